@@ -1,0 +1,144 @@
+#include "app/app.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/registry.h"
+#include "platform/core/engine.h"
+#include "platform/os/os_services.h"
+#include "platform/scene_data/scene_loader.h"
+#include "platform/storage/stored_settings.h"
+
+namespace kk {
+
+namespace {
+
+struct OptionDoc {
+    const char* name;
+    const char* arg;
+    const char* help;
+};
+constexpr OptionDoc kOptions[] = {
+    {"--headless", "", "no window and no audio device; a virtual clock of 1/60 s per frame, as fast as the CPU allows"},
+    {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
+    {"--seconds", "N", "stop after N seconds of game time and exit 0"},
+    {"--seed", "N", "seed of the random numbers"},
+    {"--log", "info|error", "print the engine's log to stderr from that level up"},
+    {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
+    {"--assets", "DIR", "folder holding scenes/, art/ and sound/ (default: the built-in assets)"},
+    {"--help", "", "print the options, one line each"},
+};
+
+bool parseNumber(const std::string& s, double& out) {
+    const char* b = s.data();
+    auto [p, ec] = std::from_chars(b, b + s.size(), out);
+    return ec == std::errc() && p == b + s.size() && out >= 0 && out < 1e9;
+}
+
+std::string defaultPrefsFolder() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kids-kitchen";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kids-kitchen";
+    return ".kids-kitchen";
+}
+
+}  // namespace
+
+std::string usage() {
+    std::string s = "usage: kids-kitchen [options]\n";
+    for (auto& o : kOptions) {
+        std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
+        s += line;
+    }
+    return s;
+}
+
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--seconds") {
+            double d;
+            if (!value(v)) return false;
+            if (!parseNumber(v, d)) return error = "--seconds needs a number of seconds", false;
+            out.seconds = d;
+        } else if (a == "--seed") {
+            double d;
+            if (!value(v)) return false;
+            if (!parseNumber(v, d)) return error = "--seed needs a whole number", false;
+            out.seed = static_cast<unsigned long long>(d);
+        } else if (a == "--log") {
+            if (!value(out.logLevel)) return false;
+            if (out.logLevel != "info" && out.logLevel != "error") return error = "--log takes info or error", false;
+        } else if (a == "--prefs") {
+            if (!value(out.prefsFolder)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsFolder)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+int runApp(int argc, char** argv) {
+    AppOptions opt;
+    std::string error;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
+        std::fprintf(stderr, "kids-kitchen: %s\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
+
+    Engine engine;
+    if (!opt.logLevel.empty()) engine.log().echoToStderr(true, opt.logLevel == "info" ? LogLevel::Info : LogLevel::Error);
+    engine.log().setCapture(false);
+    engine.random().seed(opt.seed);
+    engine.os().packageId = KK_PACKAGE_ID;
+    engine.os().preferencesFolder = opt.prefsFolder.empty() ? defaultPrefsFolder() : opt.prefsFolder;
+
+    ComponentRegistry registry;
+    registerPlatformComponents(registry);
+    registerGameComponents(registry);
+    SceneLoader loader(registry, assets + "/scenes");
+    loader.install(engine);
+
+    std::string first = opt.scene.empty() ? std::string("demo") : opt.scene;
+    if (!engine.loadSceneNow(first)) {
+        std::fprintf(stderr, "kids-kitchen: cannot start in scene %s (see the log)\n", first.c_str());
+        if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
+        return 1;
+    }
+    if (!opt.headless)
+        engine.log().info("no window backend in this build yet; running on the virtual clock");
+    if (opt.seconds) {
+        engine.runSeconds(*opt.seconds);
+    } else {
+        while (!engine.quitRequested()) engine.runFrames(60);
+    }
+    return engine.exitCode();
+}
+
+}  // namespace kk

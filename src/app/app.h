@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kk {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;
+    std::optional<double> seconds;
+    unsigned long long seed = 1;
+    std::string logLevel;  // "", "info" or "error"
+    std::string prefsFolder;
+    std::string assetsFolder;
+    bool help = false;
+};
+
+/// Parses the command line; false with `error` set on a bad option.
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string usage();
+/// Runs the game; returns the process exit code.
+int runApp(int argc, char** argv);
+
+}  // namespace kk

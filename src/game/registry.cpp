@@ -1,0 +1,9 @@
+#include "game/registry.h"
+
+#include "game/demo/demo_spinner.h"
+
+namespace kk {
+
+void registerGameComponents(ComponentRegistry& r) { r.add(DemoSpinner::type()); }
+
+}  // namespace kk

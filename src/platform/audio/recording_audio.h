@@ -1,0 +1,54 @@
+#pragma once
+// Headless audio: records every call and knows when a clip would end on the virtual clock.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/time/clock.h"
+
+namespace kk {
+
+class RecordingAudio : public AudioBackend {
+public:
+    explicit RecordingAudio(const Clock& clock) : clock_(clock) {}
+
+    struct Call {
+        int channel;
+        std::string what;  // "play", "loop", "oneshot", "stop", "volume"
+        std::string clip;
+        float volume;
+        double realTime;
+    };
+    const std::vector<Call>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+
+    int openChannel() override;
+    void closeChannel(int ch) override;
+    void play(int ch, const ClipRef& clip, bool loop, float volume) override;
+    void playOneShot(int ch, const ClipRef& clip, float volume) override;
+    void stop(int ch) override;
+    void setVolume(int ch, float volume) override;
+    bool isPlaying(int ch) const override;
+    float volume(int ch) const;
+    std::string currentClip(int ch) const;
+
+private:
+    struct Voice {
+        std::string clip;
+        bool loop = false;
+        double endsAt = 0;
+    };
+    struct Channel {
+        float volume = 1;
+        Voice main;
+        bool mainOn = false;
+        std::vector<Voice> shots;
+    };
+    const Clock& clock_;
+    std::map<int, Channel> channels_;
+    std::vector<Call> calls_;
+    int next_ = 0;
+};
+
+}  // namespace kk

@@ -1,0 +1,80 @@
+#pragma once
+// Base of every behaviour attached to a scene node. The engine calls, in order: awake (first
+// time the node is active), onEnable, start (once, before the first update), update each frame;
+// and onDisable / onDestroy, pointer and trigger events, app pause and resume.
+#include <string_view>
+
+#include "platform/core/ref.h"
+#include "platform/time/routine.h"
+
+namespace kk {
+
+class SceneNode;
+class Engine;
+class BoxCollider;
+struct ComponentType;
+struct PointerEvent;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneNode& node() const { return *node_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    /// Enables or disables this component; onEnable/onDisable run at once.
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    /// Sets the flag without lifecycle calls (scene building, before the scene goes live).
+    void setEnabledSilently(bool on) { enabled_ = on; }
+    bool destroyPending() const { return destroyPending_; }
+
+    const ComponentType* componentType() const { return type_; }
+    void setType(const ComponentType* t) { type_ = t; }
+    /// The registered class name, or "Component" for unregistered classes.
+    std::string_view typeName() const;
+
+    // --- routines: owned by this component, stopped when it is disabled or destroyed ---
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle h);
+    void stopAllRoutines();
+
+    // --- timed calls by step name, in scaled seconds ---
+    /// Schedules the step `step` of this component after `seconds` of scaled time. An unknown
+    /// name is logged as an error and nothing is scheduled. Dropped if this component is disabled
+    /// or destroyed before it is due.
+    bool invoke(std::string_view step, float seconds);
+    void cancelInvoke(std::string_view step = {});
+    bool isInvoking(std::string_view step) const;
+    /// Runs a step now (button bindings); `arg` for the steps that take a node.
+    bool callStep(std::string_view step, SceneNode* arg = nullptr);
+
+    // --- engine callbacks ---
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onTriggerEnter(BoxCollider&) {}
+    virtual void onTriggerExit(BoxCollider&) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class Engine;
+    friend class SceneNode;
+    SceneNode* node_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;  // onDestroy ran
+};
+
+}  // namespace kk

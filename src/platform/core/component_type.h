@@ -1,0 +1,59 @@
+#pragma once
+// What the engine knows of a component class: its name, how to create it, its steps and the
+// fields a scene file may set. Classes are registered explicitly, once, in a ComponentRegistry.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kk {
+
+class Component;
+class StepTableBase;
+struct LoadContext;
+
+/// Assigns one field from its scene-file value; returns an error text, empty on success.
+using FieldAssign = std::function<std::string(Component&, const nlohmann::json&, LoadContext&)>;
+
+struct FieldSpec {
+    std::string name;
+    FieldAssign assign;
+    bool required = false;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    const StepTableBase* steps = nullptr;
+    std::vector<FieldSpec> fields;
+    /// Children by index that the code needs on the component's node (checked when loading).
+    std::vector<int> requiredChildren;
+
+    const FieldSpec* field(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class ComponentRegistry {
+public:
+    void add(const ComponentType& t) { types_[t.name] = &t; }
+    const ComponentType* find(std::string_view name) const {
+        auto it = types_.find(std::string(name));
+        return it == types_.end() ? nullptr : it->second;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto& [n, _] : types_) out.push_back(n);
+        return out;
+    }
+
+private:
+    std::map<std::string, const ComponentType*> types_;
+};
+
+}  // namespace kk

@@ -1,0 +1,340 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/os/os_services.h"
+#include "platform/physics/physics.h"
+#include "platform/render/assets.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+
+namespace kk {
+
+Engine::Engine()
+    : routines_(std::make_unique<RoutineScheduler>(clock_, *this)),
+      timedCalls_(std::make_unique<TimedCalls>(clock_, log_)),
+      tweens_(std::make_unique<TweenEngine>(clock_)),
+      eventSystem_(std::make_unique<EventSystem>(*this)),
+      input_(std::make_unique<Input>()),
+      camera_(std::make_unique<Camera>()),
+      physics_(std::make_unique<Physics>(*this)),
+      audio_(std::make_unique<Audio>(log_)),
+      assets_(std::make_unique<Assets>(log_)),
+      os_(std::make_unique<OsServices>(log_)),
+      active_(std::make_unique<Scene>("")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+Engine::~Engine() {
+    // Routines and tweens hold callbacks into components: drop them before the scenes go.
+    routines_->clear();
+    tweens_->clear();
+    timedCalls_->clear();
+    clearScene(*active_);
+    clearScene(*persistent_);
+    nodeGraveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }
+
+SceneNode& Engine::createNode(std::string name, SceneNode* parent) {
+    if (!parent) return createRoot(*active_, std::move(name));
+    auto n = std::make_unique<SceneNode>(*this, std::move(name));
+    SceneNode& ref = *n;
+    n->parent_ = parent;
+    parent->children_.push_back(std::move(n));
+    return ref;
+}
+
+SceneNode& Engine::createRoot(Scene& scene, std::string name) {
+    auto n = std::make_unique<SceneNode>(*this, std::move(name));
+    SceneNode& ref = *n;
+    n->scene_ = &scene;
+    scene.roots.push_back(std::move(n));
+    return ref;
+}
+
+void Engine::dontDestroyOnLoad(SceneNode& node) {
+    SceneNode& r = node.root();
+    Scene* from = r.scene_;
+    if (!from || from == persistent_.get()) return;
+    for (auto it = from->roots.begin(); it != from->roots.end(); ++it)
+        if (it->get() == &r) {
+            r.scene_ = persistent_.get();
+            persistent_->roots.push_back(std::move(*it));
+            from->roots.erase(it);
+            return;
+        }
+}
+
+SceneNode* Engine::findNode(std::string_view path) {
+    size_t colon = path.find(':');
+    if (colon == std::string_view::npos) return active_->find(path);
+    std::string_view sceneName = path.substr(0, colon);
+    for (Scene* s : loadedScenes())
+        if (s->name == sceneName) return s->find(path.substr(colon + 1));
+    return nullptr;
+}
+
+// --- lifecycle ---
+
+void Engine::registerComponent(Component& c) { registry_.push_back(&c); }
+
+void Engine::refresh(SceneNode& root) {
+    Scene* s = root.scene();
+    if (!s || s->building) return;
+    std::vector<Ref<Component>> list;
+    auto collect = [&](auto&& self, SceneNode& n) -> void {
+        for (auto& c : n.components_) list.emplace_back(c.get());
+        for (auto& ch : n.children_) self(self, *ch);
+    };
+    collect(collect, root);
+    auto wants = [](Component& c) { return c.isActiveAndEnabled(); };
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (c && !c->awoken_ && wants(*c)) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    }
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c) continue;
+        bool want = wants(*c);
+        if (want && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            if (!c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                pendingStarts_.push_back(r);
+            }
+            c->onEnable();
+        } else if (!want && c->enableCalled_) {
+            c->enableCalled_ = false;
+            routines_->stopAllOf(*c);
+            timedCalls_->cancel(*c);
+            c->onDisable();
+        }
+    }
+}
+
+void Engine::runStarts() {
+    std::vector<Ref<Component>> list;
+    list.swap(pendingStarts_);
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Engine::runUpdates() {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+}
+
+void Engine::destroy(SceneNode& node) {
+    if (node.destroyPending_) return;
+    bool wasActive = node.activeInHierarchy();
+    node.destroyPending_ = true;
+    destroyQueue_.emplace_back(&node);
+    if (wasActive) refresh(node);
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    destroyComponentQueue_.emplace_back(&c);
+    refresh(c.node());
+}
+
+void Engine::retire(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    routines_->stopAllOf(c);
+    timedCalls_->cancel(c);
+    if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.onDestroy();
+    }
+    c.destroyed_ = true;
+}
+
+void Engine::destroyNow(SceneNode& node) {
+    std::vector<SceneNode*> nodes;
+    auto collect = [&](auto&& self, SceneNode& n) -> void {
+        nodes.push_back(&n);
+        for (auto& ch : n.children_) self(self, *ch);
+    };
+    collect(collect, node);
+    for (SceneNode* n : nodes)
+        for (auto& c : n->components_) retire(*c);
+    for (SceneNode* n : nodes) {
+        tweens_->cancelAll(n);
+        for (auto& c : n->components_) {
+            for (auto& slot : registry_)
+                if (slot == c.get()) slot = nullptr;
+            c->lifeToken()->target = nullptr;
+        }
+        n->lifeToken()->target = nullptr;
+    }
+    registryHoles_ = true;
+    std::unique_ptr<SceneNode> owned;
+    auto& list = node.parent_ ? node.parent_->children_ : node.scene_->roots;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &node) {
+            owned = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    if (owned) nodeGraveyard_.push_back(std::move(owned));
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    retire(c);
+    for (auto& slot : registry_)
+        if (slot == &c) slot = nullptr;
+    registryHoles_ = true;
+    c.lifeToken()->target = nullptr;
+    auto& list = c.node_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+}
+
+void Engine::destroyImmediate(SceneNode& node) {
+    if (!node.lifeToken()->target) return;
+    node.destroyPending_ = true;
+    destroyNow(node);
+}
+
+void Engine::destroyImmediate(Component& c) {
+    if (!c.lifeToken()->target) return;
+    c.destroyPending_ = true;
+    destroyComponentNow(c);
+}
+
+void Engine::flushDestroys() {
+    // Destroys requested while flushing are flushed too, in the same pass.
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) destroyComponentNow(*c);
+        auto nodes = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : nodes)
+            if (SceneNode* n = r.get()) destroyNow(*n);
+    }
+    nodeGraveyard_.clear();
+    componentGraveyard_.clear();
+    compactRegistry();
+}
+
+void Engine::compactRegistry() {
+    if (!registryHoles_) return;
+    std::erase(registry_, nullptr);
+    registryHoles_ = false;
+}
+
+void Engine::clearScene(Scene& scene) {
+    while (!scene.roots.empty()) {
+        SceneNode& r = *scene.roots.back();
+        r.destroyPending_ = true;
+        destroyNow(r);
+    }
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    if (!sceneSource_) {
+        log_.error("scene refused: " + name + ": no scene source");
+        return false;
+    }
+    auto next = std::make_unique<Scene>(name);
+    next->building = true;
+    std::string error;
+    bool ok = sceneSource_(*this, name, *next, error);
+    if (!ok) {
+        log_.error("scene refused: " + name + ": " + error);
+        clearScene(*next);
+        nodeGraveyard_.clear();
+        componentGraveyard_.clear();
+        compactRegistry();
+        return false;
+    }
+    clearScene(*active_);
+    eventSystem_->clear();
+    nodeGraveyard_.clear();
+    componentGraveyard_.clear();
+    compactRegistry();
+    active_ = std::move(next);
+    active_->building = false;
+    // All components of the scene are created; now awake, enable, and queue their starts.
+    for (size_t i = 0; i < active_->roots.size(); ++i) {
+        if (i < active_->roots.size()) refresh(*active_->roots[i]);
+    }
+    log_.info("scene loaded: " + name);
+    return true;
+}
+
+void Engine::performSceneLoad() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    loadSceneNow(name);
+}
+
+void Engine::applicationPause(bool paused) {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+    }
+}
+
+void Engine::frame(double realDelta) {
+    clock_.advance(realDelta);
+    phase(1);
+    eventSystem_->processInput();
+    phase(2);
+    runStarts();
+    phase(3);
+    runUpdates();
+    phase(4);
+    timedCalls_->runDue();
+    routines_->resumeDue();
+    phase(5);
+    tweens_->advance();
+    physics_->dispatchTriggers();
+    phase(6);
+    flushDestroys();
+    performSceneLoad();
+    phase(7);
+    if (renderer_) renderer_->draw(*this);
+}
+
+void Engine::runFrames(int n) {
+    for (int i = 0; i < n && !quitRequested_; ++i) frame(kHeadlessFrame);
+}
+
+void Engine::runSeconds(double seconds) {
+    const double end = clock_.realTime() + seconds;
+    while (!quitRequested_ && !clock_.reachedReal(end)) frame(kHeadlessFrame);
+}
+
+}  // namespace kk

@@ -1,0 +1,194 @@
+#pragma once
+// The engine object: owns the scenes and every service of the frame loop. Tests create a fresh
+// one; nothing in the loop is a global.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine_scheduler.h"
+#include "platform/time/timed_calls.h"
+
+namespace kk {
+
+class TweenEngine;
+class EventSystem;
+class Input;
+class Camera;
+class Physics;
+class Audio;
+class Assets;
+class OsServices;
+class Renderer;
+
+/// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
+using SceneSource = std::function<bool(Engine&, const std::string& name, Scene& into, std::string& error)>;
+
+class Engine {
+public:
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TimedCalls& timedCalls() { return *timedCalls_; }
+    TweenEngine& tweens() { return *tweens_; }
+    EventSystem& eventSystem() { return *eventSystem_; }
+    Input& input() { return *input_; }
+    Camera& camera() { return *camera_; }
+    Physics& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Assets& assets() { return *assets_; }
+    OsServices& os() { return *os_; }
+    void setOs(std::unique_ptr<OsServices> os);
+    /// The renderer used by `frame()` to draw; none in plain headless runs.
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+
+    // --- scenes ---
+    Scene& activeScene() { return *active_; }
+    const std::string& activeSceneName() const { return active_->name; }
+    Scene& persistentScene() { return *persistent_; }
+    /// Both loaded scenes, active first.
+    std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
+    /// Creates a node under `parent`, or as a root of the active scene.
+    SceneNode& createNode(std::string name, SceneNode* parent = nullptr);
+    /// Creates a root node of `scene` (used while building a scene).
+    SceneNode& createRoot(Scene& scene, std::string name);
+    /// Moves a root node into the persistent scene so it survives scene loads.
+    void dontDestroyOnLoad(SceneNode& node);
+    /// Finds a node by "path" in the active scene, or "Scene:path" in any loaded scene.
+    SceneNode* findNode(std::string_view path);
+
+    /// Destroys at the end of the frame (after updates, routines, timed calls and tweens).
+    void destroy(SceneNode& node);
+    void destroy(Component& c);
+    /// Destroys now: the node leaves the tree and every Ref to it reads empty at once; its memory
+    /// is released at the end of the frame, so a caller still running inside it stays safe.
+    void destroyImmediate(SceneNode& node);
+    void destroyImmediate(Component& c);
+
+    /// First component of class T in the loaded scenes whose node is active (or any, if asked).
+    template <class T>
+    T* findFirst(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const;
+
+    void setSceneSource(SceneSource s) { sceneSource_ = std::move(s); }
+    /// Asks for scene `name` to replace the active scene at the end of this frame.
+    void loadScene(std::string name) { pendingScene_ = std::move(name); }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    /// Loads a scene now (outside a frame: at start-up and in tests). False if it was refused.
+    bool loadSceneNow(const std::string& name);
+
+    // --- frame loop ---
+    /// One frame that lasted `realDelta` seconds. The order of its phases is fixed:
+    /// 1 input and UI events, 2 pending starts, 3 updates, 4 timed calls then routines,
+    /// 5 tweens, then trigger contacts, 6 deferred destroys and a pending scene load, 7 draw.
+    void frame(double realDelta);
+    /// Runs `n` headless frames of 1/60 s.
+    void runFrames(int n);
+    /// Runs headless frames until `seconds` of real time have passed.
+    void runSeconds(double seconds);
+    /// Observes the phases in order (tests of the frame order).
+    std::function<void(int phase)> phaseObserver;
+
+    // --- run control ---
+    void requestQuit(int code = 0) {
+        quitRequested_ = true;
+        exitCode_ = code;
+    }
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    /// Sends app pause or resume to every active component.
+    void applicationPause(bool paused);
+
+    // --- lifecycle plumbing used by nodes and components ---
+    void refresh(SceneNode& subtreeRoot);
+    void registerComponent(Component& c);
+    size_t componentCount() const { return registry_.size(); }
+
+private:
+    void runStarts();
+    void runUpdates();
+    void flushDestroys();
+    void performSceneLoad();
+    void destroyNow(SceneNode& node);
+    void destroyComponentNow(Component& c);
+    void retire(Component& c);
+    void clearScene(Scene& scene);
+    void compactRegistry();
+    void phase(int p) {
+        if (phaseObserver) phaseObserver(p);
+    }
+
+    Clock clock_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TimedCalls> timedCalls_;
+    std::unique_ptr<TweenEngine> tweens_;
+    std::unique_ptr<EventSystem> eventSystem_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Camera> camera_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<OsServices> os_;
+    Renderer* renderer_ = nullptr;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    SceneSource sceneSource_;
+    std::string pendingScene_;
+
+    std::vector<Component*> registry_;  // creation order; null where destroyed
+    bool registryHoles_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<SceneNode>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<std::unique_ptr<SceneNode>> nodeGraveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+template <class T>
+T* Engine::findFirst(bool includeInactive) const {
+    for (Component* c : registry_) {
+        if (!c || c->destroyPending()) continue;
+        auto* t = dynamic_cast<T*>(c);
+        if (!t) continue;
+        Scene* s = c->node().scene();
+        if (!s || s->building) continue;
+        if (includeInactive || c->node().activeInHierarchy()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findAll(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : registry_) {
+        if (!c || c->destroyPending()) continue;
+        auto* t = dynamic_cast<T*>(c);
+        if (!t) continue;
+        Scene* s = c->node().scene();
+        if (!s || s->building) continue;
+        if (includeInactive || c->node().activeInHierarchy()) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace kk

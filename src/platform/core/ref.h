@@ -1,0 +1,59 @@
+#pragma once
+// Liveness-checked handles. Every engine object owns a small token; a Ref shares the token and
+// reads as empty once its target is destroyed, so no handle can dangle.
+#include <memory>
+#include <type_traits>
+
+namespace kk {
+
+class Object;
+
+struct LifeToken {
+    Object* target = nullptr;
+};
+
+/// Base of scene nodes and components: holds the token that Refs observe.
+class Object {
+public:
+    Object() : token_(std::make_shared<LifeToken>(LifeToken{this})) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { token_->target = nullptr; }
+
+    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+
+private:
+    std::shared_ptr<LifeToken> token_;
+};
+
+/// A handle to an object that may die first. `get()` is nullptr once the target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) token_ = static_cast<const Object*>(p)->lifeToken();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    T* get() const {
+        if (!token_ || !token_->target) return nullptr;
+        return static_cast<T*>(token_->target);
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+    /// True when a target was assigned, even if it has died since.
+    bool assigned() const { return token_ != nullptr; }
+    void reset() { token_.reset(); }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+private:
+    std::shared_ptr<LifeToken> token_;
+};
+
+}  // namespace kk

@@ -1,0 +1,57 @@
+#pragma once
+// Loaded pictures and sounds, shared by name. A backend installs the loaders; without one (plain
+// headless runs) assets are placeholders that carry only their name.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kk {
+
+class Log;
+
+/// A picture: its pixel size and, where they could be read, its RGBA pixels (row 0 at the top).
+struct SpriteAsset {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // empty when the pixels are not readable
+    bool placeholder = false;
+    void* texture = nullptr;    // backend texture, owned by the renderer
+};
+using SpriteRef = std::shared_ptr<SpriteAsset>;
+
+struct SoundClip {
+    std::string name;
+    double lengthSeconds = 0;
+    void* data = nullptr;  // backend sample data, owned by the audio backend
+};
+using ClipRef = std::shared_ptr<SoundClip>;
+
+class Assets {
+public:
+    explicit Assets(Log& log) : log_(log) {}
+
+    using SpriteLoader = std::function<SpriteRef(const std::string& name, Log& log)>;
+    using ClipLoader = std::function<ClipRef(const std::string& name, Log& log)>;
+    void setSpriteLoader(SpriteLoader l) { spriteLoader_ = std::move(l); }
+    void setClipLoader(ClipLoader l) { clipLoader_ = std::move(l); }
+
+    /// The sprite called `name` (an asset path such as "art/kitchen.png"), loaded once. A missing
+    /// or broken picture is logged and replaced by a visible placeholder.
+    SpriteRef sprite(const std::string& name);
+    /// The clip called `name`; a missing or broken one is logged and plays as silence.
+    ClipRef clip(const std::string& name);
+    void clear();
+
+private:
+    Log& log_;
+    SpriteLoader spriteLoader_;
+    ClipLoader clipLoader_;
+    std::map<std::string, SpriteRef> sprites_;
+    std::map<std::string, ClipRef> clips_;
+};
+
+}  // namespace kk

@@ -1,0 +1,236 @@
+#pragma once
+// Typed reading of scene-file values into component fields, and the builder that lists a
+// component class's fields and steps. Every read checks the value's kind and range; a failure
+// is an error text, never an exception or undefined behaviour.
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_node.h"
+#include "platform/render/assets.h"
+#include "platform/time/routine.h"
+#include "platform/time/step_table.h"
+
+namespace kk {
+
+using Json = nlohmann::json;
+
+inline constexpr double kMaxSceneNumber = 1e6;
+inline constexpr size_t kMaxListLength = 10000;
+
+struct LoadContext {
+    Engine& engine;
+    Scene& scene;
+    std::string file;
+    /// Reference fields are resolved once every node and component of the scene exists.
+    std::vector<std::function<std::string()>> deferred;
+};
+
+/// Names of an enumeration's values, for enums read from scene files.
+template <class E>
+struct EnumNames;  // specialise: static std::vector<std::pair<std::string_view, E>> values();
+
+template <class T, class = void>
+struct FieldCodec;
+
+std::string readFloat(double& out, const Json& j);
+std::string readVec(float* out, int n, const Json& j, std::string_view what);
+SceneNode* resolveNodePath(LoadContext& ctx, const std::string& path);
+
+template <>
+struct FieldCodec<float> {
+    static std::string read(float& out, const Json& j, LoadContext&) {
+        double d;
+        std::string e = readFloat(d, j);
+        if (e.empty()) out = static_cast<float>(d);
+        return e;
+    }
+};
+template <>
+struct FieldCodec<double> {
+    static std::string read(double& out, const Json& j, LoadContext&) { return readFloat(out, j); }
+};
+template <>
+struct FieldCodec<int> {
+    static std::string read(int& out, const Json& j, LoadContext&) {
+        if (!j.is_number_integer()) return "expected an integer";
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > 1000000000ull
+                                   : std::llabs(j.get<int64_t>()) > 1000000000ll)
+            return "integer out of range";
+        out = static_cast<int>(j.get<int64_t>());
+        return {};
+    }
+};
+template <>
+struct FieldCodec<bool> {
+    static std::string read(bool& out, const Json& j, LoadContext&) {
+        if (!j.is_boolean()) return "expected true or false";
+        out = j.get<bool>();
+        return {};
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static std::string read(std::string& out, const Json& j, LoadContext&) {
+        if (!j.is_string()) return "expected a string";
+        out = j.get<std::string>();
+        return {};
+    }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static std::string read(Vec3& out, const Json& j, LoadContext&) {
+        float v[3] = {0, 0, 0};
+        std::string e = readVec(v, 3, j, "a vector");
+        if (e.empty()) out = {v[0], v[1], v[2]};
+        return e;
+    }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static std::string read(Vec2& out, const Json& j, LoadContext&) {
+        float v[2] = {0, 0};
+        std::string e = readVec(v, 2, j, "a 2-vector");
+        if (e.empty()) out = {v[0], v[1]};
+        return e;
+    }
+};
+template <>
+struct FieldCodec<Rgba> {
+    static std::string read(Rgba& out, const Json& j, LoadContext&);
+};
+template <>
+struct FieldCodec<SpriteRef> {
+    static std::string read(SpriteRef& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return out.reset(), std::string();
+        if (!j.is_string()) return "expected a sprite name";
+        out = ctx.engine.assets().sprite(j.get<std::string>());
+        return {};
+    }
+};
+template <>
+struct FieldCodec<ClipRef> {
+    static std::string read(ClipRef& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return out.reset(), std::string();
+        if (!j.is_string()) return "expected a clip name";
+        out = ctx.engine.assets().clip(j.get<std::string>());
+        return {};
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string read(E& out, const Json& j, LoadContext&) {
+        for (auto& [name, value] : EnumNames<E>::values()) {
+            if ((j.is_string() && j.get<std::string>() == name) ||
+                (j.is_number_integer() && j.get<int64_t>() == static_cast<int64_t>(value))) {
+                out = value;
+                return {};
+            }
+        }
+        return "unknown enumeration value " + j.dump();
+    }
+};
+
+/// A node reference: a path from the scene root, or null.
+template <>
+struct FieldCodec<Ref<SceneNode>> {
+    static std::string read(Ref<SceneNode>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return out.reset(), std::string();
+        if (!j.is_string()) return "expected a node path";
+        std::string path = j.get<std::string>();
+        ctx.deferred.push_back([&out, path, &ctx]() -> std::string {
+            SceneNode* n = resolveNodePath(ctx, path);
+            if (!n) return "no node \"" + path + "\"";
+            out = n;
+            return {};
+        });
+        return {};
+    }
+};
+
+/// A component reference: the path of its node; the field's class picks the component there.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string read(Ref<T>& out, const Json& j, LoadContext& ctx) {
+        if (j.is_null()) return out.reset(), std::string();
+        if (!j.is_string()) return "expected a node path";
+        std::string path = j.get<std::string>();
+        ctx.deferred.push_back([&out, path, &ctx]() -> std::string {
+            SceneNode* n = resolveNodePath(ctx, path);
+            if (!n) return "no node \"" + path + "\"";
+            T* c = n->getComponent<T>();
+            if (!c) return "node \"" + path + "\" has no component of the field's class";
+            out = c;
+            return {};
+        });
+        return {};
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string read(std::vector<T>& out, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) return "expected a list";
+        if (j.size() > kMaxListLength) return "list too long";
+        out.clear();
+        out.reserve(j.size());  // stable addresses for deferred references
+        for (size_t i = 0; i < j.size(); ++i) {
+            out.emplace_back();
+            std::string e = FieldCodec<T>::read(out.back(), j[i], ctx);
+            if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+        }
+        return {};
+    }
+};
+
+/// Lists a component class's scene-file fields and its steps.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(std::string name) {
+        t_.name = std::move(name);
+        if constexpr (std::is_default_constructible_v<T>) t_.create = [] { return std::make_unique<T>(); };
+    }
+    template <class C, class F>
+    TypeBuilder& field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        t_.fields.push_back({std::move(name), [member](Component& c, const Json& j, LoadContext& ctx) {
+                                 return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
+                             }});
+        return *this;
+    }
+    /// A field reached through an accessor (nested settings).
+    template <class F>
+    TypeBuilder& fieldAt(std::string name, F& (*access)(T&)) {
+        t_.fields.push_back({std::move(name), [access](Component& c, const Json& j, LoadContext& ctx) {
+                                 return FieldCodec<F>::read(access(static_cast<T&>(c)), j, ctx);
+                             }});
+        return *this;
+    }
+    TypeBuilder& steps(const StepTableBase& s) {
+        t_.steps = &s;
+        return *this;
+    }
+    TypeBuilder& requireChildren(std::vector<int> indices) {
+        t_.requiredChildren = std::move(indices);
+        return *this;
+    }
+    ComponentType build() { return std::move(t_); }
+
+private:
+    ComponentType t_;
+};
+
+}  // namespace kk

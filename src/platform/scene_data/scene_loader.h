@@ -1,0 +1,40 @@
+#pragma once
+// Builds scenes from JSON scene files (comments allowed): the node tree, the built-in parts
+// (rectangle, canvas, image, button, collider, sprite), components with their fields, and
+// button bindings by step name. Bad data refuses the scene with an error that names the file,
+// the node and the field.
+#include <string>
+
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+
+namespace kk {
+
+class SceneLoader {
+public:
+    static constexpr int kMaxDepth = 48;
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+    static constexpr size_t kMaxNodes = 20000;
+
+    SceneLoader(const ComponentRegistry& registry, std::string sceneFolder)
+        : registry_(registry), folder_(std::move(sceneFolder)) {}
+
+    /// Scene files live in `sceneFolder` as NAME.json; a name with '/' or ".json" is a path.
+    std::string fileFor(const std::string& name) const;
+    /// Builds the scene from its file into `into`; false with `error` set when refused.
+    bool build(Engine& engine, const std::string& name, Scene& into, std::string& error) const;
+    /// Builds from text (tests); `file` names the source in errors.
+    bool buildFromText(Engine& engine, const std::string& text, const std::string& file, Scene& into,
+                       std::string& error) const;
+    /// Installs this loader as the engine's scene source.
+    void install(Engine& engine) const;
+
+private:
+    const ComponentRegistry& registry_;
+    std::string folder_;
+};
+
+/// Registers the engine's own component classes (canvas, image, button, collider, ...).
+void registerPlatformComponents(ComponentRegistry& r);
+
+}  // namespace kk

@@ -1,0 +1,57 @@
+#pragma once
+// Routes this frame's pointer events: UI first (the top-most hit-testable image by canvas sorting
+// order, then hierarchy order), then colliders where no UI element took the press.
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/scene_node.h"
+
+namespace kk {
+
+class Engine;
+class Button;
+class UiImage;
+class BoxCollider;
+
+struct PointerEvent {
+    Vec2 screen;
+    Vec3 world;
+};
+
+class EventSystem {
+public:
+    explicit EventSystem(Engine& engine) : engine_(engine) {}
+
+    /// The node of the interactable button that took the last press, or null.
+    SceneNode* currentSelected() const { return selected_.get(); }
+    void setSelected(SceneNode* n) { selected_ = n; }
+
+    /// Reads this frame's input and dispatches it (phase 1 of the frame).
+    void processInput();
+    /// The top-most image under a screen point that takes hits, or null.
+    UiImage* uiHit(Vec2 screen) const;
+    void clear();
+
+private:
+    void pointerDown(Vec2 screen);
+    void pointerUp(Vec2 screen);
+
+    Engine& engine_;
+    NodeRef selected_;
+    Ref<Button> pressedButton_;
+    Ref<BoxCollider> pressedCollider_;
+};
+
+/// Order of drawing and hit testing: canvas sorting order, then position in the hierarchy.
+struct DrawKey {
+    int sortingOrder;
+    int hierarchyIndex;
+    friend bool operator<(DrawKey a, DrawKey b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.hierarchyIndex < b.hierarchyIndex;
+    }
+};
+/// Sorting order of the nearest canvas at or above the node (0 without one).
+int sortingOrderOf(const SceneNode& n);
+
+}  // namespace kk

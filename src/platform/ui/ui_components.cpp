@@ -1,0 +1,31 @@
+#include "platform/ui/ui_components.h"
+
+#include "platform/core/scene_node.h"
+#include "platform/ui/camera.h"
+
+namespace kk {
+
+Vec2 UiImage::screenToLocal(Vec2 screen, const Camera& camera) const {
+    Vec3 w = camera.screenToWorld(screen, node().worldPosition().z);
+    Vec3 l = node().worldMatrix().inverse().apply(w);
+    return {l.x, l.y};
+}
+
+bool UiImage::hitTest(Vec2 screen, const Camera& camera) const {
+    const RectData r = node().rectData().value_or(RectData{});
+    Vec2 l = screenToLocal(screen, camera);
+    float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
+    if (l.x < x0 || l.y < y0 || l.x > x0 + r.size.x || l.y > y0 + r.size.y) return false;
+    return !hitFilter || hitFilter->isRaycastLocationValid(screen, camera);
+}
+
+void Button::click() {
+    auto copy = listeners_;  // a listener may change the list (or destroy this button)
+    Ref<Button> self(this);
+    for (auto& f : copy) {
+        if (!self) return;
+        f();
+    }
+}
+
+}  // namespace kk

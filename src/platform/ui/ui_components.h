@@ -1,0 +1,67 @@
+#pragma once
+// Canvases, images and buttons of the UI.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/assets.h"
+
+namespace kk {
+
+class Camera;
+
+/// Draw and hit-test order of everything below it: higher sorting orders are on top.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    static const ComponentType& type();
+};
+
+/// A custom hit test for an image, e.g. one that ignores transparent pixels.
+class HitTestFilter {
+public:
+    virtual ~HitTestFilter() = default;
+    virtual bool isRaycastLocationValid(Vec2 screen, const Camera& camera) = 0;
+};
+
+class UiImage : public Component {
+public:
+    SpriteRef sprite;
+    Rgba color;
+    bool raycastTarget = true;
+    /// Set by a component on the same node that refines the rectangle test.
+    HitTestFilter* hitFilter = nullptr;
+
+    /// True when the screen point lies inside the node's rectangle and passes the filter.
+    bool hitTest(Vec2 screen, const Camera& camera) const;
+    /// Maps a screen point to the rectangle's local coordinates (pivot at 0).
+    Vec2 screenToLocal(Vec2 screen, const Camera& camera) const;
+    static const ComponentType& type();
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    /// A listener added by a scene binding, kept for diagnostics.
+    struct Binding {
+        std::string target;
+        std::string component;
+        std::string step;
+        std::string arg;
+    };
+    std::vector<Binding> bindings;
+
+    void addListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void clearListeners() { listeners_.clear(); }
+    /// Runs the click listeners (the event system calls this on a completed tap).
+    void click();
+    static const ComponentType& type();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+}  // namespace kk
