@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Every frame of Engine::runFrames is 1/60 s, so a 1 s tween ends on frame 60 after creation.
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     TweenEngine& tweens = engine.tweens();
     SceneNode& node = engine.createNode("n");
@@ -40,7 +41,7 @@ TEST_F(TweenTest, MoveSamplesFollowTheEase) {
         float fraction;  // of the way from start to end
     };
     const Case cases[] = {
-        {Ease::Linear, 1, 1 / 60.0f}, {Ease::Linear, 15, 0.25f},  {Ease::Linear, 45, 0.75f},
+        {Ease::Linear, 1, 1 / 60.0f},   {Ease::Linear, 15, 0.25f},    {Ease::Linear, 45, 0.75f},
         {Ease::Linear, 59, 59 / 60.0f}, {Ease::OutQuad, 15, 0.4375f}, {Ease::OutQuad, 30, 0.75f},
         {Ease::InCubic, 30, 0.125f},
     };
@@ -59,6 +60,7 @@ TEST_F(TweenTest, MoveSamplesFollowTheEase) {
 TEST_F(TweenTest, EndsExactlyOnTargetAndCompletesOnce) {
     int completed = 0;
     const Vec3 to{0.1f, 0.2f, 0.3f};
+    node.setWorldPosition({0.7f, -1.3f, 2.9f});  // from + (to - from) would round off `to`
     TweenHandle h = tweens.moveTo(&node, to, 1.0f);
     tween(h).setEase(Ease::OutBack).onCompleteDo([&] { ++completed; });
     engine.runFrames(59);
@@ -74,18 +76,28 @@ TEST_F(TweenTest, EndsExactlyOnTargetAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, DelayStartsFromWhereTheNodeIsWhenItEnds) {
-    TweenHandle h = tweens.moveTo(&node, {10, 0, 0}, 1.0f);
-    tween(h).setDelay(0.5f);
-    engine.runFrames(20);
-    EXPECT_EQ(x(), 0);
-    node.setWorldPosition({4, 0, 0});  // moved by something else while the tween waits
-    engine.runFrames(9);               // frame 29: still waiting, never written
-    EXPECT_EQ(x(), 4);
-    engine.runFrames(31);  // frame 60: half of the move after the delay
-    EXPECT_NEAR(x(), 7, 1e-4);
-    engine.runFrames(30);
-    EXPECT_EQ(x(), 10);
-    EXPECT_FALSE(tweens.active(h));
+    struct Case {
+        float delay;
+        int frame;  // on which it ends; the summed frame times land just below some delays
+    };
+    // Without a delay the start is read at the first advance, the frame after creation.
+    for (const Case c : {Case{0.5f, 30}, Case{0.1f, 6}, Case{0.7f, 42}, Case{0.0f, 1}}) {
+        node.setWorldPosition({0, 0, 0});
+        int updates = 0;
+        TweenHandle h = tweens.moveTo(&node, {10, 0, 0}, 1.0f);
+        tween(h).setDelay(c.delay).onUpdateDo([&](float) { ++updates; });
+        engine.runFrames(c.frame - 1);
+        node.setWorldPosition({4, 0, 0});  // moved by something else while the tween waits
+        EXPECT_EQ(updates, 0) << c.delay;
+        engine.runFrames(1);                 // the delay ends: the start is read now
+        node.setWorldPosition({-50, 0, 0});  // too late to change where the move starts
+        engine.runFrames(30);
+        const float moved = (c.frame + 30) / 60.0f - c.delay;  // seconds of the move so far
+        EXPECT_NEAR(x(), 4 + 6 * moved, 1e-4) << c.delay;
+        engine.runFrames(30);
+        EXPECT_EQ(x(), 10) << c.delay;
+        EXPECT_FALSE(tweens.active(h)) << c.delay;
+    }
 }
 
 TEST_F(TweenTest, ZeroDurationCompletesAtItsFirstAdvance) {
@@ -143,16 +155,24 @@ TEST_F(TweenTest, PingPongRunsOddPassesBackwards) {
 }
 
 TEST_F(TweenTest, EndlessPingPongStaysOnItsEndpoints) {
-    // 15 frames a pass; an eased curve, so any drift in t would show in the written value.
-    TweenHandle h = tweens.moveTo(&node, {6, 0, 0}, 0.25f);
-    tween(h).setEase(Ease::InOutSine).setLoops(-1, LoopMode::PingPong);
-    for (int pass = 1; pass <= 1000; ++pass) {
-        engine.runFrames(15);
-        ASSERT_EQ(x(), pass % 2 ? 6.0f : 0.0f) << "after pass " << pass;
+    struct Case {
+        float seconds;
+        int frames;  // a pass; 0.3f and 0.1f are not exact in float, 0.25f is
+    };
+    for (const Case c : {Case{0.25f, 15}, Case{0.3f, 18}, Case{0.1f, 6}}) {
+        node.setWorldPosition({0, 0, 0});
+        // OutQuad is steep at the start, so a slipping t shows in the written value at once.
+        TweenHandle h = tweens.moveTo(&node, {6, 0, 0}, c.seconds);
+        tween(h).setEase(Ease::OutQuad).setLoops(-1, LoopMode::PingPong);
+        for (int pass = 1; pass <= 1000; ++pass) {
+            engine.runFrames(c.frames);
+            ASSERT_EQ(x(), pass % 2 ? 6.0f : 0.0f) << c.seconds << " s, after pass " << pass;
+        }
+        engine.runFrames(c.frames / 3);  // a third into the next pass, a forward one
+        EXPECT_NEAR(x(), 6 * ease(Ease::OutQuad, 1 / 3.0f), 1e-4) << c.seconds;
+        EXPECT_TRUE(tweens.active(h));
+        tweens.cancel(h);
     }
-    engine.runFrames(5);  // a third into the next pass, a forward one
-    EXPECT_NEAR(x(), 6 * ease(Ease::InOutSine, 1 / 3.0f), 1e-4);
-    EXPECT_TRUE(tweens.active(h));
 }
 
 TEST_F(TweenTest, JumpArcPeaksHalfwayAboveTheStraightPath) {
@@ -239,8 +259,7 @@ TEST_F(TweenTest, WorldAndLocalRotationWriteDifferentAngles) {
 
 TEST_F(TweenTest, ValueTweenReportsValuesAndDiesWithItsOwner) {
     std::vector<float> seen;
-    TweenHandle h =
-        tweens.value(nullptr, 10, 20, 0.5f, [&](float v) { seen.push_back(v); });
+    TweenHandle h = tweens.value(nullptr, 10, 20, 0.5f, [&](float v) { seen.push_back(v); });
     engine.runFrames(15);
     ASSERT_EQ(seen.size(), 15u);
     EXPECT_NEAR(seen.back(), 15, 1e-4);
@@ -273,9 +292,7 @@ TEST_F(TweenTest, DestroyedNodeEndsItsTweensQuietly) {
         SceneNode& n = engine.createNode("doomed");
         int updates = 0, completed = 0;
         TweenHandle h = tweens.moveTo(&n, {5, 0, 0}, 0.5f);
-        tween(h)
-            .onUpdateDo([&](float) { ++updates; })
-            .onCompleteDo([&] { ++completed; });
+        tween(h).onUpdateDo([&](float) { ++updates; }).onCompleteDo([&] { ++completed; });
         engine.runFrames(10);
         c.destroy(engine, n);
         const int before = updates;
@@ -330,6 +347,34 @@ TEST_F(TweenTest, TweenStartedInACallbackBeginsNextFrame) {
     EXPECT_NEAR(x(), 5.8f, 1e-4);  // one frame of the way back
     engine.runFrames(29);
     EXPECT_EQ(x(), 0);
+}
+
+TEST_F(TweenTest, TweenStartedInAnUpdateBeginsNextFrame) {
+    // Updates run before tweens in a frame; a tween started there still waits a frame.
+    struct Starter : Component {
+        std::function<void()> once;
+        void update() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    std::vector<float> seen;
+    node.addComponent<Starter>().once = [&] {
+        tweens.value(&node, 0, 60, 1.0f, [&](float v) { seen.push_back(v); });
+    };
+    engine.runFrames(1);
+    EXPECT_TRUE(seen.empty());
+    engine.runFrames(1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 1, 1e-4);
+}
+
+TEST_F(TweenTest, CancelFromOnUpdateSkipsCompletion) {
+    int completed = 0;
+    TweenHandle h = tweens.moveTo(&node, {1, 0, 0}, 0.0f);
+    tween(h).onUpdateDo([&](float) { tweens.cancel(h); }).onCompleteDo([&] { ++completed; });
+    engine.runFrames(2);
+    EXPECT_EQ(x(), 1);
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(TweenTest, CancelStopsInPlaceWithoutCompletion) {

@@ -36,7 +36,7 @@ public:
         WaitKind wait = WaitKind::None;
         double due = 0;
         uint64_t suspendedFrame = 0;
-        std::shared_ptr<AsyncStateBase> async;
+        AsyncStateBase* asyncRaw = nullptr;  // owned by the awaiting routine's local
         Engine* engine = nullptr;
 
         Routine get_return_object() {
@@ -95,16 +95,24 @@ inline detail::WaitAwaiter waitRealSeconds(double seconds) { return {WaitKind::R
 /// Resumes in the next frame.
 inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
 
-/// Awaitable for an asynchronous request; `co_await` yields its value once it is done.
+/// Awaitable for an asynchronous request; `co_await` yields its value once it is done. The
+/// awaiter itself holds no ownership (GCC 12 may destroy a co_await temporary twice, which is
+/// harmless only for trivially destructible awaiters): keep the request's shared state in a
+/// named local or member while awaiting, e.g. `auto req = http.get(url); co_await awaitResult(req);`.
 template <class T>
-struct Async {
-    std::shared_ptr<AsyncState<T>> state;
+struct AsyncAwaiter {
+    AsyncState<T>* state;
     bool await_ready() const noexcept { return state->done; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = WaitKind::Async;
-        h.promise().async = state;
+        h.promise().asyncRaw = state;
     }
     T await_resume() const { return std::move(*state->value); }
 };
+
+template <class T>
+AsyncAwaiter<T> awaitResult(const std::shared_ptr<AsyncState<T>>& s) {
+    return {s.get()};
+}
 
 }  // namespace kk

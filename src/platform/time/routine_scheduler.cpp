@@ -19,7 +19,7 @@ namespace detail {
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = kind;
-    p.async.reset();
+    p.asyncRaw = nullptr;
     const Clock& c = p.engine->clock();
     p.suspendedFrame = c.frame();
     if (kind == WaitKind::Scaled) p.due = c.time() + seconds;
@@ -104,7 +104,7 @@ bool RoutineScheduler::due(const Entry& e) const {
         case WaitKind::Scaled: return clock_.reached(p.due);
         case WaitKind::Real: return clock_.reachedReal(p.due);
         case WaitKind::NextFrame: return true;
-        case WaitKind::Async: return p.async && p.async->done;
+        case WaitKind::Async: return p.asyncRaw && p.asyncRaw->done;
         case WaitKind::None: return false;
     }
     return false;

@@ -46,15 +46,24 @@ Vec3 mix(Vec3 a, Vec3 b, float t, float eased) {
 Vec3 readStart(const SceneNode& n, TweenProp p) {
     switch (p) {
         case TweenProp::WorldPosition:
-        case TweenProp::Jump: return n.worldPosition();
-        case TweenProp::LocalPosition: return n.localPosition();
-        case TweenProp::AnchoredX: return {n.anchoredPosition().x, 0, 0};
-        case TweenProp::AnchoredY: return {n.anchoredPosition().y, 0, 0};
-        case TweenProp::AnchoredZ: return {n.anchoredPosition().z, 0, 0};
-        case TweenProp::LocalScale: return n.localScale();
-        case TweenProp::WorldEuler: return n.worldEuler();
-        case TweenProp::LocalEuler: return n.localEuler();
-        case TweenProp::Value: break;
+        case TweenProp::Jump:
+            return n.worldPosition();
+        case TweenProp::LocalPosition:
+            return n.localPosition();
+        case TweenProp::AnchoredX:
+            return {n.anchoredPosition().x, 0, 0};
+        case TweenProp::AnchoredY:
+            return {n.anchoredPosition().y, 0, 0};
+        case TweenProp::AnchoredZ:
+            return {n.anchoredPosition().z, 0, 0};
+        case TweenProp::LocalScale:
+            return n.localScale();
+        case TweenProp::WorldEuler:
+            return n.worldEuler();
+        case TweenProp::LocalEuler:
+            return n.localEuler();
+        case TweenProp::Value:
+            break;
     }
     return {};
 }
@@ -136,8 +145,9 @@ TweenHandle TweenEngine::value(Ref<SceneNode> owner, float from, float to, float
 }
 
 Tween* TweenEngine::find(uint64_t id) const {
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                               [](const std::unique_ptr<Tween>& t, uint64_t v) { return t->id_ < v; });
+    auto it =
+        std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                         [](const std::unique_ptr<Tween>& t, uint64_t v) { return t->id_ < v; });
     if (it == tweens_.end() || (*it)->id_ != id || (*it)->removed_) return nullptr;
     return it->get();
 }
@@ -147,8 +157,8 @@ Tween* TweenEngine::get(TweenHandle h) { return h ? find(h.id) : nullptr; }
 bool TweenEngine::active(TweenHandle h) const { return h && find(h.id) != nullptr; }
 
 size_t TweenEngine::count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [](const auto& t) { return !t->removed_; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->removed_; }));
 }
 
 void TweenEngine::remove(Tween& tw) {
@@ -252,9 +262,15 @@ float TweenEngine::apply(Tween& tw, SceneNode* node, float t) {
     const float eased = ease(tw.ease, t);
     const Vec3 a = tw.from_, b = tw.to_;
     switch (tw.prop_) {
-        case TweenProp::WorldPosition: node->setWorldPosition(mix(a, b, t, eased)); break;
-        case TweenProp::LocalPosition: node->setLocalPosition(mix(a, b, t, eased)); break;
-        case TweenProp::LocalScale: node->setLocalScale(mix(a, b, t, eased)); break;
+        case TweenProp::WorldPosition:
+            node->setWorldPosition(mix(a, b, t, eased));
+            break;
+        case TweenProp::LocalPosition:
+            node->setLocalPosition(mix(a, b, t, eased));
+            break;
+        case TweenProp::LocalScale:
+            node->setLocalScale(mix(a, b, t, eased));
+            break;
         case TweenProp::AnchoredX:
         case TweenProp::AnchoredY:
         case TweenProp::AnchoredZ: {
@@ -272,8 +288,10 @@ float TweenEngine::apply(Tween& tw, SceneNode* node, float t) {
             const Vec3 near{a.x + shortestDelta(a.x, b.x), a.y + shortestDelta(a.y, b.y),
                             a.z + shortestDelta(a.z, b.z)};
             const Vec3 v = t >= 1 ? b : mix(a, near, t, eased);
-            if (tw.prop_ == TweenProp::WorldEuler) node->setWorldEuler(v);
-            else node->setLocalEuler(v);
+            if (tw.prop_ == TweenProp::WorldEuler)
+                node->setWorldEuler(v);
+            else
+                node->setLocalEuler(v);
             break;
         }
         case TweenProp::Jump: {
@@ -282,7 +300,8 @@ float TweenEngine::apply(Tween& tw, SceneNode* node, float t) {
             node->setWorldPosition(v);
             break;
         }
-        case TweenProp::Value: return mix(a.x, b.x, t, eased);
+        case TweenProp::Value:
+            return mix(a.x, b.x, t, eased);
     }
     return eased;
 }

@@ -83,13 +83,13 @@ struct Tween {
     TweenHandle handle() const { return {id_}; }
     TweenProp prop() const { return prop_; }
 
-private:
+  private:
     friend class TweenEngine;
     uint64_t id_ = 0;
     TweenProp prop_ = TweenProp::Value;
     Ref<SceneNode> target_;  // the node written, or the owner of a value tween
-    double seconds_ = 0;  // duration of one pass
-    double delay_ = 0;    // `delay` as read when the tween started
+    double seconds_ = 0;     // duration of one pass
+    double delay_ = 0;       // `delay` as read when the tween started
     Vec3 from_{};
     Vec3 to_{};
     float height_ = 0;
@@ -103,7 +103,7 @@ private:
 /// in frame F+1, with one frame of elapsed time. Handles of finished tweens simply stop naming a
 /// tween, so holding one is always safe.
 class TweenEngine {
-public:
+  public:
     explicit TweenEngine(Clock& clock);
     ~TweenEngine();
     TweenEngine(const TweenEngine&) = delete;
@@ -161,7 +161,7 @@ public:
     /// from inside a tween callback does nothing.
     void advance();
 
-private:
+  private:
     TweenHandle add(TweenProp prop, Ref<SceneNode> target, Vec3 to, float seconds);
     Tween* find(uint64_t id) const;
     void step(Tween& tw);

@@ -1,0 +1,245 @@
+// The object model and the frame loop: lifecycle order, frame phases, destroys, handles.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/tween/tween.h"
+#include "support/probe.h"
+
+namespace kk {
+namespace {
+
+using test::Probe;
+using Journal = std::vector<std::string>;
+
+// Scenes built by a test: the source runs the given function into the new scene.
+void useBuilder(Engine& e, std::function<void(Engine&, Scene&)> build) {
+    e.setSceneSource([build](Engine& en, const std::string&, Scene& into, std::string&) {
+        build(en, into);
+        return true;
+    });
+}
+
+TEST(EngineLifecycle, SceneLoadAwakesAllThenEnablesThenStartsBeforeFirstUpdate) {
+    Journal j;  // outlives the engine, whose teardown still notes calls
+    Engine e;
+    useBuilder(e, [&](Engine& en, Scene& s) {
+        SceneNode& a = en.createRoot(s, "a");
+        a.addComponent<Probe>(&j, "a");
+        SceneNode& b = en.createNode("b", &a);
+        b.addComponent<Probe>(&j, "b");
+        SceneNode& hidden = en.createRoot(s, "hidden");
+        hidden.setActiveSilently(false);
+        hidden.addComponent<Probe>(&j, "h");
+    });
+    ASSERT_TRUE(e.loadSceneNow("s"));
+    EXPECT_EQ(j, (Journal{"a:awake", "b:awake", "a:enable", "b:enable"}));
+    j.clear();
+    e.runFrames(2);
+    EXPECT_EQ(j, (Journal{"a:start", "b:start", "a:update", "b:update", "a:update", "b:update"}));
+    j.clear();
+    // An inactive node's components wake the first time it is activated, and start next frame.
+    e.activeScene().find("hidden")->setActive(true);
+    EXPECT_EQ(j, (Journal{"h:awake", "h:enable"}));
+    e.runFrames(1);
+    EXPECT_EQ(j[2], "h:start");
+}
+
+TEST(EngineLifecycle, DisableEnableAndStartOnlyOnce) {
+    Journal j;  // outlives the engine, whose teardown still notes calls
+    Engine e;
+    SceneNode& n = e.createNode("n");
+    auto& p = n.addComponent<Probe>(&j);
+    e.runFrames(1);
+    n.setActive(false);
+    e.runFrames(1);
+    n.setActive(true);
+    e.runFrames(1);
+    EXPECT_EQ(j, (Journal{"p:awake", "p:enable", "p:start", "p:update", "p:disable", "p:enable", "p:update"}));
+    EXPECT_EQ(p.updates, 2);
+}
+
+TEST(EngineFrame, PhasesRunInTheirFixedOrder) {
+    Journal j;  // outlives the engine, whose teardown still notes calls
+    Engine e;
+    SceneNode& n = e.createNode("n");
+    auto& p = n.addComponent<Probe>(&j);
+    e.runFrames(1);  // p started
+    e.phaseObserver = [&](int phase) { j.push_back("phase" + std::to_string(phase)); };
+    p.invoke("Step", 0.0f);
+    struct Waiter : Component {
+        Journal* j;
+        Routine r() {
+            co_await nextFrame();
+            j->push_back("routine");
+        }
+    };
+    auto& w = n.addComponent<Waiter>();
+    w.j = &j;
+    w.startRoutine(w.r());
+    SceneNode& t = e.createNode("t");
+    e.tweens().get(e.tweens().moveTo(&t, {1, 0, 0}, 0.0f))->onCompleteDo([&] { j.push_back("tween"); });
+    SceneNode& doomed = e.createNode("doomed");
+    doomed.addComponent<Probe>(&j, "d");
+    e.destroy(doomed);
+    j.clear();
+    e.runFrames(1);
+    EXPECT_EQ(j, (Journal{"phase1", "phase2", "phase3", "p:update", "phase4", "p:Step@2", "routine", "phase5",
+                          "tween", "phase6", "d:destroy", "phase7"}));
+}
+
+TEST(EngineDestroy, DeferredUntilEndOfFrameAndSafeFromOwnUpdate) {
+    Journal j;  // outlives the engine, whose teardown still notes calls
+    Engine e;
+    SceneNode& a = e.createNode("a");
+    auto& pa = a.addComponent<Probe>(&j, "a");
+    SceneNode& b = e.createNode("b");
+    b.addComponent<Probe>(&j, "b");
+    e.runFrames(1);
+    NodeRef ra(&a);
+    pa.onUpdate = [&](Probe& self) { self.engine().destroy(self.node()); };
+    j.clear();
+    e.runFrames(1);
+    // a destroyed itself during its update; b still updated in that frame; a is gone after it.
+    EXPECT_EQ(j, (Journal{"a:update", "a:disable", "b:update", "a:destroy"}));
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(e.activeScene().find("a"), nullptr);
+}
+
+TEST(EngineDestroy, ImmediateEmptiesHandlesAtOnceButKeepsMemoryForTheCaller) {
+    Engine e;
+    SceneNode& parent = e.createNode("parent");
+    SceneNode& child = e.createNode("child", &parent);
+    auto& probe = child.addComponent<Probe>();
+    Ref<Probe> rp(&probe);
+    NodeRef rc(&child);
+    bool survived = false;
+    probe.onUpdate = [&](Probe& self) {
+        self.engine().destroyImmediate(self.node());
+        survived = !rc && !rp && self.updates == 1;  // `self` is still readable here
+    };
+    e.runFrames(1);
+    EXPECT_TRUE(survived);
+    EXPECT_EQ(parent.childCount(), 0);
+}
+
+TEST(EngineRefs, ReferencesToDestroyedObjectsReadEmpty) {
+    Engine e;
+    SceneNode& n = e.createNode("n");
+    auto& p = n.addComponent<Probe>();
+    NodeRef rn(&n);
+    Ref<Component> rp(&p);
+    Ref<Probe> never;
+    EXPECT_TRUE(rn && rp);
+    EXPECT_FALSE(never.assigned());
+    e.destroy(n);
+    EXPECT_TRUE(rn) << "a deferred destroy keeps the node until the end of the frame";
+    e.runFrames(1);
+    EXPECT_FALSE(rn);
+    EXPECT_FALSE(rp);
+    EXPECT_TRUE(rn.assigned());
+    EXPECT_EQ(rn.get(), nullptr);
+}
+
+TEST(EngineScenes, PersistentNodesSurviveLoadsAndOthersEndWithTheirScene) {
+    Journal j;  // outlives the engine, whose teardown still notes calls
+    Engine e;
+    int loads = 0;
+    useBuilder(e, [&](Engine& en, Scene& s) {
+        SceneNode& n = en.createRoot(s, "scene" + std::to_string(++loads));
+        n.addComponent<Probe>(&j, n.name);
+    });
+    ASSERT_TRUE(e.loadSceneNow("one"));
+    SceneNode& keep = e.createNode("keeper");
+    keep.addComponent<Probe>(&j, "k");
+    e.dontDestroyOnLoad(keep);
+    e.runFrames(1);
+    j.clear();
+    e.loadScene("two");
+    e.runFrames(1);
+    EXPECT_EQ(e.activeSceneName(), "two");
+    EXPECT_TRUE(e.log().contains("scene loaded: two"));
+    EXPECT_NE(e.findNode("DontDestroyOnLoad:keeper"), nullptr);
+    EXPECT_EQ(e.findNode("scene1"), nullptr);
+    EXPECT_NE(e.findNode("scene2"), nullptr);
+    EXPECT_NE(std::find(j.begin(), j.end(), "scene1:destroy"), j.end());
+    EXPECT_EQ(std::find(j.begin(), j.end(), "k:destroy"), j.end());
+}
+
+TEST(EngineScenes, RefusedSceneKeepsTheCurrentOne) {
+    Engine e;
+    e.setSceneSource([](Engine& en, const std::string& name, Scene& into, std::string& err) {
+        en.createRoot(into, "half-built");
+        if (name == "bad") return err = "broken on purpose", false;
+        return true;
+    });
+    ASSERT_TRUE(e.loadSceneNow("good"));
+    EXPECT_FALSE(e.loadSceneNow("bad"));
+    EXPECT_EQ(e.activeSceneName(), "good");
+    EXPECT_TRUE(e.log().containsError("scene refused: bad: broken on purpose"));
+    EXPECT_EQ(e.activeScene().roots.size(), 1u);
+}
+
+TEST(EngineFind, FirstComponentOfAClassSkipsInactiveNodes) {
+    Engine e;
+    SceneNode& off = e.createNode("off");
+    off.addComponent<Probe>();
+    off.setActive(false);
+    SceneNode& on = e.createNode("on");
+    auto& p = on.addComponent<Probe>();
+    EXPECT_EQ(e.findFirst<Probe>(), &p);
+    EXPECT_EQ(e.findFirst<Probe>(true), off.getComponent<Probe>());
+}
+
+TEST(SceneNodeTransform, WorldAndLocalThroughRotatedScaledParents) {
+    Engine e;
+    SceneNode& parent = e.createNode("parent");
+    parent.setLocalPosition({2, 1, 0});
+    parent.setLocalEuler({0, 0, 90});
+    parent.setLocalScale({2, 2, 1});
+    SceneNode& child = e.createNode("child", &parent);
+    child.setLocalPosition({1, 0, 0});
+    Vec3 w = child.worldPosition();
+    EXPECT_NEAR(w.x, 2, 1e-5);
+    EXPECT_NEAR(w.y, 3, 1e-5);
+    child.setWorldPosition({0, 0, 5});
+    EXPECT_NEAR(child.worldPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.worldPosition().z, 5, 1e-5);
+    child.setWorldEuler({0, 0, 30});
+    EXPECT_NEAR(child.localEuler().z, -60, 1e-5);
+    // Reparenting keeps the world position by default.
+    SceneNode& other = e.createNode("other");
+    other.setLocalPosition({-4, 0, 0});
+    child.setParent(&other);
+    EXPECT_NEAR(child.worldPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.localPosition().x, 4, 1e-5);
+}
+
+TEST(SceneNodeHierarchy, SiblingOrderChildrenByIndexAndPaths) {
+    Engine e;
+    SceneNode& root = e.createNode("root");
+    for (auto name : {"a", "b", "c"}) e.createNode(name, &root);
+    root.child(2)->setAsFirstSibling();
+    EXPECT_EQ(root.child(0)->name, "c");
+    EXPECT_EQ(root.child(1)->name, "a");
+    EXPECT_EQ(root.child(3), nullptr);
+    EXPECT_EQ(root.child(-1), nullptr);
+    EXPECT_EQ(e.findNode("root/a")->path(), "root/a");
+    EXPECT_EQ(e.findNode("root/zzz"), nullptr);
+    root.child(1)->setSiblingIndex(99);
+    EXPECT_EQ(root.child(2)->name, "a");
+}
+
+TEST(SceneNodeRect, AnchoredPositionIsThePivotOffsetFromTheAnchor) {
+    Engine e;
+    SceneNode& panel = e.createNode("panel");
+    panel.rect().size = {10, 4};
+    SceneNode& item = e.createNode("item", &panel);
+    item.rect().anchor = {1, 1};  // top right corner of the panel
+    item.setAnchoredPosition({-1, -0.5f, 0});
+    EXPECT_NEAR(item.localPosition().x, 4, 1e-6);
+    EXPECT_NEAR(item.localPosition().y, 1.5, 1e-6);
+    EXPECT_NEAR(item.anchoredPosition().x, -1, 1e-6);
+}
+
+}  // namespace
+}  // namespace kk
