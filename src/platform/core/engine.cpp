@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/assets.h"
 #include "platform/render/renderer.h"
+#include "platform/storage/stored_settings.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
@@ -41,6 +42,14 @@ Engine::~Engine() {
 }
 
 void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }
+
+StoredSettings& Engine::settings() {
+    if (!settings_) {
+        std::string folder = os_->preferencesFolder.empty() ? std::string(".kids-kitchen") : os_->preferencesFolder;
+        settings_ = std::make_unique<StoredSettings>(folder, log_);
+    }
+    return *settings_;
+}
 
 SceneNode& Engine::createNode(std::string name, SceneNode* parent) {
     if (!parent) return createRoot(*active_, std::move(name));

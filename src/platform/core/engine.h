@@ -24,6 +24,7 @@ class Audio;
 class Assets;
 class OsServices;
 class Renderer;
+class StoredSettings;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
 using SceneSource = std::function<bool(Engine&, const std::string& name, Scene& into, std::string& error)>;
@@ -52,6 +53,8 @@ public:
     Assets& assets() { return *assets_; }
     OsServices& os() { return *os_; }
     void setOs(std::unique_ptr<OsServices> os);
+    /// The device's stored settings, opened on first use in the OS's preferences folder.
+    StoredSettings& settings();
     /// The renderer used by `frame()` to draw; none in plain headless runs.
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<OsServices> os_;
+    std::unique_ptr<StoredSettings> settings_;
     Renderer* renderer_ = nullptr;
 
     std::unique_ptr<Scene> active_;
