@@ -3,6 +3,7 @@
 // component class's fields and steps. Every read checks the value's kind and range; a failure
 // is an error text, never an exception or undefined behaviour.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -65,8 +66,10 @@ template <>
 struct FieldCodec<int> {
     static std::string read(int& out, const Json& j, LoadContext&) {
         if (!j.is_number_integer()) return "expected an integer";
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > 1000000000ull
-                                   : std::llabs(j.get<int64_t>()) > 1000000000ll)
+        // Compared without negating: the absolute value of the lowest int64 does not exist.
+        constexpr int64_t kLimit = 1000000000;
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(kLimit)
+                                   : (j.get<int64_t>() > kLimit || j.get<int64_t>() < -kLimit))
             return "integer out of range";
         out = static_cast<int>(j.get<int64_t>());
         return {};
@@ -101,7 +104,7 @@ template <>
 struct FieldCodec<Vec2> {
     static std::string read(Vec2& out, const Json& j, LoadContext&) {
         float v[2] = {0, 0};
-        std::string e = readVec(v, 2, j, "a 2-vector");
+        std::string e = readVec(v, 2, j, "a vector");
         if (e.empty()) out = {v[0], v[1]};
         return e;
     }
@@ -132,14 +135,19 @@ struct FieldCodec<ClipRef> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string read(E& out, const Json& j, LoadContext&) {
+        std::string names;
         for (auto& [name, value] : EnumNames<E>::values()) {
             if ((j.is_string() && j.get<std::string>() == name) ||
                 (j.is_number_integer() && j.get<int64_t>() == static_cast<int64_t>(value))) {
                 out = value;
                 return {};
             }
+            names += (names.empty() ? "" : ", ") + std::string(name);
         }
-        return "unknown enumeration value " + j.dump();
+        // Only short scalars are quoted back: a list or a long text would swamp the error.
+        std::string shown = j.is_primitive() ? j.dump() : std::string(j.is_array() ? "a list" : "an object");
+        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+        return "unknown enumeration value " + shown + " (one of " + names + ")";
     }
 };
 
@@ -171,7 +179,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             SceneNode* n = resolveNodePath(ctx, path);
             if (!n) return "no node \"" + path + "\"";
             T* c = n->getComponent<T>();
-            if (!c) return "node \"" + path + "\" has no component of the field's class";
+            if (!c) {
+                if constexpr (requires { T::type(); }) return "node \"" + path + "\" has no " + T::type().name;
+                return "node \"" + path + "\" has no component of the field's class";
+            }
             out = c;
             return {};
         });
@@ -188,8 +199,15 @@ struct FieldCodec<std::vector<T>> {
         out.reserve(j.size());  // stable addresses for deferred references
         for (size_t i = 0; i < j.size(); ++i) {
             out.emplace_back();
+            const size_t pending = ctx.deferred.size();
             std::string e = FieldCodec<T>::read(out.back(), j[i], ctx);
             if (!e.empty()) return "item " + std::to_string(i) + ": " + e;
+            // A reference resolved later still says which item it was.
+            for (size_t k = pending; k < ctx.deferred.size(); ++k)
+                ctx.deferred[k] = [inner = std::move(ctx.deferred[k]), i]() -> std::string {
+                    std::string de = inner();
+                    return de.empty() ? de : "item " + std::to_string(i) + ": " + de;
+                };
         }
         return {};
     }

@@ -1,6 +1,7 @@
 #include "platform/scene_data/scene_loader.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -8,40 +9,53 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_data/fields.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/ui_components.h"
 
 namespace kk {
 
 namespace {
 
-// Nesting depth of the text's arrays and objects, counted before parsing so that absurd
-// nesting is refused without ever building it.
-int nestingDepth(const std::string& text) {
-    int depth = 0, worst = 0;
-    bool inString = false, escape = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (escape) escape = false;
-            else if (c == '\\') escape = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            size_t end = text.find("*/", i + 2);
-            i = end == std::string::npos ? text.size() : end + 1;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') worst = std::max(worst, ++depth);
-        else if (c == ']' || c == '}') --depth;
+// Checks the text before a tree is built from it: the parser's own event reader (which never
+// recurses) stops at the first syntax error, whose line and column it reports, and at nesting
+// beyond `maxDepth`, so absurd nesting is refused without ever being built. Counting brackets by
+// hand instead misses what the parser reads after a comment ended by '\r' or '\0'.
+class TextCheck final : public nlohmann::json_sax<Json> {
+public:
+    explicit TextCheck(int maxDepth) : maxDepth_(maxDepth) {}
+    std::string error;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_object() override { return --depth_, true; }
+    bool end_array() override { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        // "[json.exception.parse_error.101] parse error at line 2, column 1: ..." without the tag.
+        std::string what = ex.what();
+        if (size_t tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
+            what.erase(0, tag + 2);
+        if (what.size() > 200) what = what.substr(0, 200) + "...";
+        error = "malformed JSON: " + what;
+        return false;
     }
-    return worst;
-}
+
+private:
+    bool enter() {
+        if (++depth_ <= maxDepth_) return true;
+        error = "nesting too deep";
+        return false;
+    }
+    int depth_ = 0;
+    int maxDepth_;
+};
 
 class Builder {
 public:
@@ -56,6 +70,7 @@ private:
         const ComponentType* type;
         const Json* fields;
         std::string nodePath;
+        std::string label;  // how errors name it: the class, or the node key ("particles")
     };
     struct PendingBinding {
         Ref<Button> button;
@@ -76,11 +91,16 @@ private:
         auto it = obj.find(key);
         if (it == obj.end()) return false;
         std::string e = FieldCodec<T>::read(out, *it, ctx_);
+        noteDeferred(path, prefix + key);
         if (!e.empty()) {
             fail(path, prefix + key, e);
             return false;
         }
         return true;
+    }
+    /// Remembers the node and field of references a codec left to resolve later.
+    void noteDeferred(const std::string& path, const std::string& field) {
+        while (deferredWhere_.size() < ctx_.deferred.size()) deferredWhere_.push_back({path, field});
     }
     bool checkKeys(const Json& obj, const std::set<std::string>& allowed, const std::string& path,
                    const std::string& what) {
@@ -92,7 +112,8 @@ private:
             if (!allowed.count(it.key())) fail(path, what.empty() ? it.key() : what + "." + it.key(), "unknown key");
         return true;
     }
-    void node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath);
+    /// `slot` is the node's place in its list ("nodes[2]", "children[0]"), for errors before it has a path.
+    void node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath, const std::string& slot);
     void parts(const Json& j, SceneNode& n, const std::string& path);
     void bind(const PendingBinding& b);
 
@@ -100,6 +121,8 @@ private:
     const ComponentRegistry& reg_;
     LoadContext ctx_;
     std::vector<std::string> errors_;
+    std::vector<std::pair<std::string, std::string>> deferredWhere_;  // node and field of ctx_.deferred[i]
+    std::optional<float> cameraHalfHeight_;
     std::vector<PendingComponent> components_;
     std::vector<PendingBinding> bindings_;
     size_t nodeCount_ = 0;
@@ -109,9 +132,10 @@ const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "posi
                                           "rect", "canvas", "image", "button", "collider", "sprite",
                                           "particles", "sound", "components", "children"};
 
-void Builder::node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath) {
+void Builder::node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath,
+                   const std::string& slot) {
     if (!j.is_object()) {
-        fail(parentPath, "children", "expected a node object");
+        fail(parentPath, slot, "expected a node object");
         return;
     }
     if (++nodeCount_ > SceneLoader::kMaxNodes) {
@@ -122,7 +146,7 @@ void Builder::node(const Json& j, SceneNode* parent, int depth, const std::strin
     auto nameIt = j.find("name");
     if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty() ||
         nameIt->get<std::string>().find_first_of("/:") != std::string::npos) {
-        fail(parentPath, "name", "every node needs a name without '/' or ':'");
+        fail(parentPath, slot + ".name", "every node needs a name without '/' or ':'");
         return;
     }
     name = nameIt->get<std::string>();
@@ -170,7 +194,7 @@ void Builder::node(const Json& j, SceneNode* parent, int depth, const std::strin
                 if (read(cj, "enabled", en, path, where + ".")) c->setEnabledSilently(en);
                 Component& ref = n.addComponent(std::move(c));
                 auto f = cj.find("fields");
-                components_.push_back({Ref<Component>(&ref), type, f == cj.end() ? nullptr : &*f, path});
+                components_.push_back({Ref<Component>(&ref), type, f == cj.end() ? nullptr : &*f, path, type->name});
             }
         }
     }
@@ -178,7 +202,8 @@ void Builder::node(const Json& j, SceneNode* parent, int depth, const std::strin
         if (!it->is_array()) {
             fail(path, "children", "expected a list");
         } else {
-            for (auto& ch : *it) node(ch, &n, depth + 1, path);
+            for (size_t i = 0; i < it->size(); ++i)
+                node((*it)[i], &n, depth + 1, path, "children[" + std::to_string(i) + "]");
         }
     }
 }
@@ -235,11 +260,11 @@ void Builder::parts(const Json& j, SceneNode& n, const std::string& path) {
     }
     if (auto it = j.find("particles"); it != j.end()) {
         auto& p = n.addComponent<ParticleEffect>();
-        components_.push_back({Ref<Component>(&p), &ParticleEffect::type(), &*it, path});
+        components_.push_back({Ref<Component>(&p), &ParticleEffect::type(), &*it, path, "particles"});
     }
     if (auto it = j.find("sound"); it != j.end()) {
         auto& s = n.addComponent<SoundChannel>();
-        components_.push_back({Ref<Component>(&s), &SoundChannel::type(), &*it, path});
+        components_.push_back({Ref<Component>(&s), &SoundChannel::type(), &*it, path, "sound"});
     }
 }
 
@@ -293,27 +318,39 @@ bool Builder::run(const Json& doc, std::string& error) {
         return false;
     }
     checkKeys(doc, {"name", "nodes", "camera"}, "", "");
+    std::string sceneName;
+    if (read(doc, "name", sceneName, "") && !sceneName.empty()) ctx_.scene.name = sceneName;
+    if (auto cam = doc.find("camera"); cam != doc.end() && checkKeys(*cam, {"halfHeight"}, "", "camera")) {
+        // Applied only once the whole scene is accepted: a refused scene changes nothing.
+        float h = 0;
+        if (read(*cam, "halfHeight", h, "", "camera.")) {
+            if (h > 0.1f && h < 1000) cameraHalfHeight_ = h;
+            else fail("", "camera.halfHeight", "outside 0.1..1000");
+        }
+    }
     auto nodes = doc.find("nodes");
     if (nodes == doc.end() || !nodes->is_array()) {
         error = ctx_.file + ": field \"nodes\": expected a list of nodes";
         return false;
     }
-    for (auto& n : *nodes) node(n, nullptr, 1, "");
+    for (size_t i = 0; i < nodes->size(); ++i) node((*nodes)[i], nullptr, 1, "", "nodes[" + std::to_string(i) + "]");
     for (auto& pc : components_) {
         Component* c = pc.component.get();
         if (!c || !pc.fields) continue;
         if (!pc.fields->is_object()) {
-            fail(pc.nodePath, pc.type->name, "fields: expected an object");
+            fail(pc.nodePath, pc.label, "fields: expected an object");
             continue;
         }
         for (auto it = pc.fields->begin(); it != pc.fields->end(); ++it) {
+            const std::string field = pc.label + "." + it.key();
             const FieldSpec* f = pc.type->field(it.key());
             if (!f) {
-                fail(pc.nodePath, pc.type->name + "." + it.key(), "unknown field");
+                fail(pc.nodePath, field, "unknown field");
                 continue;
             }
             std::string e = f->assign(*c, *it, ctx_);
-            if (!e.empty()) fail(pc.nodePath, pc.type->name + "." + it.key(), e);
+            noteDeferred(pc.nodePath, field);
+            if (!e.empty()) fail(pc.nodePath, field, e);
         }
     }
     for (auto& pc : components_) {
@@ -323,9 +360,10 @@ bool Builder::run(const Json& doc, std::string& error) {
             if (!c->node().child(idx))
                 fail(pc.nodePath, pc.type->name, "needs a child at index " + std::to_string(idx));
     }
-    for (auto& d : ctx_.deferred) {
-        std::string e = d();
-        if (!e.empty()) fail("", "", e);
+    noteDeferred("", "");
+    for (size_t i = 0; i < ctx_.deferred.size(); ++i) {
+        std::string e = ctx_.deferred[i]();
+        if (!e.empty()) fail(deferredWhere_[i].first, deferredWhere_[i].second, e);
     }
     for (auto& b : bindings_) bind(b);
     if (!errors_.empty()) {
@@ -333,6 +371,7 @@ bool Builder::run(const Json& doc, std::string& error) {
         for (size_t i = 0; i < errors_.size(); ++i) error += (i ? "; " : "") + errors_[i];
         return false;
     }
+    if (cameraHalfHeight_) engine_.camera().halfHeight = *cameraHalfHeight_;
     return true;
 }
 
@@ -365,24 +404,21 @@ bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into, st
 
 bool SceneLoader::buildFromText(Engine& engine, const std::string& text, const std::string& file, Scene& into,
                                 std::string& error) const {
-    if (nestingDepth(text) > kMaxDepth * 3) {
-        error = file + ": nesting too deep";
+    // The parser takes a zero byte for the end of the text and would ignore whatever follows it.
+    if (size_t zero = text.find('\0'); zero != std::string::npos) {
+        error = file + ": malformed JSON: a zero byte at offset " + std::to_string(zero);
+        return false;
+    }
+    TextCheck check(kMaxDepth * 3);
+    if (!Json::sax_parse(text, &check, nlohmann::json::input_format_t::json, /*strict=*/true,
+                         /*ignore_comments=*/true)) {
+        error = file + ": " + (check.error.empty() ? std::string("malformed JSON") : check.error);
         return false;
     }
     Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (doc.is_discarded()) {
         error = file + ": malformed JSON";
         return false;
-    }
-    if (doc.is_object()) {
-        if (auto n = doc.find("name"); n != doc.end() && n->is_string() && !n->get<std::string>().empty())
-            into.name = n->get<std::string>();
-        if (auto cam = doc.find("camera"); cam != doc.end() && cam->is_object()) {
-            if (auto h = cam->find("halfHeight"); h != cam->end() && h->is_number()) {
-                double v = h->get<double>();
-                if (v > 0.1 && v < 1000) engine.camera().halfHeight = static_cast<float>(v);
-            }
-        }
     }
     Builder b(engine, into, registry_, file);
     return b.run(doc, error);
