@@ -2,6 +2,7 @@
 // Base of every behaviour attached to a scene node. The engine calls, in order: awake (first
 // time the node is active), onEnable, start (once, before the first update), update each frame;
 // and onDisable / onDestroy, pointer and trigger events, app pause and resume.
+#include <cstddef>
 #include <string_view>
 
 #include "platform/core/ref.h"
@@ -75,6 +76,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;  // onDestroy ran
+    size_t registryIndex_ = 0;  // slot in the engine's update list
 };
 
 }  // namespace kk

@@ -92,7 +92,15 @@ SceneNode* Engine::findNode(std::string_view path) {
 
 // --- lifecycle ---
 
-void Engine::registerComponent(Component& c) { registry_.push_back(&c); }
+void Engine::registerComponent(Component& c) {
+    c.registryIndex_ = registry_.size();
+    registry_.push_back(&c);
+}
+
+void Engine::unregister(Component& c) {
+    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+    registryHoles_ = true;
+}
 
 void Engine::refresh(SceneNode& root) {
     Scene* s = root.scene();
@@ -193,29 +201,28 @@ void Engine::destroyNow(SceneNode& node) {
     for (SceneNode* n : nodes) {
         tweens_->cancelAll(n);
         for (auto& c : n->components_) {
-            for (auto& slot : registry_)
-                if (slot == c.get()) slot = nullptr;
+            unregister(*c);
             c->lifeToken()->target = nullptr;
         }
         n->lifeToken()->target = nullptr;
     }
-    registryHoles_ = true;
     std::unique_ptr<SceneNode> owned;
     auto& list = node.parent_ ? node.parent_->children_ : node.scene_->roots;
-    for (auto it = list.begin(); it != list.end(); ++it)
+    // From the back: whole scenes are torn down last root first.
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
         if (it->get() == &node) {
             owned = std::move(*it);
             list.erase(it);
             break;
         }
+    }
     if (owned) nodeGraveyard_.push_back(std::move(owned));
 }
 
 void Engine::destroyComponentNow(Component& c) {
     retire(c);
-    for (auto& slot : registry_)
-        if (slot == &c) slot = nullptr;
-    registryHoles_ = true;
+    unregister(c);
     c.lifeToken()->target = nullptr;
     auto& list = c.node_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -258,6 +265,7 @@ void Engine::flushDestroys() {
 void Engine::compactRegistry() {
     if (!registryHoles_) return;
     std::erase(registry_, nullptr);
+    for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
     registryHoles_ = false;
 }
 

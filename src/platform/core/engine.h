@@ -132,6 +132,7 @@ private:
     void retire(Component& c);
     void clearScene(Scene& scene);
     void compactRegistry();
+    void unregister(Component& c);
     void phase(int p) {
         if (phaseObserver) phaseObserver(p);
     }
