@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One field of every kind the loader reads, and a step with and one without a node argument.
+// One field of every kind the loader reads, and steps without an argument, with a node and with a text.
 class Gadget : public Component {
 public:
     float speed = 0;
@@ -56,11 +56,13 @@ public:
 
     int pings = 0;
     std::vector<SceneNode*> visited;
+    std::vector<std::string> destinations;
     void Ping() { ++pings; }
     void Visit(SceneNode* n) { visited.push_back(n); }
+    void Go(const std::string& where) { destinations.push_back(where); }
 
     static const StepTable<Gadget>& steps() {
-        static const StepTable<Gadget> t{{"Ping", &Gadget::Ping}, {"Visit", &Gadget::Visit}};
+        static const StepTable<Gadget> t{{"Ping", &Gadget::Ping}, {"Visit", &Gadget::Visit}, {"Go", &Gadget::Go}};
         return t;
     }
     static const ComponentType& type() {
@@ -123,7 +125,8 @@ const char* const kGoodScene = R"json(
         {"name": "go", "rect": {"size": [1, 1]}, "image": {"sprite": "art/go.png"},
          "button": {"interactable": false, "onClick": [
            {"target": "machine", "component": "Gadget", "step": "Ping"},
-           {"target": "machine", "component": "Gadget", "step": "Visit", "arg": "ui/panel"}
+           {"target": "machine", "component": "Gadget", "step": "Visit", "arg": "ui/panel"},
+           {"target": "machine", "component": "Gadget", "step": "Go", "arg": "1.0LoadingScene"}
          ]}}
       ]
     },
@@ -285,13 +288,13 @@ TEST(SceneLoader, GoodSceneFillsEveryKindOfField) {
     EXPECT_EQ(sound.volume, 0.5f);
 }
 
-TEST(SceneLoader, ButtonBindingRunsTheBoundStepsWithTheirNodeArgument) {
+TEST(SceneLoader, ButtonBindingRunsTheBoundStepsWithTheirNodeOrTextArgument) {
     Engine e;
     SceneLoader loader(testRegistry(), "unused");
     ASSERT_TRUE(buildText(e, loader, kGoodScene).built);
     auto& button = componentOf<Button>(e, "ui/go");
     auto& g = componentOf<Gadget>(e, "machine");
-    ASSERT_EQ(button.bindings.size(), 2u);
+    ASSERT_EQ(button.bindings.size(), 3u);
     EXPECT_EQ(button.bindings[1].step, "Visit");
     EXPECT_EQ(button.bindings[1].arg, "ui/panel");
     EXPECT_EQ(g.pings, 0);  // building binds, it does not call
@@ -299,7 +302,14 @@ TEST(SceneLoader, ButtonBindingRunsTheBoundStepsWithTheirNodeArgument) {
     button.click();
     EXPECT_EQ(g.pings, 2);
     EXPECT_EQ(g.visited, (std::vector<SceneNode*>{e.activeScene().find("ui/panel"), e.activeScene().find("ui/panel")}));
+    // The text is passed as written, not looked up as a node.
+    EXPECT_EQ(g.destinations, (std::vector<std::string>{"1.0LoadingScene", "1.0LoadingScene"}));
     EXPECT_FALSE(e.log().containsError("unknown step"));
+    // Run by name (a timed call), a text step gets empty text; an unknown name is an error.
+    EXPECT_TRUE(g.callStep("Go"));
+    EXPECT_EQ(g.destinations.back(), "");
+    EXPECT_FALSE(g.callStepWithText("Fly", "x"));
+    EXPECT_TRUE(e.log().containsError("unknown step \"Fly\""));
 }
 
 // --- bad data ---
@@ -436,6 +446,10 @@ std::vector<BadCase> badCases() {
          {R"(case.json: node "b": field "button.onClick[0].arg": step "Visit" needs a node argument)"}},
         {"step argument extra", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Ping", "arg": "m"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": step "Ping" takes no argument)"}},
+        {"text argument missing", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go"})"),
+         {R"(case.json: node "b": field "button.onClick[0].arg": step "Go" needs a text argument)"}},
+        {"text argument not a string", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go", "arg": 4})"),
+         {R"(case.json: node "b": field "button.onClick[0].arg": expected a string)"}},
         {"step argument to a missing node", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Visit", "arg": "x"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": no node "x")"}},
         {"binding target missing", bindingScene(R"({"target": "x", "component": "Gadget", "step": "Ping"})"),

@@ -59,4 +59,11 @@ bool Component::callStep(std::string_view step, SceneNode* arg) {
     return false;
 }
 
+bool Component::callStepWithText(std::string_view step, const std::string& text) {
+    if (type_ && type_->steps && type_->steps->callText(*this, step, text)) return true;
+    engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() + ":" +
+                         std::string(typeName()));
+    return false;
+}
+
 }  // namespace kk

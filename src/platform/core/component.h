@@ -3,6 +3,7 @@
 // time the node is active), onEnable, start (once, before the first update), update each frame;
 // and onDisable / onDestroy, pointer and trigger events, app pause and resume.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/core/ref.h"
@@ -50,6 +51,8 @@ public:
     bool isInvoking(std::string_view step) const;
     /// Runs a step now (button bindings); `arg` for the steps that take a node.
     bool callStep(std::string_view step, SceneNode* arg = nullptr);
+    /// Runs a step that takes a text (a scene name passed by a button binding).
+    bool callStepWithText(std::string_view step, const std::string& text);
 
     // --- engine callbacks ---
     virtual void awake() {}

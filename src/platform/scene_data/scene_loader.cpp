@@ -295,11 +295,14 @@ void Builder::bind(const PendingBinding& b) {
     const StepTableBase* steps = tc->componentType() ? tc->componentType()->steps : nullptr;
     if (!steps || !steps->has(*step)) return fail(b.nodePath, where + ".step", "unknown step \"" + *step + "\" of " + *comp);
     NodeRef argNode;
+    const bool textStep = steps->takesText(*step);
     if (steps->takesNode(*step)) {
         if (!arg) return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a node argument");
         SceneNode* an = resolveNodePath(ctx_, *arg);
         if (!an) return fail(b.nodePath, where + ".arg", "no node \"" + *arg + "\"");
         argNode = an;
+    } else if (textStep) {
+        if (!arg) return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a text argument");
     } else if (arg) {
         return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" takes no argument");
     }
@@ -307,6 +310,12 @@ void Builder::bind(const PendingBinding& b) {
     button->bindings.push_back({*target, *comp, *step, arg.value_or("")});
     Ref<Component> cref(tc);
     std::string stepName = *step;
+    if (textStep) {
+        button->addListener([cref, stepName, text = *arg] {
+            if (Component* c = cref.get()) c->callStepWithText(stepName, text);
+        });
+        return;
+    }
     button->addListener([cref, stepName, argNode] {
         if (Component* c = cref.get()) c->callStep(stepName, argNode.get());
     });
