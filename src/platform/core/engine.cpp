@@ -301,10 +301,12 @@ bool Engine::loadSceneNow(const std::string& name) {
     compactRegistry();
     active_ = std::move(next);
     active_->building = false;
-    // All components of the scene are created; now awake, enable, and queue their starts.
-    for (size_t i = 0; i < active_->roots.size(); ++i) {
-        if (i < active_->roots.size()) refresh(*active_->roots[i]);
-    }
+    // All components of the scene are created; now awake, enable, and queue their starts. The
+    // roots are taken first: an awake may move its root to the persistent scene or destroy it.
+    std::vector<Ref<SceneNode>> roots;
+    for (auto& r : active_->roots) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (SceneNode* n = r.get()) refresh(*n);
     log_.info("scene loaded: " + name);
     return true;
 }
