@@ -1,0 +1,122 @@
+#include "platform/render/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace kk {
+
+namespace {
+
+uint32_t be32(std::string_view b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+uint32_t be16(std::string_view b, size_t at) { return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]); }
+
+ImageHeader pngHeader(std::string_view b) {
+    static constexpr char kSig[] = "\x89PNG\r\n\x1a\n";
+    // Signature (8), IHDR length (4) = 13, type "IHDR" (4), width (4), height (4).
+    if (b.size() < 24 || b.compare(0, 8, std::string_view(kSig, 8)) != 0) return {};
+    if (be32(b, 8) != 13 || b.compare(12, 4, "IHDR") != 0) return {};
+    uint32_t w = be32(b, 16), h = be32(b, 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return {};
+    return {ImageFormat::Png, int(w), int(h)};
+}
+
+bool isFrameMarker(uint8_t m) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+ImageHeader jpegHeader(std::string_view b) {
+    if (b.size() < 4 || uint8_t(b[0]) != 0xFF || uint8_t(b[1]) != 0xD8) return {};
+    size_t pos = 2;
+    while (pos < b.size()) {
+        if (uint8_t(b[pos]) != 0xFF) return {};
+        while (pos < b.size() && uint8_t(b[pos]) == 0xFF) ++pos;  // fill bytes
+        if (pos >= b.size()) return {};
+        uint8_t marker = uint8_t(b[pos++]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return {};   // no frame before data
+        if (pos + 2 > b.size()) return {};
+        uint32_t len = be16(b, pos);
+        if (len < 2 || pos + len > b.size()) return {};
+        if (isFrameMarker(marker)) {
+            // Length (2), precision (1), height (2), width (2), components (1).
+            if (len < 8) return {};
+            uint32_t h = be16(b, pos + 3), w = be16(b, pos + 5);
+            if (w == 0 || h == 0) return {};
+            return {ImageFormat::Jpeg, int(w), int(h)};
+        }
+        pos += len;
+    }
+    return {};
+}
+
+void prepareDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+}  // namespace
+
+ImageHeader readImageHeader(std::string_view bytes) {
+    ImageHeader h = pngHeader(bytes);
+    return h.format != ImageFormat::Unknown ? h : jpegHeader(bytes);
+}
+
+std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error, int maxSide) {
+    const ImageHeader header = readImageHeader(bytes);
+    if (header.format == ImageFormat::Unknown) {
+        error = "not a PNG or JPEG image";
+        return std::nullopt;
+    }
+    if (header.width > maxSide || header.height > maxSide) {
+        error = "image of " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                " pixels is larger than " + std::to_string(maxSide) + " on a side";
+        return std::nullopt;
+    }
+    if (bytes.size() > size_t(1) << 30) {
+        error = "image data too large";
+        return std::nullopt;
+    }
+    prepareDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) {
+        error = std::string("cannot read image bytes: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* raw = header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!raw) {
+        error = std::string("cannot decode image: ") + IMG_GetError();
+        return std::nullopt;
+    }
+    if (raw->w != header.width || raw->h != header.height) {
+        SDL_FreeSurface(raw);
+        error = "decoded image size differs from its header";
+        return std::nullopt;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        error = std::string("cannot convert image: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    DecodedImage out;
+    out.width = s->w;
+    out.height = s->h;
+    const size_t row = size_t(s->w) * 4;
+    out.rgba.resize(row * size_t(s->h));
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.rgba.data() + row * size_t(y), static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace kk
