@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/physics/physics.h"
 #include "platform/render/assets.h"
@@ -42,6 +43,11 @@ Engine::~Engine() {
 }
 
 void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }
+
+HttpClient& Engine::http() {
+    if (!http_) http_ = std::make_unique<HttpClient>();
+    return *http_;
+}
 
 StoredSettings& Engine::settings() {
     if (!settings_) {
@@ -335,6 +341,7 @@ void Engine::frame(double realDelta) {
     phase(3);
     runUpdates();
     phase(4);
+    if (http_) http_->deliverFinished();
     timedCalls_->runDue();
     routines_->resumeDue();
     phase(5);

@@ -25,6 +25,7 @@ class Assets;
 class OsServices;
 class Renderer;
 class StoredSettings;
+class HttpClient;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
 using SceneSource = std::function<bool(Engine&, const std::string& name, Scene& into, std::string& error)>;
@@ -55,6 +56,8 @@ public:
     void setOs(std::unique_ptr<OsServices> os);
     /// The device's stored settings, opened on first use in the OS's preferences folder.
     StoredSettings& settings();
+    /// The HTTP client, started on first use; finished requests reach their routines in phase 4.
+    HttpClient& http();
     /// The renderer used by `frame()` to draw; none in plain headless runs.
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
@@ -97,7 +100,8 @@ public:
 
     // --- frame loop ---
     /// One frame that lasted `realDelta` seconds. The order of its phases is fixed:
-    /// 1 input and UI events, 2 pending starts, 3 updates, 4 timed calls then routines,
+    /// 1 input and UI events, 2 pending starts, 3 updates, 4 finished HTTP requests handed over,
+    /// then timed calls, then routines,
     /// 5 tweens, then trigger contacts, 6 deferred destroys and a pending scene load, 7 draw.
     void frame(double realDelta);
     /// Runs `n` headless frames of 1/60 s.
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<OsServices> os_;
     std::unique_ptr<StoredSettings> settings_;
+    std::unique_ptr<HttpClient> http_;
     Renderer* renderer_ = nullptr;
 
     std::unique_ptr<Scene> active_;

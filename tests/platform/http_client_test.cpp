@@ -1,0 +1,220 @@
+// The HTTP client against a real server on 127.0.0.1: delivery in the frame loop, redirects and
+// schemes, size caps, timeouts, pictures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "support/net_frames.h"
+#include "support/test_http_server.h"
+#include "support/test_images.h"
+
+namespace kk {
+namespace {
+
+using test::NetFrames;
+using test::Reply;
+using test::TestHttpServer;
+
+struct HttpFixture : ::testing::Test {
+    TestHttpServer server;  // declared first: outlives the engine's transfers
+    Engine engine;
+    NetFrames frames{engine, server};
+
+    HttpResponse fetch(const std::string& target, bool image = false, size_t cap = HttpClient::kTextLimit) {
+        HttpRequest r = image ? engine.http().getImage(server.url(target), cap) : engine.http().get(server.url(target), cap);
+        frames.runUntil([&] { return r->done; }, 600);
+        EXPECT_TRUE(r->done) << target;
+        return r->done ? *r->value : HttpResponse{};
+    }
+};
+
+TEST_F(HttpFixture, ResultsArriveOnlyThroughTheFrameLoop) {
+    server.set("/a", Reply{200, "hello"});
+    HttpRequest r = engine.http().get(server.url("/a"));
+    ASSERT_TRUE(frames.settle());
+    EXPECT_FALSE(r->done) << "finished on the worker, handed over only in a frame";
+    engine.phaseObserver = [&](int phase) {
+        if (phase == 4) EXPECT_FALSE(r->done);
+        if (phase == 5) EXPECT_TRUE(r->done);
+    };
+    engine.runFrames(1);
+    ASSERT_TRUE(r->done);
+    EXPECT_TRUE(r->value->ok());
+    EXPECT_EQ(r->value->body, "hello");
+}
+
+TEST_F(HttpFixture, StatusBodyAndCaps) {
+    server.set("/err", Reply{500, "boom"});
+    server.set("/big", Reply{200, std::string(HttpClient::kTextLimit + 1, 'x')});
+    Reply bigChunked{200, std::string(HttpClient::kTextLimit + 1, 'x')};
+    bigChunked.chunked = true;
+    server.set("/bigchunked", bigChunked);
+    server.set("/exact", Reply{200, std::string(HttpClient::kTextLimit, 'y')});
+
+    HttpResponse err = fetch("/err");
+    EXPECT_TRUE(err.transferred);
+    EXPECT_EQ(err.status, 500);
+    EXPECT_FALSE(err.ok());
+
+    HttpResponse missing = fetch("/nothing-here");
+    EXPECT_EQ(missing.status, 404);
+
+    for (const char* target : {"/big", "/bigchunked"}) {
+        HttpResponse big = fetch(target);
+        EXPECT_FALSE(big.transferred) << target;
+        EXPECT_NE(big.error.find("larger than"), std::string::npos) << target << ": " << big.error;
+        EXPECT_TRUE(big.body.empty()) << target;
+    }
+    HttpResponse exact = fetch("/exact");
+    EXPECT_TRUE(exact.ok());
+    EXPECT_EQ(exact.body.size(), HttpClient::kTextLimit);
+}
+
+TEST_F(HttpFixture, AsksForNoCompressedEncoding) {
+    server.set("/a", Reply{200, "x"});
+    fetch("/a");
+    auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].head.find("Accept-Encoding"), std::string::npos) << reqs[0].head;
+    EXPECT_EQ(reqs[0].head.find("TE:"), std::string::npos) << reqs[0].head;
+}
+
+TEST_F(HttpFixture, FollowsAtMostFiveRedirectsAndOnlyToHttp) {
+    for (int i = 0; i < 6; ++i) server.set("/r" + std::to_string(i), test::redirectTo("/r" + std::to_string(i + 1)));
+    server.set("/r6", Reply{200, "end"});
+    server.set("/r1", test::redirectTo(server.url("/r2"), 301));  // absolute addresses too
+    server.set("/five", test::redirectTo("/r2"));                  // r2..r6: 5 hops including this one
+
+    HttpResponse five = fetch("/five");
+    EXPECT_TRUE(five.ok()) << five.error;
+    EXPECT_EQ(five.body, "end");
+
+    HttpResponse six = fetch("/r0");
+    EXPECT_FALSE(six.transferred);
+    EXPECT_NE(six.error.find("redirect"), std::string::npos) << six.error;
+
+    for (const char* to : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "dict://127.0.0.1/"}) {
+        server.set("/away", test::redirectTo(to));
+        HttpResponse r = fetch("/away");
+        EXPECT_FALSE(r.transferred) << to;
+        EXPECT_NE(r.error.find("only http and https"), std::string::npos) << to << ": " << r.error;
+    }
+}
+
+TEST_F(HttpFixture, RefusedAddressesAreDoneAtOnceWithoutTraffic) {
+    for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://",
+                            "http://127.0.0.1/a b", "http://127.0.0.1/\n", "market://details?id=x"}) {
+        HttpRequest r = engine.http().get(url);
+        ASSERT_TRUE(r->done) << url;
+        EXPECT_FALSE(r->value->transferred) << url;
+        EXPECT_NE(r->value->error.find("refused"), std::string::npos) << url;
+    }
+    EXPECT_TRUE(HttpClient::allowedUrl("HTTPS://Example.com/x"));
+    EXPECT_EQ(engine.http().inFlight(), 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpFixture, SlowServerHitsTheTimeout) {
+    Reply slow{200, "late"};
+    slow.delaySeconds = 20;
+    server.set("/slow", slow);
+    engine.http().timeouts.totalSeconds = 0.4;
+    const auto t0 = std::chrono::steady_clock::now();
+    HttpResponse r = fetch("/slow");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_FALSE(r.transferred);
+    EXPECT_NE(r.error.find("imeout"), std::string::npos) << r.error;
+    EXPECT_LT(took, 5.0);
+}
+
+TEST_F(HttpFixture, ImagesAreDecodedOnlyFromPngOrJpegWithinTheCaps) {
+    server.set("/ok.png", Reply{200, test::pngImage(40, 20), "image/png"});
+    server.set("/ok.jpg", Reply{200, test::encodedImage(test::Encoding::Jpeg, 24, 12), "image/jpeg"});
+    server.set("/text.png", Reply{200, "<html>nope</html>", "image/png"});
+    server.set("/huge.png", Reply{200, test::noisyPng(600, 600), "image/png"});  // > 1 MiB
+    server.set("/wide.png", Reply{200, test::pngImage(4096, 2), "image/png"});
+    server.set("/gone.png", Reply{404, "", "text/plain"});
+
+    HttpResponse png = fetch("/ok.png", true, HttpClient::kImageLimit);
+    ASSERT_TRUE(png.ok()) << png.error;
+    ASSERT_TRUE(png.image);
+    EXPECT_EQ(png.image->width, 40);
+    EXPECT_EQ(png.image->height, 20);
+    EXPECT_TRUE(png.body.empty());
+    HttpResponse jpg = fetch("/ok.jpg", true, HttpClient::kImageLimit);
+    ASSERT_TRUE(jpg.image) << jpg.error;
+    EXPECT_EQ(jpg.image->width, 24);
+
+    struct Case {
+        const char* target;
+        const char* errorPart;
+    } refused[] = {
+        {"/text.png", "not a PNG or JPEG"},
+        {"/huge.png", "larger than 1048576 bytes"},
+        {"/wide.png", "larger than 2048 on a side"},
+    };
+    for (auto& c : refused) {
+        HttpResponse r = fetch(c.target, true, HttpClient::kImageLimit);
+        EXPECT_FALSE(r.ok()) << c.target;
+        EXPECT_FALSE(r.image) << c.target;
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.target << ": " << r.error;
+    }
+    HttpResponse gone = fetch("/gone.png", true);
+    EXPECT_EQ(gone.status, 404);
+    EXPECT_FALSE(gone.image);
+}
+
+// A routine awaiting a request resumes with its result; one whose owner went away is dropped
+// and the late result is harmless.
+TEST_F(HttpFixture, RoutinesAwaitRequestsAndOwnersMayLeaveFirst) {
+    Reply held{200, "late"};
+    held.hold = true;
+    server.set("/held", held);
+    server.set("/now", Reply{200, "now"});
+    struct Waiter : Component {
+        std::string url;
+        std::string got;
+        Routine Fetch() {
+            HttpRequest r = engine().http().get(url);
+            HttpResponse res = co_await awaitResult(r);
+            got = res.body;
+        }
+    };
+    SceneNode& a = engine.createNode("a");
+    auto& quick = a.addComponent<Waiter>();
+    quick.url = server.url("/now");
+    quick.startRoutine(quick.Fetch());
+    SceneNode& b = engine.createNode("b");
+    auto& leaving = b.addComponent<Waiter>();
+    leaving.url = server.url("/held");
+    leaving.startRoutine(leaving.Fetch());
+
+    ASSERT_TRUE(frames.runUntil([&] { return !quick.got.empty(); }, 120));
+    EXPECT_EQ(quick.got, "now");
+    ASSERT_TRUE(frames.runUntil([&] { return server.held() == 1; }, 600));
+    engine.destroy(b);
+    frames.run(1);
+    server.release("/held");
+    frames.run(3);
+    EXPECT_EQ(engine.http().inFlight(), 0);
+}
+
+TEST(HttpClientLifetime, EngineEndsPromptlyWithATransferInFlight) {
+    TestHttpServer server;
+    Reply held{200, "never"};
+    held.hold = true;
+    server.set("/held", held);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        Engine engine;
+        HttpRequest r = engine.http().get(server.url("/held"));
+        NetFrames frames(engine, server);
+        ASSERT_TRUE(frames.runUntil([&] { return server.held() == 1; }, 600));
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+}
+
+}  // namespace
+}  // namespace kk
