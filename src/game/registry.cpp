@@ -1,9 +1,13 @@
 #include "game/registry.h"
 
+#include "ads/ads_registry.h"
 #include "game/demo/demo_spinner.h"
 
 namespace kk {
 
-void registerGameComponents(ComponentRegistry& r) { r.add(DemoSpinner::type()); }
+void registerGameComponents(ComponentRegistry& r) {
+    r.add(DemoSpinner::type());
+    registerAdsComponents(r);
+}
 
 }  // namespace kk

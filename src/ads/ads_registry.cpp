@@ -1,0 +1,15 @@
+#include "ads/ads_registry.h"
+
+#include "ads/icon_ad_slot.h"
+#include "ads/scale_icons.h"
+#include "ads/server_icon_ad.h"
+
+namespace kk {
+
+void registerAdsComponents(ComponentRegistry& r) {
+    r.add(ServerIconAD::type());
+    r.add(IconAdSlot::type());
+    r.add(ScaleIcons::type());
+}
+
+}  // namespace kk

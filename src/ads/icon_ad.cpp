@@ -1,0 +1,99 @@
+#include "ads/icon_ad.h"
+
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "platform/os/os_services.h"
+
+namespace kk {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool readInt(const Json& v, int& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t(INT32_MAX)) return false;
+    } else if (v.get<int64_t>() > INT32_MAX || v.get<int64_t>() < INT32_MIN) {
+        return false;
+    }
+    out = static_cast<int>(v.get<int64_t>());
+    return true;
+}
+
+}  // namespace
+
+std::string loggable(std::string_view text, size_t max) {
+    std::string out;
+    for (char c : text.substr(0, max)) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    if (text.size() > max) out += "...";
+    return out;
+}
+
+std::shared_ptr<IconAd> IconAd::CreateIconFromJSON(std::string_view text, std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<IconAd> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return fail("not valid JSON");
+    if (!j.is_object()) return fail("not a JSON object");
+    auto ad = std::make_shared<IconAd>();
+    for (auto& [key, value] : j.items()) {
+        bool kindOk = true;
+        if (key == "id") {
+            kindOk = readInt(value, ad->id);
+        } else if (key == "active") {
+            kindOk = value.is_boolean();
+            if (kindOk) ad->active = value.get<bool>();
+        } else {
+            std::string* target = key == "bundle_id"    ? &ad->bundle_id
+                                  : key == "image_url"  ? &ad->image_url
+                                  : key == "image_link" ? &ad->image_link
+                                  : key == "hit_link"   ? &ad->hit_link
+                                                        : nullptr;
+            if (!target) continue;
+            kindOk = value.is_string();
+            if (kindOk) *target = value.get<std::string>();
+        }
+        if (!kindOk) return fail("key \"" + key + "\" holds a value of the wrong kind");
+    }
+    return ad;
+}
+
+bool IconAd::validPackageName(std::string_view name) {
+    if (name.empty() || name.size() > 255) return false;
+    bool partStart = true;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '.') {
+            if (partStart) return false;  // empty part
+            partStart = true;
+            continue;
+        }
+        if (u >= 0x80) return false;
+        if (partStart ? !std::isalpha(u) : !(std::isalnum(u) || c == '_')) return false;
+        partStart = false;
+    }
+    return !partStart;
+}
+
+void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
+    if (validPackageName(bundle_id))
+        engine.os().openUrl(std::string(storeAddress) + bundle_id);
+    else
+        engine.log().error("icon ad: refused store page for bundle_id \"" + loggable(bundle_id) + "\"");
+    if (HttpClient::allowedUrl(hit_link))
+        engine.http().get(hit_link);  // the outcome is not needed
+    else
+        engine.log().error("icon ad: refused tracking address \"" + loggable(hit_link) + "\"");
+}
+
+}  // namespace kk

@@ -1,0 +1,87 @@
+#include "ads/icon_ad_slot.h"
+
+#include "ads/server_icon_ad.h"
+#include "platform/scene_data/fields.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk {
+
+const StepTable<IconAdSlot>& IconAdSlot::steps() {
+    static const StepTable<IconAdSlot> t{
+        {"ShowAdIcon", &IconAdSlot::ShowAdIcon},
+        {"onclick", &IconAdSlot::onclick},
+    };
+    return t;
+}
+
+const ComponentType& IconAdSlot::type() {
+    static const ComponentType t = TypeBuilder<IconAdSlot>("IconAdSlot")
+                                       .field("indexOfAd", &IconAdSlot::indexOfAd)
+                                       .steps(steps())
+                                       .requireChildren({0})
+                                       .build();
+    return t;
+}
+
+void IconAdSlot::onEnable() {
+    if (showingAd) return;
+    if (auto* image = node().getComponent<UiImage>()) image->setEnabled(false);
+    if (auto* button = node().getComponent<Button>()) button->setEnabled(false);
+    startRoutine(CheckForIconAd());
+}
+
+Routine IconAdSlot::CheckForIconAd() {
+    startRoutine(WaitForAdsToBeFetched());
+    co_await waitSeconds(1.0);
+    if (!showingAd) startRoutine(CheckForIconAd());
+}
+
+Routine IconAdSlot::WaitForAdsToBeFetched() {
+    co_await waitSeconds(0.5);
+    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+    if (!feed || !feed->adsFetched || feed->fetchedAds.empty()) co_return;
+    // Every match runs the show step: with several matching records the last one stays shown.
+    for (size_t i = 0; i < feed->fetchedAds.size(); ++i) {
+        const IconAd& ad = *feed->fetchedAds[i];
+        if (ad.id == indexOfAd && ad.active && ad.ready) {
+            tempIndex = static_cast<int>(i);
+            ShowAdIcon();
+        }
+    }
+}
+
+namespace {
+const IconAd* recordAt(int index) {
+    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+    if (!feed || index < 0 || static_cast<size_t>(index) >= feed->fetchedAds.size()) return nullptr;
+    return feed->fetchedAds[static_cast<size_t>(index)].get();
+}
+}  // namespace
+
+void IconAdSlot::ShowAdIcon() {
+    const IconAd* ad = recordAt(tempIndex);
+    if (!ad || !ad->ready) return;
+    showingAd = true;
+    auto* image = node().getComponent<UiImage>();
+    auto* button = node().getComponent<Button>();
+    if (image) {
+        image->sprite = ad->spriteRunTime;
+        image->setEnabled(true);
+    }
+    if (button) {
+        Ref<IconAdSlot> self(this);
+        button->addListener([self] {
+            if (IconAdSlot* s = self.get()) s->onclick();
+        });
+        button->setEnabled(true);
+    }
+    if (SceneNode* decoration = node().child(0)) decoration->setActive(true);
+}
+
+void IconAdSlot::onclick() {
+    if (!showingAd) return;
+    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+    if (const IconAd* ad = recordAt(tempIndex)) ad->CallIcon(engine(), feed->storeURL);
+}
+
+}  // namespace kk

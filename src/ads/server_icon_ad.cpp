@@ -1,0 +1,122 @@
+#include "ads/server_icon_ad.h"
+
+#include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "platform/os/os_services.h"
+#include "platform/scene_data/fields.h"
+
+namespace kk {
+
+Ref<ServerIconAD> ServerIconAD::serverAdInstance;
+std::string ServerIconAD::fetchURLOverride;
+
+const StepTable<ServerIconAD>& ServerIconAD::steps() {
+    static const StepTable<ServerIconAD> t{
+        {"EnableMenuIconAd", &ServerIconAD::EnableMenuIconAd},
+        {"DisableMenuIconAd", &ServerIconAD::DisableMenuIconAd},
+        {"EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd},
+        {"DisablePopupIconAd", &ServerIconAD::DisablePopupIconAd},
+    };
+    return t;
+}
+
+const ComponentType& ServerIconAD::type() {
+    static const ComponentType t = TypeBuilder<ServerIconAD>("ServerIconAD")
+                                       .field("fetchURL", &ServerIconAD::fetchURL)
+                                       .field("storeURL", &ServerIconAD::storeURL)
+                                       .field("iconsPlacements", &ServerIconAD::iconsPlacements)
+                                       .steps(steps())
+                                       .build();
+    return t;
+}
+
+void ServerIconAD::awake() {
+    if (serverAdInstance) {
+        engine().destroyImmediate(node());
+        return;
+    }
+    serverAdInstance = this;
+    engine().dontDestroyOnLoad(node());
+    if (!fetchURLOverride.empty()) fetchURL = fetchURLOverride;
+    if (!fetchURL.empty()) startRoutine(GetRequest(fetchURL));
+}
+
+void ServerIconAD::setPlacement(size_t index, bool active) {
+    if (index >= iconsPlacements.size()) return;
+    if (SceneNode* n = iconsPlacements[index].get()) n->setActive(active);
+}
+
+void ServerIconAD::EnableMenuIconAd() {
+    setPlacement(0, true);
+    setPlacement(1, true);
+}
+
+void ServerIconAD::DisableMenuIconAd() {
+    setPlacement(0, false);
+    setPlacement(1, false);
+}
+
+void ServerIconAD::EnablePopupIconAd() { setPlacement(2, true); }
+
+void ServerIconAD::DisablePopupIconAd() { setPlacement(2, false); }
+
+Routine ServerIconAD::GetRequest(std::string uri) {
+    if (engine().os().internetReachable) {
+        HttpRequest req = engine().http().get(uri, kFeedLimit);
+        HttpResponse res = co_await awaitResult(req);
+        if (res.ok()) {
+            cutFeed(res.body);
+            for (auto& ad : fetchedAds) startRoutine(GetTextureForAds(ad));
+            adsFetched = true;
+            co_return;
+        }
+        // A failing server is asked again after the same growing wait as an offline device,
+        // never in a tight loop.
+        engine().log().error("icon feed: request failed (" +
+                             (res.transferred ? "status " + std::to_string(res.status) : loggable(res.error)) +
+                             "), next attempt in " + std::to_string(waitTime) + " s");
+    }
+    co_await waitSeconds(waitTime);
+    if (waitTime < kLongestWait) ++waitTime;
+    startRoutine(GetRequest(std::move(uri)));
+}
+
+// The body is a compact array of flat objects: each "}" ends a record, and each record's text
+// starts one character after the previous "}" (after the "[" or the ","). The piece after the
+// last "}" holds the closing "]" and is dropped.
+void ServerIconAD::cutFeed(const std::string& body) {
+    size_t from = 0;
+    for (size_t close = body.find('}'); close != std::string::npos; close = body.find('}', from)) {
+        std::string_view piece(body.data() + from, close - from);
+        from = close + 1;
+        std::string text = piece.empty() ? std::string() : std::string(piece.substr(1));
+        text += '}';
+        std::string why;
+        if (auto ad = IconAd::CreateIconFromJSON(text, &why))
+            fetchedAds.push_back(std::move(ad));
+        else
+            engine().log().error("icon feed: skipped a piece that is not an icon record (" + why + "): " + loggable(text));
+    }
+}
+
+Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
+    HttpRequest req = engine().http().getImage(ad->image_link, kImageLimit);
+    HttpResponse res = co_await awaitResult(req);
+    if (!res.ok() || !res.image) {
+        engine().log().error("icon ad " + std::to_string(ad->id) + ": no picture from \"" + loggable(ad->image_link) +
+                             "\" (" + (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
+                             ")");
+        co_return;
+    }
+    auto texture = std::make_shared<SpriteAsset>();
+    texture->name = "icon:" + std::to_string(ad->id);
+    texture->width = res.image->width;
+    texture->height = res.image->height;
+    texture->rgba = std::move(res.image->rgba);
+    ad->myTexture = texture;
+    // The sprite covers the whole picture, so it shares the texture's pixels.
+    ad->spriteRunTime = texture;
+    ad->ready = true;
+}
+
+}  // namespace kk

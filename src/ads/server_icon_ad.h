@@ -1,0 +1,54 @@
+#pragma once
+// The run-wide cross-promotion feed: fetches the icon records once per run, downloads each
+// record's picture, and switches the menu and popup icon placements on and off.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/icon_ad.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_node.h"
+#include "platform/time/step_table.h"
+
+namespace kk {
+
+class ServerIconAD : public Component {
+public:
+    static constexpr size_t kFeedLimit = 64u << 10;
+    static constexpr size_t kImageLimit = 1u << 20;
+    static constexpr int kLongestWait = 10;
+
+    /// The live feed component; empty until one registers, and again once it is destroyed.
+    static Ref<ServerIconAD> serverAdInstance;
+    /// The feed address given on the command line; when not empty it replaces `fetchURL`.
+    static std::string fetchURLOverride;
+
+    std::vector<std::shared_ptr<IconAd>> fetchedAds;  // feed order; only appended to
+    bool adsFetched = false;
+    int waitTime = 1;  // seconds before the next attempt after an offline or failed one
+    std::string fetchURL;
+    std::string storeURL = "https://play.google.com/store/apps/details?id=";
+    /// 0 and 1: the menu placements; 2: the popup placement.
+    std::vector<NodeRef> iconsPlacements;
+
+    /// Registers the first live instance (which survives scene loads and starts the feed
+    /// request, when it has an address); any later one destroys its own object at once.
+    void awake() override;
+
+    void EnableMenuIconAd();
+    void DisableMenuIconAd();
+    void EnablePopupIconAd();
+    void DisablePopupIconAd();
+
+    Routine GetRequest(std::string uri);
+    Routine GetTextureForAds(std::shared_ptr<IconAd> ad);
+
+    static const StepTable<ServerIconAD>& steps();
+    static const ComponentType& type();
+
+private:
+    void cutFeed(const std::string& body);
+    void setPlacement(size_t index, bool active);
+};
+
+}  // namespace kk

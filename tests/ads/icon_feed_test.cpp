@@ -1,0 +1,543 @@
+// The cross-promotion feed, its records and icon slots, against a real HTTP server on
+// 127.0.0.1. Game time runs on the virtual clock; before each frame the network is allowed to
+// settle, so a reply lands in the frame after its request.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ads/icon_ad.h"
+#include "ads/icon_ad_slot.h"
+#include "ads/scale_icons.h"
+#include "ads/server_icon_ad.h"
+#include "game/registry.h"
+#include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "platform/os/os_services.h"
+#include "platform/scene_data/scene_loader.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_components.h"
+#include "support/net_frames.h"
+#include "support/test_http_server.h"
+#include "support/test_images.h"
+
+namespace kk {
+namespace {
+
+using test::NetFrames;
+using test::Reply;
+using test::TestHttpServer;
+
+constexpr const char* kStore = "https://play.google.com/store/apps/details?id=";
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+}
+
+// A menu: the feed object first (it moves itself out of the scene while the scene wakes), then
+// a canvas with the two menu placements and the popup placement, slots for ids 3, 4 and 7.
+constexpr const char* kMenu = R"json({"nodes": [
+  {"name": "feed", "components": [{"type": "ServerIconAD", "fields": {"fetchURL": "FEED",
+      "iconsPlacements": ["canvas/menuLeft", "canvas/menuRight", "canvas/popup"]}}]},
+  {"name": "canvas", "rect": {"size": [17.8, 10]}, "canvas": {"sortingOrder": 0}, "children": [
+    {"name": "menuLeft", "rect": {"size": [4, 4], "anchoredPosition": [-6, 0, 0]}, "children": [
+      {"name": "slot3", "rect": {"size": [1.5, 1.5], "anchoredPosition": [0, 1, 0]}, "image": {}, "button": {},
+       "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": 3}}],
+       "children": [{"name": "frame", "active": false, "rect": {"size": [1.7, 1.7]}, "image": {"raycastTarget": false}}]},
+      {"name": "slot4", "rect": {"size": [1.5, 1.5], "anchoredPosition": [0, -1, 0]}, "image": {}, "button": {},
+       "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": 4}}],
+       "children": [{"name": "frame", "active": false}]}
+    ]},
+    {"name": "menuRight", "rect": {"size": [4, 4], "anchoredPosition": [6, 0, 0]}, "children": [
+      {"name": "slot7", "rect": {"size": [1.5, 1.5]}, "image": {}, "button": {},
+       "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": 7}}],
+       "children": [{"name": "frame", "active": false}]}
+    ]},
+    {"name": "popup", "active": false, "rect": {"size": [4, 4]}}
+  ]}
+]})json";
+
+std::string record(int id, bool active, const std::string& bundle, const std::string& image, const std::string& hit) {
+    return "{\"id\":" + std::to_string(id) + ",\"bundle_id\":\"" + bundle + "\",\"image_url\":\"unused\",\"active\":" +
+           (active ? "true" : "false") + ",\"image_link\":\"" + image + "\",\"hit_link\":\"" + hit + "\"}";
+}
+
+struct IconFeed : ::testing::Test {
+    TestHttpServer server;  // declared first: outlives the engine's transfers
+    Engine engine;
+    ComponentRegistry registry;
+    SceneLoader loader{registry, "/nonexistent"};
+    NetFrames frames{engine, server};
+    std::string menuText = kMenu;
+
+    IconFeed() {
+        ServerIconAD::fetchURLOverride.clear();
+        registerPlatformComponents(registry);
+        registerGameComponents(registry);
+        engine.setSceneSource([this](Engine& en, const std::string& name, Scene& into, std::string& err) {
+            return loader.buildFromText(en, menuText, name + ".json", into, err);
+        });
+        server.set("/i3.png", Reply{200, test::pngImage(30, 20), "image/png"});
+        server.set("/i4.png", Reply{200, test::pngImage(31, 21), "image/png"});
+        server.set("/hit3", Reply{200, "ok"});
+    }
+    ~IconFeed() override { ServerIconAD::fetchURLOverride.clear(); }
+
+    std::string u(const std::string& target) const { return server.url(target); }
+    void serveFeed(const std::string& body) { server.set("/feed", Reply{200, body, "application/json"}); }
+    std::string twoRecords() const {
+        return "[" + record(3, true, "com.maker.three", u("/i3.png"), u("/hit3")) + "," +
+               record(4, false, "com.maker.four", u("/i4.png"), u("/hit4")) + "]";
+    }
+    void loadMenu(const std::string& feedTarget = "/feed") {
+        menuText = replaceAll(kMenu, "FEED", feedTarget.empty() ? "" : u(feedTarget));
+        ASSERT_TRUE(engine.loadSceneNow("0MainScene")) << engine.log().lines().back().text;
+    }
+    ServerIconAD* feed() { return ServerIconAD::serverAdInstance.get(); }
+    SceneNode& node(const std::string& path) {
+        SceneNode* n = engine.activeScene().find(path);
+        if (!n) throw std::runtime_error("no node " + path);
+        return *n;
+    }
+    IconAdSlot& slot(const std::string& path) { return *node(path).getComponent<IconAdSlot>(); }
+    bool shows(const std::string& path) {
+        SceneNode& n = node(path);
+        return slot(path).showingAd && n.getComponent<UiImage>()->enabled() && n.getComponent<Button>()->enabled() &&
+               n.child(0)->activeSelf();
+    }
+    void tap(const std::string& path) {
+        Vec2 at = engine.camera().worldToScreen(node(path).worldPosition());
+        engine.input().queue({InputEvent::PointerDown, at});
+        engine.input().queue({InputEvent::PointerUp, at});
+        frames.run(1);
+    }
+    // Frames until `path` shows, or `limit`; the frame count (limit + 1 when it never showed).
+    int framesUntilShown(const std::string& path, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            frames.run(1);
+            if (shows(path)) return i;
+        }
+        return limit + 1;
+    }
+};
+
+TEST_F(IconFeed, TwoRecordExampleShowsTheActiveOneAtTheFirstCheckAndATapOpensItsStorePage) {
+    serveFeed(twoRecords());
+    loadMenu();
+    ASSERT_NE(feed(), nullptr);
+    EXPECT_EQ(engine.findNode("DontDestroyOnLoad:feed"), &feed()->node());
+    // Waiting slots hide their image and button.
+    EXPECT_FALSE(node("canvas/menuLeft/slot3").getComponent<UiImage>()->enabled());
+    EXPECT_FALSE(node("canvas/menuLeft/slot3").getComponent<Button>()->enabled());
+
+    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 120), 30) << "first check 0.5 s after activation";
+    ASSERT_EQ(feed()->fetchedAds.size(), 2u);
+    EXPECT_TRUE(feed()->adsFetched);
+    const IconAd& three = *feed()->fetchedAds[0];
+    EXPECT_EQ(three.id, 3);
+    EXPECT_EQ(three.bundle_id, "com.maker.three");
+    EXPECT_EQ(three.image_url, "unused");
+    EXPECT_TRUE(three.ready);
+    EXPECT_TRUE(feed()->fetchedAds[1]->ready);
+    EXPECT_FALSE(feed()->fetchedAds[1]->active);
+    SpriteRef shown = node("canvas/menuLeft/slot3").getComponent<UiImage>()->sprite;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, three.spriteRunTime);
+    EXPECT_EQ(shown->width, 30);
+    EXPECT_EQ(shown->height, 20);
+    EXPECT_EQ(shown->rgba.size(), 30u * 20u * 4u);
+
+    frames.runSeconds(5);
+    EXPECT_FALSE(shows("canvas/menuLeft/slot4")) << "inactive record";
+    EXPECT_FALSE(shows("canvas/menuRight/slot7")) << "no such record";
+
+    tap("canvas/menuLeft/slot3");
+    frames.run(1);
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.three"), 1);
+    EXPECT_EQ(server.hits("/hit3"), 1);
+    EXPECT_EQ(server.hits("/feed"), 1);
+    frames.runSeconds(20);
+    EXPECT_EQ(server.hits("/feed"), 1) << "fetched once per run";
+}
+
+TEST_F(IconFeed, BodyEndingInBracketAndLineBreakKeepsEveryRecord) {
+    serveFeed("[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) + "," +
+              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + "," + record(7, true, "a.d", u("/i3.png"), u("/x")) +
+              "]\n");
+    loadMenu();
+    frames.runSeconds(1);
+    ASSERT_EQ(feed()->fetchedAds.size(), 3u);
+    EXPECT_EQ(feed()->fetchedAds[2]->id, 7);
+    EXPECT_TRUE(shows("canvas/menuLeft/slot4"));
+    EXPECT_TRUE(shows("canvas/menuRight/slot7"));
+    EXPECT_FALSE(engine.log().containsError("icon feed"));
+}
+
+TEST_F(IconFeed, LateImageIsShownAtTheNextCheck) {
+    Reply late{200, test::pngImage(30, 20), "image/png"};
+    late.hold = true;
+    server.set("/i3.png", late);
+    serveFeed(twoRecords());
+    loadMenu();
+    frames.runSeconds(3.2);  // checks at 0.5, 1.5 and 2.5 s found no picture
+    EXPECT_TRUE(feed()->adsFetched);
+    EXPECT_FALSE(shows("canvas/menuLeft/slot3"));
+    server.release("/i3.png");
+    frames.run(1);
+    EXPECT_TRUE(feed()->fetchedAds[0]->ready);
+    EXPECT_FALSE(shows("canvas/menuLeft/slot3"));
+    // 3.2 s + 1 frame; the next check is at 3.5 s.
+    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 60), 17);
+    EXPECT_NEAR(engine.clock().time(), 3.5, 1e-9);
+}
+
+TEST_F(IconFeed, TwoRecordsWithTheSameIdShowTheLaterAndATapActsTwice) {
+    server.set("/second.png", Reply{200, test::pngImage(12, 34), "image/png"});
+    server.set("/hit-second", Reply{200, "ok"});
+    serveFeed("[" + record(3, true, "com.maker.first", u("/i3.png"), u("/hit3")) + "," +
+              record(3, true, "com.maker.second", u("/second.png"), u("/hit-second")) + "]");
+    loadMenu();
+    frames.runSeconds(1);
+    ASSERT_TRUE(shows("canvas/menuLeft/slot3"));
+    EXPECT_EQ(slot("canvas/menuLeft/slot3").tempIndex, 1);
+    EXPECT_EQ(node("canvas/menuLeft/slot3").getComponent<UiImage>()->sprite->height, 34);
+    tap("canvas/menuLeft/slot3");
+    frames.run(1);
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.second"), 2);
+    EXPECT_EQ(engine.log().count("com.maker.first"), 0);
+    EXPECT_EQ(server.hits("/hit-second"), 2);
+}
+
+TEST_F(IconFeed, OfflineAttemptsWaitOneToTenSecondsThenTheFeedIsAskedForOnline) {
+    serveFeed(twoRecords());
+    engine.os().internetReachable = false;
+    loadMenu();
+    std::vector<double> grew;  // game times at which the wait grew
+    int last = feed()->waitTime;
+    EXPECT_EQ(last, 1);
+    while (engine.clock().time() < 50.0 - 1e-9) {
+        frames.run(1);
+        if (feed()->waitTime != last) {
+            grew.push_back(engine.clock().time());
+            last = feed()->waitTime;
+        }
+    }
+    const std::vector<double> expected{1, 3, 6, 10, 15, 21, 28, 36, 45};
+    ASSERT_EQ(grew.size(), expected.size());
+    for (size_t i = 0; i < grew.size(); ++i) EXPECT_NEAR(grew[i], expected[i], 1e-6) << i;
+    EXPECT_EQ(feed()->waitTime, 10);
+    EXPECT_EQ(server.hits("/feed"), 0);
+    engine.os().internetReachable = true;  // the attempt due at 55 s goes out
+    ASSERT_TRUE(frames.runUntil([&] { return server.hits("/feed") == 1; }, 60 * 10));
+    EXPECT_NEAR(engine.clock().time(), 55.0 + 1.0 / 60, 1e-6);
+    frames.run(2);
+    EXPECT_TRUE(feed()->adsFetched);
+}
+
+// Requests whose answer is a failure follow the same growing wait; counted at the server.
+TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
+    struct Case {
+        const char* what;
+        Reply reply;
+    } cases[] = {
+        {"status 500", Reply{500, "boom"}},
+        {"redirect to a non-http scheme", test::redirectTo("ftp://127.0.0.1/feed")},
+        {"body over 64 KiB", Reply{200, std::string(70000, ' ')}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHttpServer s;
+        Engine e;
+        ComponentRegistry reg;
+        registerPlatformComponents(reg);
+        registerGameComponents(reg);
+        SceneLoader l{reg, "/nonexistent"};
+        std::string text = replaceAll(kMenu, "FEED", s.url("/feed"));
+        e.setSceneSource([&](Engine& en, const std::string&, Scene& into, std::string& err) {
+            return l.buildFromText(en, text, "menu.json", into, err);
+        });
+        s.set("/feed", c.reply);
+        ASSERT_TRUE(e.loadSceneNow("0MainScene"));
+        NetFrames f{e, s};
+        std::vector<double> hitTimes;
+        int seen = 0;
+        while (e.clock().time() < 30.0) {
+            ASSERT_TRUE(f.settle());
+            if (int h = s.hits("/feed"); h != seen) {
+                for (; seen < h; ++seen) hitTimes.push_back(e.clock().time());
+            }
+            e.frame(Engine::kHeadlessFrame);
+        }
+        // Each wait starts when the failure arrives, one frame after its request.
+        ASSERT_EQ(hitTimes.size(), 8u);
+        EXPECT_EQ(hitTimes[0], 0.0);
+        for (size_t i = 1; i < hitTimes.size(); ++i)
+            EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], double(i) + 1.0 / 60, 1e-6) << i;
+        EXPECT_GE(e.log().count("icon feed: request failed"), 7);
+        // Once the server answers, the next attempt (at 36 s) takes the feed and asking stops.
+        s.set("/feed", Reply{200, "[" + record(3, true, "a.b", s.url("/i"), s.url("/h")) + "]"});
+        ASSERT_TRUE(f.runSeconds(20));
+        EXPECT_EQ(s.hits("/feed"), 9);
+        ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+        ASSERT_NE(feed, nullptr);
+        EXPECT_TRUE(feed->adsFetched);
+        EXPECT_EQ(feed->fetchedAds.size(), 1u);
+    }
+}
+
+TEST_F(IconFeed, SlowFeedTimesOutAndIsAskedAgainAfterTheWait) {
+    Reply slow{200, twoRecords()};
+    slow.delaySeconds = 30;
+    server.set("/feed", slow);
+    engine.http().timeouts.totalSeconds = 0.4;
+    loadMenu();
+    frames.run(1);
+    EXPECT_EQ(server.hits("/feed"), 1);
+    EXPECT_TRUE(engine.log().containsError("icon feed: request failed"));
+    EXPECT_FALSE(feed()->adsFetched);
+    serveFeed(twoRecords());
+    frames.runSeconds(1.1);
+    EXPECT_EQ(server.hits("/feed"), 2);
+    EXPECT_TRUE(feed()->adsFetched);
+}
+
+TEST_F(IconFeed, InvalidPiecesAreSkippedWithAnErrorAndTheOthersLoad) {
+    serveFeed("[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) +
+              R"(,{"id":2,"active":tru},{"id":"5","active":true},{"id":6,"active":true,"hit_link":"http://x/}"},)" +
+              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + R"(, {"id":8})" + "]");
+    loadMenu();
+    frames.runSeconds(1);
+    ASSERT_TRUE(feed()->adsFetched);
+    std::vector<int> ids;
+    for (auto& ad : feed()->fetchedAds) ids.push_back(ad->id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 4, 8}));
+    // "tru", the id that is text, and the record cut at the "}" inside its value (two pieces).
+    EXPECT_EQ(engine.log().count("icon feed: skipped a piece"), 4);
+    EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
+    EXPECT_TRUE(shows("canvas/menuLeft/slot4"));
+}
+
+TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
+    Reply slow{200, test::pngImage(8, 8), "image/png"};
+    slow.delaySeconds = 30;
+    server.set("/slow.png", slow);
+    server.set("/huge.png", Reply{200, test::noisyPng(600, 600), "image/png"});
+    server.set("/wide.png", Reply{200, test::pngImage(2049, 1), "image/png"});
+    server.set("/page.png", Reply{200, "<html>hello</html>", "text/html"});
+    server.set("/away.png", test::redirectTo("file:///etc/passwd"));
+    server.set("/gone.png", Reply{404, "no"});
+    engine.http().timeouts.totalSeconds = 0.4;
+    const char* bad[] = {"/slow.png", "/huge.png", "/wide.png", "/page.png", "/away.png", "/gone.png"};
+    std::string body = "[" + record(3, true, "a.b", u("/i3.png"), u("/hit3"));
+    for (const char* target : bad) body += "," + record(7, true, "a.c", u(target), u("/hit7"));
+    body += "," + record(4, true, "a.c", "ftp://127.0.0.1/i4.png", u("/hit4")) + "]";
+    serveFeed(body);
+    loadMenu();
+    frames.runSeconds(4);
+    ASSERT_EQ(feed()->fetchedAds.size(), 8u);
+    EXPECT_TRUE(feed()->fetchedAds[0]->ready);
+    for (size_t i = 1; i < feed()->fetchedAds.size(); ++i) {
+        EXPECT_FALSE(feed()->fetchedAds[i]->ready) << i;
+        EXPECT_FALSE(feed()->fetchedAds[i]->spriteRunTime) << i;
+    }
+    EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
+    EXPECT_FALSE(shows("canvas/menuRight/slot7"));
+    EXPECT_FALSE(shows("canvas/menuLeft/slot4"));
+    EXPECT_EQ(engine.log().count(": no picture from"), 7);
+    EXPECT_EQ(server.hits("/away.png"), 1);
+}
+
+TEST_F(IconFeed, OneFeedPerRunAcrossSceneLoads) {
+    serveFeed(twoRecords());
+    loadMenu();
+    frames.runSeconds(1);
+    ServerIconAD* first = feed();
+    ASSERT_TRUE(shows("canvas/menuLeft/slot3"));
+    // The menu again: its feed object removes itself at once; the rest of the scene still wakes.
+    loadMenu();
+    EXPECT_EQ(feed(), first);
+    EXPECT_EQ(engine.activeScene().find("feed"), nullptr);
+    EXPECT_EQ(engine.findAll<ServerIconAD>(true).size(), 1u);
+    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 60), 30);
+    EXPECT_EQ(server.hits("/feed"), 1);
+}
+
+TEST_F(IconFeed, WithoutAnAddressNothingIsFetchedAndTheCommandLineAddressWins) {
+    loadMenu("");
+    frames.runSeconds(3);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(shows("canvas/menuLeft/slot3"));
+    EXPECT_FALSE(feed()->adsFetched);
+}
+
+TEST_F(IconFeed, CommandLineAddressReplacesTheScenesOne) {
+    serveFeed(twoRecords());
+    ServerIconAD::fetchURLOverride = u("/feed");
+    loadMenu("/not-this-one");
+    frames.runSeconds(1);
+    EXPECT_EQ(server.hits("/feed"), 1);
+    EXPECT_EQ(server.hits("/not-this-one"), 0);
+    EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
+}
+
+TEST_F(IconFeed, SlotActivationShowingStaysAndWaitingRestartsItsChecks) {
+    Reply late{200, test::pngImage(30, 20), "image/png"};
+    late.hold = true;
+    server.set("/i3.png", late);
+    server.set("/i4.png", Reply{200, test::pngImage(5, 5), "image/png"});
+    serveFeed("[" + record(3, true, "com.maker.three", u("/i3.png"), u("/hit3")) + "," +
+              record(4, true, "com.maker.four", u("/i4.png"), u("/hit4")) + "]");
+    loadMenu();
+    frames.runSeconds(1);
+    ASSERT_TRUE(shows("canvas/menuLeft/slot4"));
+    // A showing slot deactivated and activated again keeps its icon and its one tap handler.
+    node("canvas/menuLeft/slot4").setActive(false);
+    node("canvas/menuLeft/slot4").setActive(true);
+    EXPECT_TRUE(shows("canvas/menuLeft/slot4"));
+    tap("canvas/menuLeft/slot4");
+    EXPECT_EQ(engine.log().count("com.maker.four"), 1);
+
+    // A waiting slot's checks stop while it is inactive and start over on activation.
+    SceneNode& three = node("canvas/menuLeft/slot3");
+    three.setActive(false);
+    server.release("/i3.png");
+    frames.runSeconds(3);
+    EXPECT_TRUE(feed()->fetchedAds[0]->ready);
+    EXPECT_FALSE(slot("canvas/menuLeft/slot3").showingAd);
+    three.setActive(true);
+    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 60), 30);
+}
+
+TEST_F(IconFeed, PlacementsSwitchOnAndOff) {
+    loadMenu("");
+    ServerIconAD& f = *feed();
+    f.DisableMenuIconAd();
+    EXPECT_FALSE(node("canvas/menuLeft").activeSelf());
+    EXPECT_FALSE(node("canvas/menuRight").activeSelf());
+    f.EnablePopupIconAd();
+    EXPECT_TRUE(node("canvas/popup").activeSelf());
+    f.EnableMenuIconAd();
+    EXPECT_TRUE(node("canvas/menuLeft").activeSelf());
+    EXPECT_TRUE(node("canvas/menuRight").activeSelf());
+    f.DisablePopupIconAd();
+    EXPECT_FALSE(node("canvas/popup").activeSelf());
+    // Placements of a menu that is gone are skipped.
+    f.iconsPlacements.resize(1);
+    engine.destroyImmediate(node("canvas/menuLeft"));
+    f.EnableMenuIconAd();
+    f.EnablePopupIconAd();
+}
+
+struct IconTap : ::testing::Test {
+    TestHttpServer server;
+    Engine engine;
+    NetFrames frames{engine, server};
+};
+
+TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {
+    server.set("/hit", Reply{200, "ok"});
+    struct Case {
+        std::string bundle;
+        bool opens;
+    } bundles[] = {
+        {"com.maker.app", true},  {"com.Maker_2.app_x", true}, {"app", true},
+        {"", false},              {"com..app", false},         {".com.app", false},
+        {"com.app.", false},      {"com.1app", false},         {"com.app&id=evil", false},
+        {"com.app/../x", false},  {"com app", false},          {"com.app\n", false},
+        {"com.äpp", false},       {"_com.app", false},
+    };
+    for (auto& c : bundles) {
+        engine.log().clear();
+        IconAd ad;
+        ad.bundle_id = c.bundle;
+        ad.hit_link = server.url("/hit");
+        ad.CallIcon(engine, kStore);
+        EXPECT_EQ(engine.log().contains(std::string("open url: ") + kStore + c.bundle), c.opens) << c.bundle;
+        EXPECT_EQ(engine.log().containsError("refused store page"), !c.opens) << c.bundle;
+    }
+    frames.run(2);
+    EXPECT_EQ(server.hits("/hit"), int(std::size(bundles))) << "the tracking GET is sent either way";
+
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x", "", "ftp://127.0.0.1/hit"}) {
+        engine.log().clear();
+        IconAd ad;
+        ad.bundle_id = "com.maker.app";
+        ad.hit_link = link;
+        ad.CallIcon(engine, kStore);
+        EXPECT_TRUE(engine.log().containsError("refused tracking address")) << link;
+        EXPECT_TRUE(engine.log().contains("open url: ")) << link;
+    }
+    frames.run(2);
+    EXPECT_EQ(server.requests().size(), std::size(bundles));
+}
+
+TEST(IconAdRecord, MapsOneFlatObjectByKeyName) {
+    auto ad = IconAd::CreateIconFromJSON(
+        R"({"id":12,"bundle_id":"com.a.b","image_url":"iu","active":true,"image_link":"il","hit_link":"hl","extra":[1]})");
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad->id, 12);
+    EXPECT_EQ(ad->bundle_id, "com.a.b");
+    EXPECT_EQ(ad->image_url, "iu");
+    EXPECT_TRUE(ad->active);
+    EXPECT_EQ(ad->image_link, "il");
+    EXPECT_EQ(ad->hit_link, "hl");
+    EXPECT_FALSE(ad->ready);
+
+    auto sparse = IconAd::CreateIconFromJSON(R"({"id":-3})");
+    ASSERT_TRUE(sparse);
+    EXPECT_EQ(sparse->id, -3);
+    EXPECT_FALSE(sparse->active);
+    EXPECT_TRUE(sparse->image_link.empty());
+
+    struct Case {
+        const char* text;
+        const char* errorPart;
+    } refused[] = {
+        {"", "not valid JSON"},
+        {R"({"id":1,)", "not valid JSON"},
+        {R"([{"id":1}])", "not a JSON object"},
+        {"17", "not a JSON object"},
+        {R"({"id":"1"})", "\"id\""},
+        {R"({"id":1.5})", "\"id\""},
+        {R"({"id":3000000000})", "\"id\""},
+        {R"({"id":-3000000000})", "\"id\""},
+        {R"({"active":1})", "\"active\""},
+        {R"({"bundle_id":null})", "\"bundle_id\""},
+        {R"({"hit_link":{"a":1}})", "\"hit_link\""},
+    };
+    for (auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(IconAd::CreateIconFromJSON(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+TEST(ScaleIconsFit, ScalesByTheCameraSizeAndMovesToTheLeftEdge) {
+    Engine engine;
+    engine.camera().screenWidth = 2000;
+    engine.camera().screenHeight = 1000;  // 20 x 10 units: the left edge is at x = -10
+    SceneNode& parent = engine.createNode("menu");
+    parent.setLocalPosition({1, 0, 0});
+    SceneNode& icons = engine.createNode("icons", &parent);
+    icons.setLocalPosition({3, 2, 4});
+    icons.setActive(false);
+    icons.addComponent<ScaleIcons>();
+    icons.setActive(true);
+    EXPECT_EQ(icons.localScale(), (Vec3{900, 900, 1}));
+    EXPECT_NEAR(icons.worldPosition().x, -10, 1e-5);
+    EXPECT_NEAR(icons.worldPosition().y, 2, 1e-5);
+    EXPECT_NEAR(icons.worldPosition().z, 4, 1e-5);
+    // Each activation fits again, to the camera of that moment.
+    icons.setActive(false);
+    engine.camera().screenWidth = 1300;
+    engine.camera().halfHeight = 4;
+    icons.setActive(true);
+    EXPECT_EQ(icons.localScale(), (Vec3{720, 720, 1}));
+    EXPECT_NEAR(icons.worldPosition().x, -5.2f, 1e-5);
+}
+
+}  // namespace
+}  // namespace kk
