@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/server_icon_ad.h"
 #include "game/registry.h"
 #include "platform/core/engine.h"
+#include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/storage/stored_settings.h"
@@ -28,6 +30,8 @@ constexpr OptionDoc kOptions[] = {
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
     {"--assets", "DIR", "folder holding scenes/, art/ and sound/ (default: the built-in assets)"},
+    {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
+    {"--offline", "", "report the internet as unreachable"},
     {"--help", "", "print the options, one line each"},
 };
 
@@ -91,6 +95,11 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (!value(out.prefsFolder)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetsFolder)) return false;
+        } else if (a == "--icon-feed") {
+            if (!value(out.iconFeed)) return false;
+            if (!HttpClient::allowedUrl(out.iconFeed)) return error = "--icon-feed needs an http or https address", false;
+        } else if (a == "--offline") {
+            out.offline = true;
         } else {
             error = "unknown option " + a;
             return false;
@@ -118,6 +127,8 @@ int runApp(int argc, char** argv) {
     engine.random().seed(opt.seed);
     engine.os().packageId = KK_PACKAGE_ID;
     engine.os().preferencesFolder = opt.prefsFolder.empty() ? defaultPrefsFolder() : opt.prefsFolder;
+    engine.os().internetReachable = !opt.offline;
+    ServerIconAD::fetchURLOverride = opt.iconFeed;
 
     ComponentRegistry registry;
     registerPlatformComponents(registry);

@@ -13,6 +13,8 @@ struct AppOptions {
     std::string logLevel;  // "", "info" or "error"
     std::string prefsFolder;
     std::string assetsFolder;
+    std::string iconFeed;  // icon feed address; empty: nothing is fetched
+    bool offline = false;
     bool help = false;
 };
 
