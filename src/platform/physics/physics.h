@@ -34,6 +34,12 @@ struct RaycastHit {
 
 inline uint32_t layerBit(int layer) { return 1u << (layer & 31); }
 
+/// A set of physics layers. Scene files give it as a list of layer numbers, e.g. [8, 9].
+struct LayerMask {
+    uint32_t bits = 0;
+    bool has(int layer) const { return bits & layerBit(layer); }
+};
+
 class Physics {
 public:
     explicit Physics(Engine& engine) : engine_(engine) {}

@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_node.h"
+#include "platform/physics/physics.h"
 #include "platform/render/assets.h"
 #include "platform/time/routine.h"
 #include "platform/time/step_table.h"
@@ -128,6 +129,21 @@ struct FieldCodec<ClipRef> {
         if (j.is_null()) return out.reset(), std::string();
         if (!j.is_string()) return "expected a clip name";
         out = ctx.engine.assets().clip(j.get<std::string>());
+        return {};
+    }
+};
+
+/// A layer mask: a list of layer numbers 0..31.
+template <>
+struct FieldCodec<LayerMask> {
+    static std::string read(LayerMask& out, const Json& j, LoadContext&) {
+        if (!j.is_array()) return "expected a list of layer numbers";
+        LayerMask m;
+        for (auto& v : j) {
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31) return "layer outside 0..31";
+            m.bits |= layerBit(static_cast<int>(v.get<int64_t>()));
+        }
+        out = m;
         return {};
     }
 };
