@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The icon feed end to end: the sample feed server of tools/ on 127.0.0.1 and the game, headless,
+# started with --icon-feed. The feed and every record's picture are fetched and used without an
+# error; with --offline nothing is asked for; an address that is not http(s) is refused.
+set -u
+bin=$1
+src=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+tmp=$(mktemp -d)
+python3 "$src/tools/icon_feed_server.py" --port 0 >"$tmp/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do
+  grep -q '^icon feed: ' "$tmp/server.log" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
+[ -n "$url" ] || fail "the feed server did not start: $(cat "$tmp/server.log")"
+scene=$src/tests/fixtures/icon_feed_menu.json
+
+out=$("$bin" --headless --scene "$scene" --icon-feed "$url" --seconds 20000 --log error 2>&1) || fail "run exited $?: $out"
+for target in /feed.json /icons/1.png /icons/2.png /icons/3.png /icons/4.png; do
+  grep -qx "GET $target" "$tmp/server.log" || fail "no request for $target: $(cat "$tmp/server.log")"
+done
+[ "$(grep -c '^GET /feed.json$' "$tmp/server.log")" -eq 1 ] || fail "the feed was asked for more than once"
+[ -z "$out" ] || fail "errors in the log: $out"
+
+before=$(grep -c '^GET ' "$tmp/server.log")
+"$bin" --headless --scene "$scene" --icon-feed "$url" --offline --seconds 30 --log error >/dev/null 2>&1 || fail "offline run failed"
+[ "$(grep -c '^GET ' "$tmp/server.log")" -eq "$before" ] || fail "an offline run made requests"
+
+"$bin" --headless --scene "$scene" --icon-feed "ftp://127.0.0.1/feed" --seconds 1 >/dev/null 2>&1; rc=$?
+[ "$rc" -eq 2 ] || fail "a non-http feed address exited $rc, expected 2"
+"$bin" --help | grep -q -- '^  --icon-feed URL' || fail "--help does not list --icon-feed"
+echo "icon_feed_headless: ok"
