@@ -2,12 +2,14 @@
 
 #include "ads/ads_registry.h"
 #include "game/demo/demo_spinner.h"
+#include "interaction/interaction_registry.h"
 
 namespace kk {
 
 void registerGameComponents(ComponentRegistry& r) {
     r.add(DemoSpinner::type());
     registerAdsComponents(r);
+    registerInteractionComponents(r);
 }
 
 }  // namespace kk

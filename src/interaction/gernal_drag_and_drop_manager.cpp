@@ -1,0 +1,179 @@
+#include "interaction/gernal_drag_and_drop_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interaction/drag_controllable.h"
+#include "interaction/indicator_manager.h"
+#include "interaction/shadow_script.h"
+#include "platform/scene_data/fields.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_components.h"
+#include "recipes/vadapau/vada_pau_links.h"
+
+namespace kk {
+
+namespace {
+
+struct NameRow {
+    std::string_view objectName;
+    std::string_view controllerClass;
+};
+constexpr NameRow kControllerByName[] = {
+    {"waterPot", "WaterAdditionController"},
+    {"salt", "SaltController"},
+    {"Pan", "CholayController"},
+    {"SamosaDragableIngredient", "SamosasDragableIngredientsController"},
+    {"DosaMakingDragableIngredient", "DosaIngredientsController"},
+    {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController"},
+    {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController"},
+    // The test kitchen's ingredients, which prove the kit before the dishes exist.
+    {"TestKitchenDragableIngredient", "TestKitchenIngredientController"},
+};
+
+constexpr std::string_view kSpoonObject = "VadaPauMakingDragableIngredient";
+constexpr std::string_view kSpoonFirstChild = "TikiDipping1111111";
+
+void setOrder(SceneNode& n, int order) {
+    if (auto* c = n.getComponent<Canvas>()) c->sortingOrder = order;
+}
+
+void setShadowAlpha(SceneNode& shadow, float a) {
+    if (auto* img = shadow.getComponent<UiImage>()) img->color = Rgba{1, 1, 1, a};
+}
+
+SceneNode* shadowOf(SceneNode& element) {
+    auto* s = element.getComponent<ShadowScript>();
+    return s ? s->respectiveShadow.get() : nullptr;
+}
+
+}  // namespace
+
+std::string_view dragControllerClassFor(std::string_view objectName) {
+    for (const NameRow& r : kControllerByName)
+        if (r.objectName == objectName) return r.controllerClass;
+    return {};
+}
+
+DragControllable* dragControllerOn(SceneNode& node) {
+    std::string_view cls = dragControllerClassFor(node.name);
+    if (cls.empty()) return nullptr;
+    for (auto& c : node.components()) {
+        if (c->destroyPending()) continue;
+        if (auto* d = dynamic_cast<DragControllable*>(c.get()); d && d->dragControllerClass() == cls) return d;
+    }
+    return nullptr;
+}
+
+const ComponentType& GernalDragAndDropManager::type() {
+    static const ComponentType t = TypeBuilder<GernalDragAndDropManager>("GernalDragAndDropManager")
+                                       .field("indicatorObject", &GernalDragAndDropManager::indicatorObject)
+                                       .field("shadowMiniPosY", &GernalDragAndDropManager::shadowMiniPosY)
+                                       .field("shadowMaxPosY", &GernalDragAndDropManager::shadowMaxPosY)
+                                       .field("effectParticles", &GernalDragAndDropManager::effectParticles)
+                                       .field("finalPs", &GernalDragAndDropManager::finalPs)
+                                       .field("smallStars", &GernalDragAndDropManager::smallStars)
+                                       .build();
+    return t;
+}
+
+void GernalDragAndDropManager::start() {
+    if (auto* v = engine().findFirst<VadaPauManagerFields>()) vadaPauManager = dynamic_cast<Component*>(v);
+}
+
+void GernalDragAndDropManager::update() {
+    hintTimer();
+    const Input& in = engine().input();
+    if (in.pointerPressedThisFrame()) {
+        // The press was routed before updates, so the event system's selection is this press's.
+        SceneNode* sel = engine().eventSystem().currentSelected();
+        if (sel && sel->tag == kSelectableTag) grab(*sel);
+    } else if (in.pointerHeld()) {
+        if (SceneNode* e = SelectedReference.get()) drag(*e);
+    } else if (in.pointerReleasedThisFrame()) {
+        if (SceneNode* e = SelectedReference.get()) release(*e);
+    }
+}
+
+void GernalDragAndDropManager::hintTimer() {
+    if (SceneNode* target = indicatorObject.get()) {
+        handAimCounter += engine().clock().deltaTime();
+        if (static_cast<int>(handAimCounter) == kHintSecond) {
+            if (auto* hint = target->getComponent<IndicatorManager>()) {
+                hint->setEnabled(true);
+                engine().log().info("Indicator Turned On");
+            }
+        }
+    }
+    if (!indicatorObject) handAimCounter = 0;
+}
+
+void GernalDragAndDropManager::grab(SceneNode& element) {
+    // An element still held (after a press and release in one frame, or a release and a new
+    // press in one frame) is let go first: otherwise its controller would stay armed for an
+    // element it no longer holds, and a re-grab would take a mid-drag spot for its home.
+    if (SceneNode* held = SelectedReference.get()) release(*held);
+    SelectedReference = &element;
+    initialPos = element.worldPosition();
+    if (SceneNode* shadow = shadowOf(element)) {
+        shadowInitalPos = shadow->worldPosition();
+        setOrder(*shadow, kDraggedShadowOrder);
+        setShadowAlpha(*shadow, kDraggedShadowAlpha);
+    }
+    setOrder(element, kDraggedOrder);
+    switchController(element, true);
+    if (SceneNode* hinted = indicatorObject.get()) {
+        if (auto* hint = hinted->getComponent<IndicatorManager>()) hint->setEnabled(false);
+        indicatorObject.reset();
+    }
+}
+
+void GernalDragAndDropManager::drag(SceneNode& element) {
+    const Vec3 p = engine().camera().screenToWorld(engine().input().pointerPosition());
+    const Vec3 cur = element.worldPosition();
+    const float t = std::clamp(engine().clock().deltaTime() * kLagRate, 0.0f, 1.0f);
+    element.setWorldPosition(lerp(cur, Vec3{p.x, p.y, cur.z}, t));
+    if (SceneNode* shadow = shadowOf(element)) {
+        float y = p.y - kShadowDrop;
+        SceneNode* lo = shadowMiniPosY.get();
+        SceneNode* hi = shadowMaxPosY.get();
+        if (lo && hi) {
+            float a = lo->worldPosition().y, b = hi->worldPosition().y;
+            y = std::clamp(y, std::min(a, b), std::max(a, b));
+        }
+        shadow->setWorldPosition({p.x, y, element.worldPosition().z});
+    }
+}
+
+void GernalDragAndDropManager::release(SceneNode& element) {
+    setOrder(element, kReleasedOrder);
+    element.setAsFirstSibling();
+    switchController(element, false);
+    indicatorObject = &element;
+    element.setWorldPosition(initialPos);
+    if (SceneNode* shadow = shadowOf(element)) {
+        setOrder(*shadow, kReleasedShadowOrder);
+        shadow->setWorldPosition(shadowInitalPos);
+        setShadowAlpha(*shadow, 1.0f);
+    }
+    SelectedReference.reset();
+}
+
+void GernalDragAndDropManager::switchController(SceneNode& element, bool on) {
+    if (DragControllable* c = dragControllerOn(element)) c->StartWorking = on;
+    if (element.name == kSpoonObject) spoonRule(element);
+}
+
+void GernalDragAndDropManager::spoonRule(SceneNode& element) {
+    SceneNode* first = element.child(0);
+    if (!first || first->name != kSpoonFirstChild) return;
+    if (SceneNode* second = element.child(1)) second->setActive(true);
+    auto* vp = dynamic_cast<VadaPauManagerFields*>(vadaPauManager.get());
+    SceneNode* colliders = vp ? vp->tikiSpoonCollider.get() : nullptr;
+    if (!colliders) return;
+    if (SceneNode* c = colliders->child(VadaPauIngredientsCounters::tikiCollectionCounter)) c->setActive(false);
+}
+
+}  // namespace kk

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/component_type.h"
+
+namespace kk {
+
+/// Registers the interaction kit's component classes and the test kitchen's.
+void registerInteractionComponents(ComponentRegistry& r);
+
+}  // namespace kk

@@ -1,0 +1,354 @@
+// The drag-and-drop manager on the headless clock: the hint timer, grab, drag with lag and the
+// shadow band, release, controllers taking a drop over, the name table and the spoon rule.
+#include "interaction/gernal_drag_and_drop_manager.h"
+
+#include "interaction/indicator_manager.h"
+#include "interaction/kit_scene.h"
+#include "interaction/shadow_script.h"
+#include "recipes/vadapau/vada_pau_links.h"
+
+namespace kk {
+namespace {
+
+using test::expectNear;
+using test::FakeController;
+
+struct DragManagerTest : test::KitScene {
+    SceneNode& shelf = e.createNode("shelf");
+    SceneNode& jar = draggable("jar", {-6, 3, 0}, &shelf);  // a sibling before the pot
+    SceneNode& pot = draggable("waterPot", {-5, 2, 0.5f}, &shelf);
+    SceneNode& shadow = element("potShadow", {-5, 1.2f, 0}, -4);
+    SceneNode& low = e.createNode("shadowMin");
+    SceneNode& high = e.createNode("shadowMax");
+    FakeController& controller = pot.addComponent<FakeController>("WaterAdditionController");
+    IndicatorManager& hint = addHint(pot);
+    SceneNode& managerNode = e.createNode("manager");
+    GernalDragAndDropManager& g = managerNode.addComponent<GernalDragAndDropManager>();
+
+    void SetUp() override {
+        low.setWorldPosition({0, -3.8f, 0});
+        high.setWorldPosition({0, -0.8f, 0});
+        g.shadowMiniPosY = &low;
+        g.shadowMaxPosY = &high;
+        pot.addComponent<ShadowScript>().respectiveShadow = &shadow;
+        frames(1);  // starts
+    }
+    IndicatorManager& addHint(SceneNode& n) {
+        SceneNode& pointer = e.createNode("hint", &n);
+        pointer.setActive(false);
+        auto& im = n.addComponent<IndicatorManager>();
+        im.setEnabled(false);
+        return im;
+    }
+    int order(SceneNode& n) { return n.getComponent<Canvas>()->sortingOrder; }
+    float shadowAlpha() { return shadow.getComponent<UiImage>()->color.a; }
+};
+
+TEST_F(DragManagerTest, HintComesOnFromTwoToThreeSecondsOfIdleTime) {
+    g.indicatorObject = &pot;
+    frames(119);
+    EXPECT_FALSE(hint.enabled()) << "1.98 s";
+    frames(1);
+    EXPECT_TRUE(hint.enabled()) << "2.0 s";
+    EXPECT_TRUE(e.log().contains("Indicator Turned On"));
+    // Within that second the timer switches it on again in every frame.
+    hint.setEnabled(false);
+    frames(1);
+    EXPECT_TRUE(hint.enabled());
+    frames(58);  // 2.98 s
+    hint.setEnabled(false);
+    frames(1);  // 3.0 s: the timer is past its second
+    EXPECT_FALSE(hint.enabled());
+    frames(300);
+    EXPECT_FALSE(hint.enabled());
+}
+
+TEST_F(DragManagerTest, HintTimerRestartsOnlyAfterAFrameWithoutTarget) {
+    g.indicatorObject = &pot;
+    frames(200);
+    hint.setEnabled(false);
+    // Pointed elsewhere past 3 s without a reset: that target never gets its hint.
+    SceneNode& salt = draggable("salt", {5, 2, 0});
+    IndicatorManager& saltHint = addHint(salt);
+    g.indicatorObject = &salt;
+    frames(300);
+    EXPECT_FALSE(saltHint.enabled());
+    // One frame without a target resets the count; 2 s later the hint comes.
+    g.indicatorObject.reset();
+    frames(1);
+    EXPECT_EQ(g.handAimCounter, 0);
+    g.indicatorObject = &salt;
+    frames(119);
+    EXPECT_FALSE(saltHint.enabled());
+    frames(1);
+    EXPECT_TRUE(saltHint.enabled());
+}
+
+TEST_F(DragManagerTest, TimeScaleZeroStopsTheHintTimer) {
+    g.indicatorObject = &pot;
+    frames(60);
+    e.clock().timeScale = 0;
+    frames(600);
+    EXPECT_FALSE(hint.enabled());
+    e.clock().timeScale = 1;
+    frames(59);
+    EXPECT_FALSE(hint.enabled());
+    frames(1);
+    EXPECT_TRUE(hint.enabled());
+}
+
+TEST_F(DragManagerTest, GrabDragAndReleaseMoveSortAndRestore) {
+    g.indicatorObject = &pot;
+    frames(130);
+    ASSERT_TRUE(hint.enabled());
+    const Vec3 home = pot.worldPosition(), shadowHome = shadow.worldPosition();
+
+    press(home);
+    frames(1);
+    EXPECT_EQ(g.SelectedReference.get(), &pot);
+    expectNear(g.initialPos, home, "initialPos");
+    expectNear(g.shadowInitalPos, shadowHome, "shadowInitalPos");
+    EXPECT_EQ(order(pot), 51);
+    EXPECT_EQ(order(shadow), 50);
+    EXPECT_FLOAT_EQ(shadowAlpha(), 0.5f);
+    EXPECT_TRUE(controller.StartWorking);
+    EXPECT_FALSE(hint.enabled()) << "the grab takes the pending hint away";
+    EXPECT_FALSE(g.indicatorObject);
+    expectNear(pot.worldPosition(), home, "no move in the grab frame");
+
+    // Each frame closes 1/6 of the gap (1/60 s x 10), keeping the element's depth; the shadow
+    // follows the pointer's x at once, 2 units below it.
+    const Vec3 p{1, 0.5f, 0};
+    move(p);
+    frames(1);
+    Vec3 expected = home + (Vec3{p.x, p.y, home.z} - home) * (1.0f / 6.0f);
+    expectNear(pot.worldPosition(), expected, "after one drag frame", 1e-3f);
+    expectNear(shadow.worldPosition(), {1, -1.5f, 0.5f}, "shadow", 1e-3f);
+    frames(1);
+    expected = expected + (Vec3{p.x, p.y, home.z} - expected) * (1.0f / 6.0f);
+    expectNear(pot.worldPosition(), expected, "after two drag frames", 1e-3f);
+
+    release(p);
+    frames(1);
+    expectNear(pot.worldPosition(), home, "element home");
+    expectNear(shadow.worldPosition(), shadowHome, "shadow home");
+    EXPECT_EQ(order(pot), 20);
+    EXPECT_EQ(order(shadow), -4);
+    EXPECT_FLOAT_EQ(shadowAlpha(), 1.0f);
+    EXPECT_EQ(pot.siblingIndex(), 0);
+    EXPECT_FALSE(controller.StartWorking);
+    EXPECT_FALSE(g.SelectedReference);
+    EXPECT_EQ(g.indicatorObject.get(), &pot);
+    frames(119);  // the count began in the frame after the release
+    EXPECT_FALSE(hint.enabled());
+    frames(1);
+    EXPECT_TRUE(hint.enabled()) << "the released element's own hint, 2 s later";
+}
+
+TEST_F(DragManagerTest, ShadowStaysInsideItsBand) {
+    struct Case {
+        float pointerY, shadowY;
+    };
+    const Case cases[] = {{10, -0.8f}, {-20, -3.8f}, {0.5f, -1.5f}, {1.2f, -0.8f}, {-1.8f, -3.8f}};
+    press(pot.worldPosition());
+    frames(1);
+    for (const Case& c : cases) {
+        move({2, c.pointerY, 0});
+        frames(1);
+        EXPECT_NEAR(shadow.worldPosition().y, c.shadowY, 1e-3f) << "pointer y " << c.pointerY;
+        EXPECT_NEAR(shadow.worldPosition().x, 2, 1e-3f);
+    }
+}
+
+TEST_F(DragManagerTest, AtTimeScaleZeroTheElementStandsButTheShadowFollows) {
+    const Vec3 home = pot.worldPosition();
+    press(home);
+    frames(1);
+    e.clock().timeScale = 0;
+    move({3, 0, 0});
+    frames(5);
+    expectNear(pot.worldPosition(), home, "element");
+    expectNear(shadow.worldPosition(), {3, -2, 0.5f}, "shadow", 1e-3f);
+}
+
+TEST_F(DragManagerTest, ReleaseAfterAControllerTookTheDropDoesNothing) {
+    SceneNode& other = draggable("other", {4, 4, 0});
+    press(pot.worldPosition());
+    frames(1);
+    move({0, 0, 0});
+    frames(3);
+    // What a controller does over its target: disarm itself, end the drag, own the element.
+    controller.StartWorking = false;
+    g.SelectedReference.reset();
+    pot.getComponent<Canvas>()->sortingOrder = 1;
+    pot.setWorldPosition({0, -1, 0});
+    g.indicatorObject = &other;
+    frames(2);
+    release({0, 0, 0});
+    frames(1);
+    expectNear(pot.worldPosition(), {0, -1, 0}, "not sent home");
+    EXPECT_EQ(order(pot), 1);
+    EXPECT_EQ(order(shadow), 50);
+    EXPECT_EQ(g.indicatorObject.get(), &other);
+    EXPECT_EQ(pot.siblingIndex(), 1);
+}
+
+TEST_F(DragManagerTest, PressAndReleaseInOneFrameKeepTheElementGrabbedUntilTheNextHeldRelease) {
+    const Vec3 home = pot.worldPosition();
+    press(home);
+    release(home);
+    frames(1);
+    EXPECT_EQ(g.SelectedReference.get(), &pot);
+    EXPECT_TRUE(controller.StartWorking);
+    frames(10);
+    EXPECT_EQ(g.SelectedReference.get(), &pot);
+    EXPECT_EQ(order(pot), 51);
+    press({0, 0, 0});  // on empty space: the held element follows this press
+    frames(1);
+    move({1, 1, 0});
+    frames(1);
+    EXPECT_NE(pot.worldPosition().x, home.x);
+    release({1, 1, 0});
+    frames(1);
+    EXPECT_FALSE(g.SelectedReference);
+    EXPECT_FALSE(controller.StartWorking);
+    expectNear(pot.worldPosition(), home, "home");
+}
+
+TEST_F(DragManagerTest, GrabbingAnotherElementLetsTheStillHeldOneGo) {
+    SceneNode& salt = draggable("salt", {5, 2, 0});
+    auto& saltController = salt.addComponent<FakeController>("SaltController");
+    const Vec3 home = pot.worldPosition();
+    press(home);
+    release(home);
+    frames(1);
+    ASSERT_TRUE(controller.StartWorking);
+    press(salt.worldPosition());
+    frames(1);
+    EXPECT_EQ(g.SelectedReference.get(), &salt);
+    EXPECT_TRUE(saltController.StartWorking);
+    EXPECT_FALSE(controller.StartWorking) << "no controller stays armed for an element it does not hold";
+    EXPECT_EQ(order(pot), 20);
+    EXPECT_EQ(order(shadow), -4);
+    expectNear(pot.worldPosition(), home, "pot home");
+    EXPECT_FALSE(g.indicatorObject) << "the grab takes the pending hint away";
+}
+
+TEST_F(DragManagerTest, PressesOnOtherThingsGrabNothingAndLeaveTheHintRunning) {
+    SceneNode& plain = element("plainButton", {4, -2, 0}, 5);
+    plain.addComponent<Button>();  // selectable, but not tagged "SelectAble"
+    SceneNode& asleep = draggable("salt", {4, 2, 0});
+    asleep.getComponent<Button>()->interactable = false;
+    g.indicatorObject = &pot;
+    for (Vec3 where : {plain.worldPosition(), asleep.worldPosition(), Vec3{0, -4.5f, 0}}) {
+        press(where);
+        frames(1);
+        release(where);
+        frames(1);
+        EXPECT_FALSE(g.SelectedReference);
+    }
+    EXPECT_EQ(g.indicatorObject.get(), &pot);
+    frames(114);  // 120 frames since the target was set
+    EXPECT_TRUE(hint.enabled());
+}
+
+TEST_F(DragManagerTest, ElementDestroyedMidDragIsNoElement) {
+    press(pot.worldPosition());
+    frames(1);
+    move({1, 1, 0});
+    frames(2);
+    e.destroy(pot);
+    frames(1);
+    move({2, 2, 0});
+    frames(2);
+    release({2, 2, 0});
+    frames(2);
+    EXPECT_FALSE(g.SelectedReference);
+    EXPECT_FALSE(g.indicatorObject) << "a dead element is not made the hint";
+}
+
+TEST(DragManagerNames, TheTableSwitchesOnlyTheNamedControllerOnTheElement) {
+    struct Case {
+        const char* objectName;
+        const char* controllerClass;
+        bool switched;
+    };
+    const Case cases[] = {
+        {"waterPot", "WaterAdditionController", true},
+        {"salt", "SaltController", true},
+        {"Pan", "CholayController", true},
+        {"SamosaDragableIngredient", "SamosasDragableIngredientsController", true},
+        {"DosaMakingDragableIngredient", "DosaIngredientsController", true},
+        {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController", true},
+        {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController", true},
+        {"waterPot", "SaltController", false},         // the name picks the class
+        {"onion", "WaterAdditionController", false},   // a name outside the table
+        {"Salt", "SaltController", false},             // names match exactly
+    };
+    for (const Case& c : cases) {
+        test::Kit s;
+        SceneNode& n = s.draggable(c.objectName, {-3, 0, 0});
+        auto& ctl = n.addComponent<FakeController>(c.controllerClass);
+        auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+        s.frames(1);
+        s.press({-3, 0, 0});
+        s.frames(1);
+        EXPECT_EQ(g.SelectedReference.get(), &n) << c.objectName;
+        EXPECT_EQ(ctl.StartWorking, c.switched) << c.objectName << " / " << c.controllerClass;
+        s.move({2, 0, 0});
+        s.frames(3);
+        s.release({2, 0, 0});
+        s.frames(1);
+        EXPECT_FALSE(ctl.StartWorking);
+        test::expectNear(n.worldPosition(), {-3, 0, 0}, c.objectName);
+    }
+}
+
+class FakeVadaPauManager : public Component, public VadaPauManagerFields {};
+
+TEST(DragManagerSpoonRule, GrabAndReleaseShowTheFullSpoonAndHideTheCountedCollider) {
+    test::Kit s;
+    SceneNode& vp = s.e.createNode("vadaPauManager");
+    auto& fields = vp.addComponent<FakeVadaPauManager>();
+    SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
+    for (int i = 0; i < 3; ++i) s.e.createNode("c" + std::to_string(i), &colliders);
+    fields.tikiSpoonCollider = &colliders;
+    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
+    s.e.createNode("TikiDipping1111111", &spoon);
+    SceneNode& full = s.e.createNode("spoonFull", &spoon);
+    full.setActive(false);
+    auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    s.frames(1);
+    EXPECT_EQ(g.vadaPauManager.get(), &fields);
+
+    VadaPauIngredientsCounters::tikiCollectionCounter = 1;
+    s.press({-3, 0, 0});
+    s.frames(1);
+    EXPECT_TRUE(full.activeSelf());
+    EXPECT_TRUE(colliders.child(0)->activeSelf());
+    EXPECT_FALSE(colliders.child(1)->activeSelf());
+    EXPECT_TRUE(colliders.child(2)->activeSelf());
+
+    full.setActive(false);
+    VadaPauIngredientsCounters::tikiCollectionCounter = 2;
+    s.release({-3, 0, 0});
+    s.frames(1);
+    EXPECT_TRUE(full.activeSelf()) << "the same step at release";
+    EXPECT_FALSE(colliders.child(2)->activeSelf());
+
+    // A counter past the colliders, or another first child, changes nothing and breaks nothing.
+    VadaPauIngredientsCounters::tikiCollectionCounter = 7;
+    s.press({-3, 0, 0});
+    s.frames(1);
+    s.release({-3, 0, 0});
+    s.frames(1);
+    spoon.child(0)->name = "somethingElse";
+    full.setActive(false);
+    s.press({-3, 0, 0});
+    s.frames(1);
+    EXPECT_FALSE(full.activeSelf());
+    VadaPauIngredientsCounters::resetCounters();
+}
+
+}  // namespace
+}  // namespace kk

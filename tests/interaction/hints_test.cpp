@@ -1,0 +1,130 @@
+// Hint pointers, the bobbing hand and the breathing tap-to-eat label on the headless clock.
+#include "interaction/hand_indicator_controller.h"
+#include "interaction/indicator_manager.h"
+#include "interaction/kit_scene.h"
+#include "interaction/tap_to_eat_text_scaling_effect.h"
+
+namespace kk {
+namespace {
+
+using test::expectNear;
+
+struct IndicatorTest : test::KitScene {
+    SceneNode& obj = e.createNode("salt");
+    SceneNode& pointer = e.createNode("hint", &obj);
+    SceneNode& target = e.createNode("pot");
+    IndicatorManager* im = nullptr;
+
+    void SetUp() override {
+        obj.setWorldPosition({-1, 2, 0});
+        target.setWorldPosition({2, -1, 0});
+        pointer.setActive(false);
+        im = &obj.addComponent<IndicatorManager>();
+        im->setEnabled(false);
+        im->finalPos = &target;
+        frames(1);
+    }
+    float progress() { return (pointer.worldPosition().x + 1) / 3; }  // 0 at the object, 1 at the pot
+};
+
+TEST_F(IndicatorTest, PointerSlidesToTheTargetAgainAndAgainWhileEnabled) {
+    im->setEnabled(true);
+    EXPECT_TRUE(pointer.activeSelf());
+    frames(45);
+    EXPECT_NEAR(progress(), 0.5f, 1e-3f);
+    EXPECT_NEAR(pointer.worldPosition().y, 0.5f, 1e-3f);
+    frames(45);  // 1.5 s: the pass restarts from the resting place
+    EXPECT_NEAR(progress(), 0.0f, 1e-3f);
+    frames(30);
+    EXPECT_NEAR(progress(), 1 / 3.0f, 1e-3f);
+    im->setEnabled(true);  // already enabled: nothing changes
+    frames(15);
+    EXPECT_NEAR(progress(), 0.5f, 1e-3f);
+}
+
+TEST_F(IndicatorTest, DisablingHidesAndRestsThePointerAndReenablingStartsAfresh) {
+    im->setEnabled(true);
+    frames(50);
+    im->setEnabled(false);
+    EXPECT_FALSE(pointer.activeSelf());
+    expectNear(pointer.localPosition(), Vec3::zero(), "rest");
+    frames(30);
+    expectNear(pointer.localPosition(), Vec3::zero(), "no tween runs on");
+    im->setEnabled(true);
+    frames(45);
+    EXPECT_NEAR(progress(), 0.5f, 1e-3f);
+    // Hiding the whole object disables the hint the same way.
+    obj.setActive(false);
+    expectNear(pointer.localPosition(), Vec3::zero(), "rest after the object hid");
+}
+
+struct HandTest : test::KitScene {
+    SceneNode& hand = e.createNode("hand");
+    SceneNode& mini = e.createNode("mini");
+    SceneNode& maxi = e.createNode("max");
+    handIndicatorController* h = nullptr;
+
+    void SetUp() override {
+        hand.setWorldPosition({0, 1, 0});
+        mini.setWorldPosition({-2, 1, 0});
+        maxi.setWorldPosition({2, 1, 0});
+        hand.setActive(false);
+        h = &hand.addComponent<handIndicatorController>();
+        h->miniPos = &mini;
+        h->maxPos = &maxi;
+    }
+    float x() { return hand.worldPosition().x; }
+};
+
+TEST_F(HandTest, BobsBetweenItsEndsWithHalfSecondRests) {
+    hand.setActive(true);
+    expectNear(h->objIntialPos, {0, 1, 0}, "created here");
+    struct Sample {
+        int frame;
+        float x;
+    };
+    // 0.5 s to mini, rest to 1 s, 0.5 s to max, rest to 2 s, and again.
+    const Sample path[] = {{15, -1}, {30, -2}, {59, -2}, {75, 0}, {90, 2}, {119, 2}, {135, 0}, {150, -2}, {195, 0}};
+    int at = 0;
+    for (const Sample& s : path) {
+        frames(s.frame - at);
+        at = s.frame;
+        EXPECT_NEAR(x(), s.x, 1e-3f) << "frame " << s.frame;
+    }
+}
+
+TEST_F(HandTest, HiddenMidMoveItReappearsAtItsStartAndBeginsWithTheMoveToMini) {
+    hand.setActive(true);
+    frames(70);  // on its way to max
+    hand.setActive(false);
+    expectNear(hand.worldPosition(), {0, 1, 0}, "back where it was created");
+    frames(40);
+    expectNear(hand.worldPosition(), {0, 1, 0}, "no move runs on while hidden");
+    hand.setActive(true);
+    frames(15);
+    EXPECT_NEAR(x(), -1, 1e-3f);
+    frames(45);
+    EXPECT_NEAR(x(), -2, 1e-3f);
+}
+
+TEST(TapToEatLabel, BreathesBetweenItsScaleAndNinetyPercent) {
+    test::Kit k;
+    SceneNode& label = k.e.createNode("label");
+    label.setLocalScale({1.2f, 1.2f, 1});
+    label.addComponent<TapToEatTextScalingEffect>();
+    struct Sample {
+        int frame;
+        Vec3 scale;
+    };
+    const Sample samples[] = {{1, {1.2f, 1.2f, 1}}, {31, {1.05f, 1.05f, 0.95f}}, {61, {0.9f, 0.9f, 0.9f}},
+                              {121, {1.2f, 1.2f, 1}}, {181, {0.9f, 0.9f, 0.9f}}};
+    int at = 0;
+    for (const Sample& s : samples) {
+        k.frames(s.frame - at);
+        at = s.frame;
+        expectNear(label.localScale(), s.scale, "", 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace kk

@@ -1,0 +1,65 @@
+#pragma once
+// A small kitchen built in code for the interaction kit's tests: UI elements with canvases,
+// images and buttons, and a pointer driven through the engine's input like a finger.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interaction/drag_controllable.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_node.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk::test {
+
+/// An ingredient controller stand-in: reports the class name it is built with.
+class FakeController : public Component, public DragControllable {
+public:
+    explicit FakeController(std::string cls) : cls_(std::move(cls)) {}
+    std::string_view dragControllerClass() const override { return cls_; }
+
+private:
+    std::string cls_;
+};
+
+/// A fresh engine with helpers; `KitScene` is the same as a test fixture.
+struct Kit {
+    Engine e;
+
+    /// A UI element: rectangle, own canvas, image.
+    SceneNode& element(const std::string& name, Vec3 pos, int order = 0, SceneNode* parent = nullptr,
+                       Vec2 size = {1, 1}) {
+        SceneNode& n = e.createNode(name, parent);
+        n.rect().size = size;
+        n.setWorldPosition(pos);
+        n.addComponent<Canvas>().sortingOrder = order;
+        n.addComponent<UiImage>();
+        return n;
+    }
+    /// A draggable: an element with an interactable button, tagged "SelectAble".
+    SceneNode& draggable(const std::string& name, Vec3 pos, SceneNode* parent = nullptr) {
+        SceneNode& n = element(name, pos, 20, parent);
+        n.tag = "SelectAble";
+        n.addComponent<Button>();
+        return n;
+    }
+
+    Vec2 at(Vec3 w) { return e.camera().worldToScreen(w); }
+    Vec3 world(Vec2 s) { return e.camera().screenToWorld(s); }
+    void press(Vec3 w) { e.input().queue({InputEvent::PointerDown, at(w)}); }
+    void move(Vec3 w) { e.input().queue({InputEvent::PointerMove, at(w)}); }
+    void release(Vec3 w) { e.input().queue({InputEvent::PointerUp, at(w)}); }
+    void frames(int n = 1) { e.runFrames(n); }
+};
+
+struct KitScene : ::testing::Test, Kit {};
+
+inline void expectNear(Vec3 actual, Vec3 expected, const char* what = "", float tol = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tol) << what;
+    EXPECT_NEAR(actual.y, expected.y, tol) << what;
+    EXPECT_NEAR(actual.z, expected.z, tol) << what;
+}
+
+}  // namespace kk::test
