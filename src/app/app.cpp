@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ads/server_icon_ad.h"
+#include "app/autoplay.h"
 #include "game/registry.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
@@ -26,6 +27,7 @@ constexpr OptionDoc kOptions[] = {
     {"--headless", "", "no window and no audio device; a virtual clock of 1/60 s per frame, as fast as the CPU allows"},
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
     {"--seconds", "N", "stop after N seconds of game time and exit 0"},
+    {"--autoplay", "", "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when stuck"},
     {"--seed", "N", "seed of the random numbers"},
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
@@ -74,6 +76,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
         std::string v;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {
@@ -119,6 +123,7 @@ int runApp(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    if (opt.autoplay) opt.headless = true;
     std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
 
     Engine engine;
@@ -142,6 +147,7 @@ int runApp(int argc, char** argv) {
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
         return 1;
     }
+    if (opt.autoplay) return runAutoplay(engine, opt.seconds);
     if (!opt.headless)
         engine.log().info("no window backend in this build yet; running on the virtual clock");
     if (opt.seconds) {

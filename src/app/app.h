@@ -16,6 +16,7 @@ struct AppOptions {
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;
+    bool autoplay = false;  // play by following the hints (headless)
 };
 
 /// Parses the command line; false with `error` set on a bad option.

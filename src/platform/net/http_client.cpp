@@ -116,8 +116,9 @@ void HttpClient::deliverFinished() {
 
 bool HttpClient::waitForFinished(double realSeconds) {
     std::unique_lock lock(mutex_);
+    const uint64_t seen = finishedCount_;
     return finishedCv_.wait_for(lock, std::chrono::duration<double>(realSeconds),
-                                [this] { return !finished_.empty(); });
+                                [&] { return finishedCount_ != seen; });
 }
 
 void HttpClient::workerLoop() {
@@ -225,6 +226,7 @@ void HttpClient::finishTransfer(Transfer& t, int result, long status) {
     {
         std::lock_guard lock(mutex_);
         finished_.emplace_back(t.job.id, std::move(r));
+        ++finishedCount_;
         inFlight_.fetch_sub(1);
     }
     finishedCv_.notify_all();

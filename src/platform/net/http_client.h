@@ -76,7 +76,7 @@ public:
     void deliverFinished();
     /// Requests started and not yet finished on the worker (finished ones wait for delivery).
     int inFlight() const { return inFlight_.load(); }
-    /// Blocks up to `realSeconds` until some transfer has finished and awaits delivery.
+    /// Blocks up to `realSeconds` until another transfer finishes; whether one did.
     bool waitForFinished(double realSeconds);
 
     /// True for http:// or https:// addresses without blanks, controls or raw non-ASCII bytes.
@@ -103,6 +103,7 @@ private:
     std::deque<Job> incoming_;                            // guarded by mutex_
     std::vector<std::pair<uint64_t, HttpResponse>> finished_;  // guarded by mutex_
     bool stop_ = false;                                   // guarded by mutex_
+    uint64_t finishedCount_ = 0;                          // guarded by mutex_
     std::atomic<int> inFlight_{0};
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, HttpRequest> waiting_;  // main thread only

@@ -1,0 +1,83 @@
+#pragma once
+// The follow-the-hints player: plays a kitchen the way a child would, looking only at what the
+// screen shows (the pointing hand and what it points at, a hint pointer and the object it comes
+// from, a drag-path tool whose hand hint shows, bite spots, the next button) and answering
+// through the same input path as a real pointer with a tap, a drag along the hint or a rub
+// along the tool. It ends when the next button shows, or fails when nothing has been indicated
+// for a while.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/pointer_gesture.h"
+#include "platform/core/scene_node.h"
+
+namespace kk {
+
+class Engine;
+
+struct AutoplayOptions {
+    /// Game seconds with nothing to do after which the run fails.
+    double idleLimitSeconds = 30;
+    /// Game seconds after which a dish still not complete fails the run.
+    double maxSeconds = 1800;
+    /// A child's finger speed, in world units per second.
+    float fingerSpeed = 6.0f;
+    /// Pause after each gesture, seconds.
+    double pauseSeconds = 0.3;
+    /// The same action on the same object this many times in a row means no progress.
+    int repeatLimit = 12;
+};
+
+class Autoplay {
+public:
+    /// `print` receives each line of output (without a newline).
+    Autoplay(Engine& engine, std::function<void(const std::string&)> print, AutoplayOptions options = {});
+
+    /// Looks at the screen and queues the pointer events of the frame about to run (`dt` s long).
+    void beforeFrame(double dt);
+    bool finished() const { return finished_; }
+    /// 0 when the dish was completed, 1 when the player got stuck.
+    int exitCode() const { return exitCode_; }
+    /// What is on screen, one line per kind of thing (the failure report).
+    std::string describeScreen() const;
+
+    enum class Kind { Tap, Drag, Rub };
+    struct Action {
+        Kind kind = Kind::Tap;
+        NodeRef target;  // the object acted on
+        NodeRef toward;  // a drag's destination node
+        Vec3 at;         // where the press goes (world)
+        Vec3 to;         // where a drag ends (world)
+        Vec3 pathA, pathB;  // a rub's path ends (world)
+    };
+    /// The next thing a child would do, if anything is indicated.
+    std::optional<Action> findAction() const;
+    /// True when a recipe manager's next button shows.
+    bool nextButtonShows() const;
+
+private:
+    void start(const Action& a);
+    void fail(const std::string& why);
+    /// "tap kitchen/knob", "drag a to b", "rub kitchen/spoon".
+    static std::string describe(const Action& a);
+    Vec2 screen(Vec3 world) const;
+
+    Engine& engine_;
+    std::function<void(const std::string&)> print_;
+    AutoplayOptions opt_;
+    std::optional<PointerGesture> gesture_;
+    NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
+    double idle_ = 0;
+    double pause_ = 0;
+    std::string lastKey_;
+    int repeats_ = 0;
+    bool finished_ = false;
+    int exitCode_ = 0;
+};
+
+/// Plays the active scene on the headless clock until the player finishes, the game quits, or
+/// `maxSeconds` of game time pass; prints one line per action to stdout. Returns the exit code.
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds);
+
+}  // namespace kk

@@ -1,0 +1,156 @@
+// The follow-the-hints player against the test kitchen, and its pointer gestures.
+#include "app/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/registry.h"
+#include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/indicator_manager.h"
+#include "platform/core/engine.h"
+#include "platform/scene_data/scene_loader.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk {
+namespace {
+
+struct Played {
+    std::vector<std::string> lines;
+    int exitCode = -1;
+    double gameSeconds = 0;
+};
+
+// Plays a fixture scene until the player finishes (or a generous frame limit).
+Played play(const std::string& fixture, AutoplayOptions opt = {}) {
+    Engine e;
+    ComponentRegistry registry;
+    registerPlatformComponents(registry);
+    registerGameComponents(registry);
+    SceneLoader loader(registry, "unused");
+    loader.install(e);
+    Played r;
+    if (!e.loadSceneNow(std::string(KK_SOURCE_DIR) + "/tests/fixtures/" + fixture)) {
+        ADD_FAILURE() << "fixture refused: " << e.log().lines().back().text;
+        return r;
+    }
+    Autoplay player(e, [&](const std::string& s) { r.lines.push_back(s); }, opt);
+    for (int i = 0; i < 60 * 600 && !player.finished(); ++i) {
+        player.beforeFrame(Engine::kHeadlessFrame);
+        e.frame(Engine::kHeadlessFrame);
+    }
+    r.exitCode = player.finished() ? player.exitCode() : -1;
+    r.gameSeconds = e.clock().time();
+    return r;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& text) {
+    for (auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+}
+
+TEST(Autoplay, FinishesTheTestKitchenTheWayAChildWould) {
+    Played r = play("test_kitchen.json");
+    ASSERT_EQ(r.exitCode, 0) << joined(r.lines);
+    ASSERT_FALSE(r.lines.empty());
+    // The first hint comes 2 s after the scene starts.
+    EXPECT_EQ(r.lines.front(), "autoplay: 2.0 s drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot");
+    const char* steps[] = {"drag kitchen/shelfRight/TestKitchenDragableIngredient to kitchen/bowl",
+                           "tap kitchen/stoveKnob", "rub kitchen/spoon", "tap plate/bite1", "tap plate/bite3"};
+    for (const char* s : steps) EXPECT_TRUE(has(r.lines, s)) << s << "\n" << joined(r.lines);
+    EXPECT_EQ(r.lines.back().rfind("dish complete: testKitchen in ", 0), 0u) << r.lines.back();
+    EXPECT_LT(r.gameSeconds, 30);
+}
+
+TEST(Autoplay, WithAHintMissingItGivesUpAfterThirtySecondsAndSaysWhatItSaw) {
+    Played r = play("test_kitchen_missing_hint.json");
+    ASSERT_EQ(r.exitCode, 1) << joined(r.lines);
+    const std::string out = joined(r.lines);
+    EXPECT_TRUE(has(r.lines, "drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot")) << out;
+    EXPECT_TRUE(has(r.lines, "nothing indicated for 30 s")) << out;
+    EXPECT_TRUE(has(r.lines, "active hand: none")) << out;
+    EXPECT_TRUE(has(r.lines, "hint pointers: none")) << out;
+    EXPECT_TRUE(has(r.lines, "interactable buttons: kitchen/shelfRight/TestKitchenDragableIngredient")) << out;
+    EXPECT_TRUE(has(r.lines, "pending timed calls: none")) << out;
+    EXPECT_TRUE(has(r.lines, "pending hint: kitchen/shelfRight/TestKitchenDragableIngredient (it has no hint pointer)")) << out;
+    EXPECT_FALSE(has(r.lines, "dish complete")) << out;
+    // The tomato goes in by about 4 s; the player waits 30 s of game time after that.
+    EXPECT_GT(r.gameSeconds, 33);
+    EXPECT_LT(r.gameSeconds, 36);
+}
+
+TEST(Autoplay, AHintThatLeadsNowhereEndsAsNoProgress) {
+    // One draggable whose hint points at empty space: every drag puts it back and re-hints it.
+    Engine e;
+    SceneNode& obj = e.createNode("salt");
+    obj.rect().size = {1, 1};
+    obj.tag = "SelectAble";
+    obj.addComponent<Canvas>();
+    obj.addComponent<UiImage>();
+    obj.addComponent<Button>();
+    obj.setWorldPosition({-4, 0, 0});
+    SceneNode& pointer = e.createNode("hint", &obj);
+    pointer.addComponent<UiImage>();
+    pointer.setActive(false);
+    SceneNode& nowhere = e.createNode("nowhere");
+    nowhere.setWorldPosition({4, 0, 0});
+    auto& im = obj.addComponent<IndicatorManager>();
+    im.setEnabled(false);
+    im.finalPos = &nowhere;
+    auto& g = e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    g.indicatorObject = &obj;
+    std::vector<std::string> lines;
+    AutoplayOptions opt;
+    opt.repeatLimit = 3;
+    Autoplay player(e, [&](const std::string& s) { lines.push_back(s); }, opt);
+    for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
+        player.beforeFrame(Engine::kHeadlessFrame);
+        e.frame(Engine::kHeadlessFrame);
+    }
+    ASSERT_TRUE(player.finished());
+    EXPECT_EQ(player.exitCode(), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with(" s drag salt to nowhere"); }),
+              3);
+    EXPECT_TRUE(has(lines, "no progress after 3 times \"drag salt to nowhere\"")) << joined(lines);
+}
+
+TEST(PointerGesture, FeedsPressMovesAndReleaseFrameByFrame) {
+    Input in;
+    PointerGesture g({0, 0});
+    g.moveTo({60, 0}, 0.1).hold(0.05);
+    std::vector<InputEvent> seen;
+    int feeds = 0;
+    while (g.feed(in, 1.0 / 60.0)) {
+        ++feeds;
+        in.beginFrame();
+        for (auto& ev : in.frameEvents()) seen.push_back(ev);
+    }
+    ASSERT_EQ(feeds, 10);  // the press, then 0.15 s of frames
+    EXPECT_EQ(seen.front().kind, InputEvent::PointerDown);
+    EXPECT_EQ(seen.back().kind, InputEvent::PointerUp);
+    EXPECT_FLOAT_EQ(seen.back().screen.x, 60);
+    EXPECT_EQ(seen[3].kind, InputEvent::PointerMove);
+    EXPECT_NEAR(seen[3].screen.x, 30, 1e-3);  // halfway through the move at 0.05 s
+    EXPECT_FALSE(g.feed(in, 1.0 / 60.0));
+
+    PointerGesture tap = PointerGesture::tap({5, 5});
+    tap.feed(in, 1.0 / 60.0);
+    tap.releaseNow(in);
+    in.beginFrame();
+    ASSERT_EQ(in.frameEvents().size(), 2u);
+    EXPECT_TRUE(in.pointerPressedThisFrame());
+    EXPECT_TRUE(in.pointerReleasedThisFrame());
+    EXPECT_TRUE(tap.finished());
+}
+
+}  // namespace
+}  // namespace kk
