@@ -15,10 +15,19 @@ import http.server
 import json
 import struct
 import sys
+import threading
 import zlib
 
 COLOURS = {1: (0xF3, 0x9C, 0x12), 2: (0x27, 0xAE, 0x60), 3: (0x29, 0x80, 0xB9), 4: (0x8E, 0x44, 0xAD)}
 SIZE = 256
+_print_lock = threading.Lock()
+
+
+def say(line):
+    """One whole line on stdout, also when requests are served on several threads."""
+    with _print_lock:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
 
 
 def png(width, height, pixel):
@@ -96,15 +105,15 @@ def main():
             if path.startswith("/icons/") and path.endswith(".png") and path[7:-4].isdigit() and int(path[7:-4]) in icons:
                 return self.send(200, icons[int(path[7:-4])], "image/png")
             if path.startswith("/hit/") and path[5:].isdigit():
-                print("tracking hit: %s" % path[5:], flush=True)
+                say("tracking hit: %s" % path[5:])
                 return self.send(200, b"ok", "text/plain")
             self.send(404, b"not found", "text/plain")
 
         def log_message(self, fmt, *a):
-            print("%s %s" % (self.command, self.path), flush=True)
+            say("%s %s" % (self.command, self.path))
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    print("icon feed: http://127.0.0.1:%d/feed.json" % server.server_address[1], flush=True)
+    say("icon feed: http://127.0.0.1:%d/feed.json" % server.server_address[1])
     try:
         server.serve_forever()
     except KeyboardInterrupt:
