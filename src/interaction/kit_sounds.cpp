@@ -11,15 +11,15 @@ namespace kk {
 
 #ifdef KK_HAVE_SOUND_MANAGER
 void playKnifeCuttingSound(Engine&) {
-    if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->knifeCutting2);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->knifeCutting2);
 }
 void playTapToEatSound(Engine&) {
-    if (SoundManager* s = SoundManager::instance) s->PlayEffect(s->taptoEatSound);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->taptoEatSound);
 }
-void playCheerUpSound(Engine& engine) {
-    SoundManager* s = SoundManager::instance;
-    if (!s || s->cheerUpSounds.empty()) return;
-    s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(engine.random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+void playCheerUpSound(Engine&) {
+    SoundManager* s = SoundManager::instance.get();
+    if (!s) return;
+    if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
 }
 #else
 void playKnifeCuttingSound(Engine&) {}
