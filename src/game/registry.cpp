@@ -3,6 +3,8 @@
 #include "ads/ads_registry.h"
 #include "game/demo/demo_spinner.h"
 #include "interaction/interaction_registry.h"
+#include "recipes/recipes_registry.h"
+#include "shell/shell_registry.h"
 
 namespace kk {
 
@@ -10,6 +12,8 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add(DemoSpinner::type());
     registerAdsComponents(r);
     registerInteractionComponents(r);
+    registerRecipeComponents(r);
+    registerShellComponents(r);
 }
 
 }  // namespace kk

@@ -1,0 +1,641 @@
+#include "ads/mob_ads_network.h"
+
+#include <exception>
+
+#include "ads/ad_network_host.h"
+#include "ads/ad_units.h"
+#include "ads/simulated_ads.h"
+#include "platform/core/engine.h"
+#include "platform/os/os_services.h"
+#include "platform/storage/stored_settings.h"
+#include "shell/loading_manager.h"
+
+namespace kk {
+
+Ref<MobAdsNetwork> MobAdsNetwork::instance;
+
+namespace {
+constexpr double kMainMenuDelay = 4.0;  // real seconds
+constexpr float kPanelSeconds = 2.0f;
+const char* const kMainMenu = "0MainScene";
+}  // namespace
+
+// Forwards the fallback network's answers while the manager lives; the network holds it weakly.
+class MobAdsNetwork::Listener final : public FallbackListener {
+public:
+    explicit Listener(MobAdsNetwork* m) : m_(m) {}
+    void OnInitializationComplete() override {
+        if (auto* m = m_.get()) m->OnInitializationComplete();
+    }
+    void OnInitializationFailed(const std::string& e, const std::string& msg) override {
+        if (auto* m = m_.get()) m->OnInitializationFailed(e, msg);
+    }
+    void OnFallbackAdLoaded(const std::string& p) override {
+        if (auto* m = m_.get()) m->OnFallbackAdLoaded(p);
+    }
+    void OnFallbackAdFailedToLoad(const std::string& p, const std::string& e, const std::string& msg) override {
+        if (auto* m = m_.get()) m->OnFallbackAdFailedToLoad(p, e, msg);
+    }
+    void OnFallbackShowStart(const std::string& p) override {
+        if (auto* m = m_.get()) m->OnFallbackShowStart(p);
+    }
+    void OnFallbackShowClick(const std::string& p) override {
+        if (auto* m = m_.get()) m->OnFallbackShowClick(p);
+    }
+    void OnFallbackShowFailure(const std::string& p, const std::string& e, const std::string& msg) override {
+        if (auto* m = m_.get()) m->OnFallbackShowFailure(p, e, msg);
+    }
+    void OnFallbackShowComplete(const std::string& p, FallbackShowCompletion s) override {
+        if (auto* m = m_.get()) m->OnFallbackShowComplete(p, s);
+    }
+
+private:
+    Ref<MobAdsNetwork> m_;
+};
+
+MobAdsNetwork::MobAdsNetwork()
+    : fallbackGameIdAndroid(KK_AD_FALLBACK_GAME_ID),
+      fallbackGameIdIos(KK_AD_FALLBACK_GAME_ID),
+      bannerUnitId(KK_AD_BANNER_UNIT),
+      customBannerUnitId(KK_AD_BANNER_UNIT),
+      interstitialUnitId1(KK_AD_INTERSTITIAL_UNIT),
+      interstitialUnitId2(KK_AD_INTERSTITIAL_UNIT),
+      interstitialUnitId3(KK_AD_INTERSTITIAL_UNIT),
+      rewardedUnitId(KK_AD_REWARDED_UNIT),
+      appOpenUnitId(KK_AD_APP_OPEN_UNIT),
+      listener_(std::make_shared<Listener>(this)) {}
+
+MobAdsNetwork::~MobAdsNetwork() = default;
+
+AdNetworkHost& MobAdsNetwork::host() {
+    AdNetworkHost* h = AdNetworkHost::find(engine());
+    if (!h) {
+        // A run that installed no networks gets the simulated ones with their default settings.
+        installSimulatedAds(engine(), SimulatedAdSettings{});
+        h = AdNetworkHost::find(engine());
+    }
+    return *h;
+}
+PrimaryAdNetwork& MobAdsNetwork::primary() { return *host().primary; }
+FallbackAdNetwork& MobAdsNetwork::fallback() { return *host().fallback; }
+
+void MobAdsNetwork::awake() {
+    engine().dontDestroyOnLoad(node());
+    if (MobAdsNetwork* live = instance.get(); live && live != this) {
+        engine().destroy(node());
+        return;
+    }
+    instance = this;
+    if (PackageName.empty()) PackageName = engine().os().packageId;
+    host();
+}
+
+void MobAdsNetwork::start() {
+    if (instance.get() != this) return;
+    InitializeConsentBasedAds();
+}
+
+// --- start-up and consent ---
+
+void MobAdsNetwork::InitializeConsentBasedAds() {
+    if (primary().consent().canRequestAds()) InitializeAds();
+    InitializeAdsConsent();
+}
+
+void MobAdsNetwork::InitializeAdsConsent() {
+    primary().consent().gatherConsent([self = self()](std::optional<std::string> error) {
+        MobAdsNetwork* m = self.get();
+        if (!m) return;
+        if (error) {
+            m->engine().log().error("Failed to gather consent with error: " + *error);
+            m->engine().settings().setInt("Consent", 0);
+        } else {
+            m->engine().log().info("Primary ad network consent updated.");
+        }
+        if (m->primary().consent().canRequestAds())
+            m->InitializeAds();
+        else
+            m->scheduleMainMenu(false);
+    });
+}
+
+void MobAdsNetwork::InitializeAds() {
+    primary().setDeliverEventsOnMainThread(true);
+    primary().initialize([self = self()] {
+        if (MobAdsNetwork* m = self.get()) m->InitComplete();
+    });
+    _gameId = fallbackGameIdAndroid;
+    if (!fallback().isInitialized() && fallback().isSupported()) fallback().initialize(_gameId, TestMode, listener_);
+    scheduleMainMenu(true);
+}
+
+// Every caller of InitializeAds asks for the menu 4 s later; while one such load is waiting, a
+// second one is not started, so the menu appears once, 4 s after the first call, instead of
+// starting over a moment later.
+void MobAdsNetwork::scheduleMainMenu(bool withAds) {
+    if (menuLoadPending_) return;
+    menuLoadPending_ = true;
+    startRoutine(withAds ? LoadMainMenu() : LoadSceneWithoutAds());
+}
+
+Routine MobAdsNetwork::LoadMainMenu() {
+    co_await waitRealSeconds(kMainMenuDelay);
+    menuLoadPending_ = false;
+    LoadingManager::PreviousScene = kMainMenu;
+    engine().loadScene(kMainMenu);
+}
+
+Routine MobAdsNetwork::LoadSceneWithoutAds() {
+    co_await waitRealSeconds(kMainMenuDelay);
+    menuLoadPending_ = false;
+    LoadingManager::PreviousScene = kMainMenu;
+    engine().loadScene(kMainMenu);
+}
+
+void MobAdsNetwork::InitComplete() { startRoutine(InitCompleteOnMainThread()); }
+
+Routine MobAdsNetwork::InitCompleteOnMainThread() {
+    co_await nextFrame();
+    initialized = true;
+    RequestBanner();
+    RequestCustomBanner();
+    RequestInterstitial1();
+    RequestInterstitial2();
+    RequestInterstitial3();
+    CreateAndLoadRewardedAd();
+    LoadAppOpenAd();
+}
+
+// --- banners ---
+
+void MobAdsNetwork::RequestBanner() {
+    if (bannerView) {
+        bannerView->destroy();
+        bannerView.reset();
+    }
+    bannerView = primary().createBanner(
+        bannerUnitId, _bannerType == AdSizes::Banner ? AdSize::banner() : AdSize::smartBanner(), _bannerPosition);
+    bannerView->onBannerAdLoaded = [self = self()] {
+        if (MobAdsNetwork* m = self.get()) m->BannerAdLoaded();
+    };
+    bannerView->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::BannerAdLoaded() {
+    if (statusOfBanner == BannerStatus::Hide) {
+        if (bannerView) bannerView->hide();
+    } else {
+        ShowBanner();
+    }
+}
+
+void MobAdsNetwork::ShowBanner() {
+    statusOfBanner = BannerStatus::Show;
+    if (bannerView)
+        bannerView->show();
+    else
+        RequestBanner();
+}
+
+void MobAdsNetwork::HideBanner() {
+    statusOfBanner = BannerStatus::Hide;
+    if (bannerView) bannerView->hide();
+}
+
+void MobAdsNetwork::RemoveBanner() {
+    try {
+        if (bannerView) bannerView->destroy();
+        bannerView.reset();
+    } catch (const std::exception& e) {
+        engine().log().info(e.what());
+    }
+}
+
+void MobAdsNetwork::RequestCustomBanner() {
+    if (customBannerView) {
+        customBannerView->destroy();
+        customBannerView.reset();
+    }
+    customBannerView = primary().createBanner(customBannerUnitId, AdSize::mediumRectangle(), _customBannerPosition);
+    customBannerView->onBannerAdLoaded = [self = self()] {
+        if (MobAdsNetwork* m = self.get()) m->CustomBannerAdLoaded();
+    };
+    customBannerView->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::CustomBannerAdLoaded() {
+    if (statusOfCustomBanner == BannerStatus::Hide) {
+        if (customBannerView) customBannerView->hide();
+    } else {
+        ShowCustomBanner();
+    }
+}
+
+void MobAdsNetwork::ShowCustomBanner() {
+    statusOfCustomBanner = BannerStatus::Show;
+    if (customBannerView)
+        customBannerView->show();
+    else
+        RequestCustomBanner();
+}
+
+void MobAdsNetwork::HideCustomBanner() {
+    statusOfCustomBanner = BannerStatus::Hide;
+    if (customBannerView) customBannerView->hide();
+}
+
+// --- interstitials ---
+
+std::shared_ptr<InterstitialAd>& MobAdsNetwork::slot(int index) {
+    return index == 1 ? interstitial1 : index == 2 ? interstitial2 : interstitial3;
+}
+
+void MobAdsNetwork::RequestInterstitial1() { requestInterstitial(1); }
+void MobAdsNetwork::RequestInterstitial2() { requestInterstitial(2); }
+void MobAdsNetwork::RequestInterstitial3() { requestInterstitial(3); }
+
+void MobAdsNetwork::requestInterstitial(int index) {
+    std::shared_ptr<InterstitialAd>& s = slot(index);
+    if (s) {
+        s->destroy();
+        s.reset();
+    }
+    const std::string& unit = index == 1 ? interstitialUnitId1 : index == 2 ? interstitialUnitId2 : interstitialUnitId3;
+    const std::string n = std::to_string(index);
+    primary().loadInterstitial(unit, CreateAdRequest(),
+                               [self = self(), index, n](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+                                   MobAdsNetwork* m = self.get();
+                                   if (!m) return;
+                                   if (error || !ad) {
+                                       m->isAdRunning = false;
+                                       m->engine().log().error("interstitial ad" + n + " failed to load an ad with error : " +
+                                                               (error ? error->message : std::string("no ad")));
+                                       m->isAdLoad = false;
+                                       return;
+                                   }
+                                   m->engine().log().info("Interstitial ad" + n + " loaded with response : ");
+                                   m->slot(index) = ad;
+                                   m->isAdLoad = true;
+                                   ad->onAdFullScreenContentClosed = [self, index] {
+                                       if (MobAdsNetwork* mm = self.get()) mm->interstitialClosed(index);
+                                   };
+                               });
+}
+
+void MobAdsNetwork::interstitialClosed(int index) {
+    engine().log().info("Interstitial ad" + std::to_string(index) + " full screen content closed.");
+    isAdLoad = false;
+    setPanel(false);
+    requestInterstitial(index);
+    isAdRunning = false;
+    isAdClosed = true;
+}
+
+void MobAdsNetwork::setPanel(bool shown) {
+    if (SceneNode* p = AdPanal.get()) p->setActive(shown);
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+    if (!engine().os().internetReachable) {
+        isAdLoad = false;
+    } else if (ready(interstitial1) || ready(interstitial2) || ready(interstitial3) || fallback().isInitialized()) {
+        isAdLoad = true;
+    }
+    if (LoadingManager::PreviousScene == kMainMenu) return;
+    if (!isAdLoad) {
+        setPanel(false);
+    } else {
+        setPanel(true);
+        invoke("DelayForAd", kPanelSeconds);
+    }
+}
+
+void MobAdsNetwork::DelayForAd() {
+    try {
+        for (int i = 1; i <= 3; ++i) {
+            std::shared_ptr<InterstitialAd> ad = slot(i);
+            if (ready(ad)) {
+                CheckinterstitialStatus(ad);
+                ad->show();
+                return;
+            }
+        }
+        if (fallback().isInitialized()) {
+            isAdClosed = true;
+            fallback().show(InterstitialPlacementId, listener_);
+        } else {
+            setPanel(false);
+            isAdLoad = false;
+            LoadFallbackInterstitial();
+        }
+        RequestInterstitial1();
+        RequestInterstitial2();
+        RequestInterstitial3();
+    } catch (const std::exception& e) {
+        engine().log().info(e.what());
+    }
+}
+
+void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd>& ad) {
+    ad->onAdFullScreenContentOpened = [self = self()] {
+        if (MobAdsNetwork* m = self.get()) {
+            m->isAdRunning = true;
+            m->engine().log().info("Interstitial opened.");
+        }
+    };
+    ad->onAdFullScreenContentFailed = [self = self()](const AdError& e) {
+        if (MobAdsNetwork* m = self.get()) {
+            m->isAdRunning = false;
+            m->engine().log().error("Interstitial failed with error : " + e.message);
+            m->isAdLoad = false;
+            m->setPanel(false);
+        }
+    };
+}
+
+// --- the fallback network ---
+
+void MobAdsNetwork::LoadFallbackInterstitial() { fallback().load(InterstitialPlacementId, listener_); }
+void MobAdsNetwork::LoadFallbackRewarded() { fallback().load(RewardedPlacementId, listener_); }
+
+void MobAdsNetwork::OnInitializationComplete() {
+    engine().log().info("Fallback ad network: OnInitializationComplete");
+    LoadFallbackInterstitial();
+    LoadFallbackRewarded();
+}
+
+void MobAdsNetwork::OnInitializationFailed(const std::string& error, const std::string& message) {
+    engine().log().info("Fallback ad network: OnInitializationFailed " + error + " " + message);
+}
+
+void MobAdsNetwork::OnFallbackAdLoaded(const std::string& placement) {
+    engine().log().info("Fallback ad network: OnFallbackAdLoaded " + placement);
+}
+
+void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error,
+                                             const std::string& message) {
+    engine().log().info("Fallback ad network: OnFallbackAdFailedToLoad " + placement + " " + error + " " + message);
+    if (placement == RewardedPlacementId) {
+        if (failAction) failAction();
+    } else if (placement == InterstitialPlacementId) {
+        isAdLoad = false;
+        setPanel(false);
+    }
+}
+
+void MobAdsNetwork::OnFallbackShowStart(const std::string& placement) {
+    engine().log().info("Fallback ad network: OnFallbackShowStart " + placement);
+    isAdRunning = true;
+}
+
+void MobAdsNetwork::OnFallbackShowClick(const std::string& placement) {
+    engine().log().info("Fallback ad network: OnFallbackShowClick " + placement);
+}
+
+void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const std::string& error,
+                                          const std::string& message) {
+    engine().log().info("Fallback ad network: OnFallbackShowFailure " + placement + " " + error + " " + message);
+    isAdRunning = false;
+    if (placement == RewardedPlacementId) {
+        if (failAction) failAction();
+    } else if (placement == InterstitialPlacementId) {
+        isAdLoad = false;
+        setPanel(false);
+    }
+}
+
+void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement, FallbackShowCompletion state) {
+    const char* how = state == FallbackShowCompletion::Completed ? "COMPLETED"
+                      : state == FallbackShowCompletion::Skipped ? "SKIPPED"
+                                                                 : "UNKNOWN";
+    engine().log().info("Fallback ad network: OnFallbackShowComplete " + placement + " " + how);
+    if (placement == InterstitialPlacementId) {
+        LoadFallbackInterstitial();
+        setPanel(false);
+    } else if (placement == RewardedPlacementId) {
+        if (successAction) successAction();
+        LoadFallbackRewarded();
+    }
+    isAdRunning = false;
+    isAdClosed = true;
+}
+
+// --- rewarded ---
+
+void MobAdsNetwork::CreateAndLoadRewardedAd() {
+    if (rewardedAd) {
+        rewardedAd->destroy();
+        rewardedAd.reset();
+    }
+    primary().loadRewarded(rewardedUnitId, CreateAdRequest(), [self = self()](std::shared_ptr<RewardedAd> ad,
+                                                                               std::optional<AdError> error) {
+        MobAdsNetwork* m = self.get();
+        if (!m) return;
+        if (error || !ad) {
+            m->isAdRunning = false;
+            m->engine().log().error("Rewarded ad failed to load an ad with error : " +
+                                    (error ? error->message : std::string("no ad")));
+            m->isRewardedAdLoaded = false;
+            return;
+        }
+        m->engine().log().info("Rewarded ad loaded with response : ");
+        m->rewardedAd = ad;
+        m->isRewardedAdLoaded = true;
+        ad->onAdFullScreenContentClosed = [self] {
+            MobAdsNetwork* mm = self.get();
+            if (!mm) return;
+            mm->CreateAndLoadRewardedAd();
+            mm->engine().log().info("Rewarded ad full screen content closed.");
+            mm->isAdRunning = false;
+            mm->isAdClosed = true;
+        };
+    });
+}
+
+void MobAdsNetwork::CheckRewardAdStatus() {
+    if (!rewardedAd) return;
+    rewardedAd->onAdFullScreenContentOpened = [self = self()] {
+        if (MobAdsNetwork* m = self.get()) {
+            m->isAdRunning = true;
+            m->engine().log().info("Rewarded opened.");
+        }
+    };
+    rewardedAd->onAdFullScreenContentFailed = [self = self()](const AdError& e) {
+        if (MobAdsNetwork* m = self.get()) {
+            m->isAdRunning = false;
+            m->engine().log().error("Rewarded failed  with error : " + e.message);
+        }
+    };
+}
+
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
+    try {
+        successAction = std::move(Success);
+        failAction = std::move(Fail);
+        if (isRewardedAdLoaded) {
+            CheckRewardAdStatus();
+            // Between a close and the next load there is no ad to show: nothing happens then.
+            if (rewardedAd && rewardedAd->canShowAd())
+                rewardedAd->show([self = self()](const Reward&) {
+                    if (MobAdsNetwork* m = self.get(); m && m->successAction) m->successAction();
+                });
+        } else if (fallback().isInitialized()) {
+            isAdClosed = true;
+            fallback().show(RewardedPlacementId, listener_);
+        } else {
+            if (failAction) failAction();
+            CreateAndLoadRewardedAd();
+        }
+    } catch (const std::exception& e) {
+        engine().log().info(e.what());
+    }
+}
+
+void MobAdsNetwork::ShowRewardedAd() {
+    if (rewardedAd && rewardedAd->canShowAd()) {
+        CheckRewardAdStatus();
+        rewardedAd->show([](const Reward&) {});
+    } else {
+        CreateAndLoadRewardedAd();
+    }
+}
+
+void MobAdsNetwork::ShowFallbackRewarded() { ShowRewardedAd(successAction, failAction); }
+
+void MobAdsNetwork::ShowFallbackInterstitial() {
+    try {
+        if (fallback().isInitialized()) {
+            isAdClosed = true;
+            fallback().show(InterstitialPlacementId, listener_);
+        }
+    } catch (const std::exception& e) {
+        engine().log().info(e.what());
+    }
+}
+
+// --- app-open ---
+
+void MobAdsNetwork::LoadAppOpenAd() {
+    if (appOpenAd) {
+        appOpenAd->destroy();
+        appOpenAd.reset();
+    }
+    engine().log().info("Loading the app open ad.");
+    primary().loadAppOpen(appOpenUnitId, CreateAdRequest(), [self = self()](std::shared_ptr<AppOpenAd> ad,
+                                                                             std::optional<AdError> error) {
+        MobAdsNetwork* m = self.get();
+        if (!m) return;
+        if (error || !ad) {
+            m->engine().log().error("app open ad failed to load an ad with error : " +
+                                    (error ? error->message : std::string("no ad")));
+            return;
+        }
+        m->engine().log().info("App open ad loaded with response : " + ad->responseInfo().description);
+        m->appOpenAd = ad;
+        m->RegisterEventHandlers(ad);
+    });
+}
+
+void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
+    auto s = self();
+    ad->onAdPaid = [s](const AdValue& v) {
+        if (MobAdsNetwork* m = s.get())
+            m->engine().log().info("App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+    };
+    ad->onAdImpressionRecorded = [s] {
+        if (MobAdsNetwork* m = s.get()) m->engine().log().info("App open ad recorded an impression.");
+    };
+    ad->onAdClicked = [s] {
+        if (MobAdsNetwork* m = s.get()) m->engine().log().info("App open ad was clicked.");
+    };
+    ad->onAdFullScreenContentOpened = [s] {
+        if (MobAdsNetwork* m = s.get()) {
+            m->isAppOpenRunning = true;
+            m->engine().log().info("App open ad full screen content opened.");
+        }
+    };
+    ad->onAdFullScreenContentClosed = [s] {
+        if (MobAdsNetwork* m = s.get()) {
+            m->isAppOpenRunning = false;
+            m->engine().log().info("App open ad full screen content closed.");
+            m->LoadAppOpenAd();
+        }
+    };
+    ad->onAdFullScreenContentFailed = [s](const AdError& e) {
+        if (MobAdsNetwork* m = s.get())
+            m->engine().log().error("App open ad failed to open full screen content with error : " + e.message);
+    };
+}
+
+void MobAdsNetwork::ShowAppOpenAd() {
+    if (!appOpenAd || !appOpenAd->canShowAd()) {
+        engine().log().info("App open ad is not ready yet.");
+        return;
+    }
+    engine().log().info("Showing app open ad.");
+    appOpenAd->show();
+}
+
+void MobAdsNetwork::onApplicationPause(bool paused) {
+    if (instance.get() != this) return;
+    if (!AppOpenRequired || paused || isAdRunning) return;
+    if (isAdClosed) {
+        isAdClosed = false;
+        return;
+    }
+    if (!isAppOpenRunning) ShowAppOpenAd();
+}
+
+void MobAdsNetwork::RateUs() { engine().os().openUrl("market://details?id=" + PackageName); }
+
+// --- scene data ---
+
+const StepTable<MobAdsNetwork>& MobAdsNetwork::steps() {
+    static const StepTable<MobAdsNetwork> t{
+        {"ShowBanner", &MobAdsNetwork::ShowBanner},
+        {"HideBanner", &MobAdsNetwork::HideBanner},
+        {"RemoveBanner", &MobAdsNetwork::RemoveBanner},
+        {"ShowCustomBanner", &MobAdsNetwork::ShowCustomBanner},
+        {"HideCustomBanner", &MobAdsNetwork::HideCustomBanner},
+        {"ShowInterstitial", &MobAdsNetwork::ShowInterstitial},
+        {"DelayForAd", &MobAdsNetwork::DelayForAd},
+        {"ShowRewardedAd", static_cast<void (MobAdsNetwork::*)()>(&MobAdsNetwork::ShowRewardedAd)},
+        {"ShowFallbackRewarded", &MobAdsNetwork::ShowFallbackRewarded},
+        {"ShowFallbackInterstitial", &MobAdsNetwork::ShowFallbackInterstitial},
+        {"InitializeAds", &MobAdsNetwork::InitializeAds},
+        {"RateUs", &MobAdsNetwork::RateUs},
+        {"LoadAppOpenAd", &MobAdsNetwork::LoadAppOpenAd},
+        {"ShowAppOpenAd", &MobAdsNetwork::ShowAppOpenAd},
+    };
+    return t;
+}
+
+const ComponentType& MobAdsNetwork::type() {
+    using M = MobAdsNetwork;
+    static const ComponentType t = TypeBuilder<M>("MobAdsNetwork")
+                                       .field("PackageName", &M::PackageName)
+                                       .field("TestMode", &M::TestMode)
+                                       .field("fallbackGameIdAndroid", &M::fallbackGameIdAndroid)
+                                       .field("fallbackGameIdIos", &M::fallbackGameIdIos)
+                                       .field("RewardedPlacementId", &M::RewardedPlacementId)
+                                       .field("InterstitialPlacementId", &M::InterstitialPlacementId)
+                                       .field("_bannerType", &M::_bannerType)
+                                       .field("_bannerPosition", &M::_bannerPosition)
+                                       .field("statusOfBanner", &M::statusOfBanner)
+                                       .field("bannerUnitId", &M::bannerUnitId)
+                                       .field("_customBannerPosition", &M::_customBannerPosition)
+                                       .field("statusOfCustomBanner", &M::statusOfCustomBanner)
+                                       .field("customBannerUnitId", &M::customBannerUnitId)
+                                       .field("interstitialUnitId1", &M::interstitialUnitId1)
+                                       .field("interstitialUnitId2", &M::interstitialUnitId2)
+                                       .field("interstitialUnitId3", &M::interstitialUnitId3)
+                                       .field("rewardedUnitId", &M::rewardedUnitId)
+                                       .field("AppOpenRequired", &M::AppOpenRequired)
+                                       .field("appOpenUnitId", &M::appOpenUnitId)
+                                       .field("AdPanal", &M::AdPanal)
+                                       .steps(steps())
+                                       .build();
+    return t;
+}
+
+}  // namespace kk

@@ -1,0 +1,167 @@
+#pragma once
+// The game's one ad manager: gathers consent, initialises the primary and the fallback ad
+// networks, opens the main menu 4 s (real time) later, keeps the standard and the custom banner,
+// three interstitial slots shown first-ready-first behind a short panel, a rewarded ad and an
+// app-open ad shown when the app comes back from the background. It lives in the start-up scene,
+// survives every scene load and is reached through `instance`.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/ad_network.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_node.h"
+#include "platform/scene_data/fields.h"
+#include "platform/time/step_table.h"
+
+namespace kk {
+
+class AdNetworkHost;
+
+enum class AdSizes { Banner = 0, SmartBanner = 1 };
+enum class BannerStatus { Show = 0, Hide = 1 };
+
+template <>
+struct EnumNames<AdSizes> {
+    static std::vector<std::pair<std::string_view, AdSizes>> values() {
+        return {{"Banner", AdSizes::Banner}, {"SmartBanner", AdSizes::SmartBanner}};
+    }
+};
+template <>
+struct EnumNames<BannerStatus> {
+    static std::vector<std::pair<std::string_view, BannerStatus>> values() {
+        return {{"Show", BannerStatus::Show}, {"Hide", BannerStatus::Hide}};
+    }
+};
+template <>
+struct EnumNames<AdPosition> {
+    static std::vector<std::pair<std::string_view, AdPosition>> values() {
+        return {{"Top", AdPosition::Top},           {"Bottom", AdPosition::Bottom},
+                {"TopLeft", AdPosition::TopLeft},   {"TopRight", AdPosition::TopRight},
+                {"BottomLeft", AdPosition::BottomLeft}, {"BottomRight", AdPosition::BottomRight},
+                {"Center", AdPosition::Center}};
+    }
+};
+
+class MobAdsNetwork : public Component {
+public:
+    /// The live manager; empty until one registers, and again once it is destroyed.
+    static Ref<MobAdsNetwork> instance;
+
+    std::shared_ptr<InterstitialAd> interstitial1, interstitial2, interstitial3;
+    std::shared_ptr<BannerView> bannerView;
+    std::shared_ptr<BannerView> customBannerView;
+    std::shared_ptr<RewardedAd> rewardedAd;
+    std::shared_ptr<AppOpenAd> appOpenAd;
+
+    /// The app's store package name; when left empty, the build's package identifier.
+    std::string PackageName;
+    bool TestMode = false;
+    std::string fallbackGameIdAndroid;
+    std::string fallbackGameIdIos;
+    std::string _gameId;
+    std::string RewardedPlacementId = "Rewarded_Android";
+    std::string InterstitialPlacementId = "Interstitial_Android";
+    AdSizes _bannerType = AdSizes::Banner;
+    AdPosition _bannerPosition = AdPosition::Top;
+    BannerStatus statusOfBanner = BannerStatus::Show;
+    std::string bannerUnitId;
+    AdPosition _customBannerPosition = AdPosition::Top;
+    BannerStatus statusOfCustomBanner = BannerStatus::Show;
+    std::string customBannerUnitId;
+    std::string interstitialUnitId1, interstitialUnitId2, interstitialUnitId3;
+    std::string rewardedUnitId;
+    bool AppOpenRequired = false;
+    std::string appOpenUnitId;
+
+    bool initialized = false;
+    bool isAdRunning = false;
+    bool isAdClosed = false;
+    bool isAppOpenRunning = false;
+    bool isAdLoad = false;
+    NodeRef AdPanal;
+    bool isRewardedAdLoaded = false;
+    std::function<void()> successAction;
+    std::function<void()> failAction;
+
+    /// Unit ids start as the build's settings (the primary network's test units by default).
+    MobAdsNetwork();
+    ~MobAdsNetwork() override;
+
+    /// Registers the first live manager; a later one removes its own object at the end of the frame.
+    void awake() override;
+    void start() override;
+    void onApplicationPause(bool paused) override;
+
+    void ShowBanner();
+    void HideBanner();
+    void RemoveBanner();
+    void ShowCustomBanner();
+    void HideCustomBanner();
+    void ShowInterstitial();
+    void DelayForAd();
+    void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
+    void ShowRewardedAd();
+    void ShowFallbackRewarded();
+    void ShowFallbackInterstitial();
+    void InitializeAds();
+    void RateUs();
+    void LoadAppOpenAd();
+    void ShowAppOpenAd();
+
+    // Internal steps, public so tests can drive them one by one.
+    void InitializeConsentBasedAds();
+    void InitializeAdsConsent();
+    void InitComplete();
+    static AdRequest CreateAdRequest() { return {}; }
+    void RequestBanner();
+    void BannerAdLoaded();
+    void RequestCustomBanner();
+    void CustomBannerAdLoaded();
+    void RequestInterstitial1();
+    void RequestInterstitial2();
+    void RequestInterstitial3();
+    void CheckinterstitialStatus(const std::shared_ptr<InterstitialAd>& ad);
+    void CreateAndLoadRewardedAd();
+    void CheckRewardAdStatus();
+    void RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad);
+    void LoadFallbackInterstitial();
+    void LoadFallbackRewarded();
+
+    // The fallback network's listener calls.
+    void OnInitializationComplete();
+    void OnInitializationFailed(const std::string& error, const std::string& message);
+    void OnFallbackAdLoaded(const std::string& placement);
+    void OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error, const std::string& message);
+    void OnFallbackShowStart(const std::string& placement);
+    void OnFallbackShowClick(const std::string& placement);
+    void OnFallbackShowFailure(const std::string& placement, const std::string& error, const std::string& message);
+    void OnFallbackShowComplete(const std::string& placement, FallbackShowCompletion state);
+
+    /// True while a main-menu load of the start-up (or of a later InitializeAds) is waiting.
+    bool mainMenuLoadPending() const { return menuLoadPending_; }
+
+    static const StepTable<MobAdsNetwork>& steps();
+    static const ComponentType& type();
+
+private:
+    Routine LoadMainMenu();
+    Routine LoadSceneWithoutAds();
+    Routine InitCompleteOnMainThread();
+    void scheduleMainMenu(bool withAds);
+    void requestInterstitial(int slot);
+    std::shared_ptr<InterstitialAd>& slot(int index);
+    void interstitialClosed(int slot);
+    void setPanel(bool shown);
+    PrimaryAdNetwork& primary();
+    FallbackAdNetwork& fallback();
+    AdNetworkHost& host();
+    bool ready(const std::shared_ptr<InterstitialAd>& ad) const { return ad && ad->canShowAd(); }
+    Ref<MobAdsNetwork> self() { return Ref<MobAdsNetwork>(this); }
+
+    class Listener;
+    std::shared_ptr<Listener> listener_;
+    bool menuLoadPending_ = false;
+};
+
+}  // namespace kk

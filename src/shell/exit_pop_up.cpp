@@ -1,0 +1,77 @@
+#include "shell/exit_pop_up.h"
+
+#include "ads/mob_ads_network.h"
+#include "platform/core/engine.h"
+#include "platform/scene_data/fields.h"
+#include "platform/ui/input.h"
+#include "shell/sound_manager.h"
+
+namespace kk {
+
+namespace {
+bool shown(const NodeRef& n) { return n.get() && n.get()->activeInHierarchy(); }
+void setShown(const NodeRef& n, bool on) {
+    if (SceneNode* p = n.get()) p->setActive(on);
+}
+void click() {
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+}
+}  // namespace
+
+void ExitPopUp::start() {
+    setShown(ExitPopBg, false);
+    setShown(blackTexture, false);
+}
+
+bool ExitPopUp::blocked() const {
+    if (shown(privacyPolicyPanel) || shown(settingsPanel)) return true;
+    if (adsPanel.assigned()) return shown(adsPanel);
+    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    return ads && shown(ads->AdPanal);
+}
+
+void ExitPopUp::update() {
+    if (!engine().input().backPressedThisFrame()) return;
+    SceneNode* bg = ExitPopBg.get();
+    if (!bg || bg->activeSelf() || blocked()) return;
+    engine().log().info("Exit Button Pressed");
+    setShown(ExitPopBg, true);
+    setShown(blackTexture, true);
+    setShown(playOfMainPage, false);
+    setShown(rateOfMainPage, false);
+}
+
+void ExitPopUp::YesButton() {
+    click();
+    engine().requestQuit(0);
+}
+
+void ExitPopUp::NoButton() {
+    click();
+    setShown(ExitPopBg, false);
+    setShown(blackTexture, false);
+    setShown(playOfMainPage, true);
+    setShown(rateOfMainPage, true);
+}
+
+const StepTable<ExitPopUp>& ExitPopUp::steps() {
+    static const StepTable<ExitPopUp> t{{"YesButton", &ExitPopUp::YesButton}, {"NoButton", &ExitPopUp::NoButton}};
+    return t;
+}
+
+const ComponentType& ExitPopUp::type() {
+    using E = ExitPopUp;
+    static const ComponentType t = TypeBuilder<E>("ExitPopUp")
+                                       .field("ExitPopBg", &E::ExitPopBg)
+                                       .field("blackTexture", &E::blackTexture)
+                                       .field("playOfMainPage", &E::playOfMainPage)
+                                       .field("rateOfMainPage", &E::rateOfMainPage)
+                                       .field("privacyPolicyPanel", &E::privacyPolicyPanel)
+                                       .field("settingsPanel", &E::settingsPanel)
+                                       .field("adsPanel", &E::adsPanel)
+                                       .steps(steps())
+                                       .build();
+    return t;
+}
+
+}  // namespace kk

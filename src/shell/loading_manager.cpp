@@ -1,0 +1,67 @@
+#include "shell/loading_manager.h"
+
+#include "ads/mob_ads_network.h"
+#include "platform/core/engine.h"
+#include "platform/scene_data/fields.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_components.h"
+#include "shell/main_manager.h"
+#include "shell/sound_manager.h"
+
+namespace kk {
+
+std::string LoadingManager::PreviousScene;
+
+namespace {
+const char* const kMainMenu = "0MainScene";
+}
+
+void LoadingManager::start() {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (SceneNode* t = title.get()) {
+        TweenEngine& tw = engine().tweens();
+        if (Tween* tween = tw.get(tw.scaleTo(t, {0.95f, 0.95f, 0.95f}, 0.5f)))
+            tween->setEase(Ease::Linear).setLoops(-1, LoopMode::PingPong);
+    }
+    if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
+    engine().clock().timeScale = 1.0f;
+    if (SceneNode* p = loadingPanel.get())
+        if (UiImage* img = p->getComponent<UiImage>()) img->sprite = loadingSp;
+    startRoutine(ShowAds());
+    startRoutine(NextSceneShow());
+}
+
+Routine LoadingManager::ShowAds() {
+    co_await waitSeconds(1.5);
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowInterstitial();
+}
+
+Routine LoadingManager::NextSceneShow() {
+    co_await waitSeconds(4.0);
+    if (PreviousScene == kMainMenu) PreviousScene.clear();
+    engine().clock().timeScale = 1.0f;
+    std::string next = MainManager::selectedSceneName;
+    if (next.empty()) {
+        engine().log().error("loading screen: no scene was chosen; opening " + std::string(kMainMenu));
+        next = kMainMenu;
+    }
+    engine().loadScene(next);
+    // A loaded scene ends this routine with the loading screen. Still running a frame later means
+    // the scene was refused (its file missing or broken): the child is taken back to the menu
+    // instead of waiting on this screen for ever.
+    co_await nextFrame();
+    if (next == kMainMenu) co_return;
+    engine().log().error("loading screen: could not open " + next + "; opening " + std::string(kMainMenu));
+    engine().loadScene(kMainMenu);
+}
+
+const ComponentType& LoadingManager::type() {
+    static const ComponentType t = TypeBuilder<LoadingManager>("LoadingManager")
+                                       .field("loadingPanel", &LoadingManager::loadingPanel)
+                                       .field("loadingSp", &LoadingManager::loadingSp)
+                                       .field("title", &LoadingManager::title)
+                                       .build();
+    return t;
+}
+
+}  // namespace kk

@@ -1,0 +1,32 @@
+#include "shell/shell_registry.h"
+
+#include "ads/mob_ads_network.h"
+#include "shell/exit_pop_up.h"
+#include "shell/generic_functions.h"
+#include "shell/loading_manager.h"
+#include "shell/main_manager.h"
+#include "shell/selection_manger.h"
+#include "shell/sound_manager.h"
+
+namespace kk {
+
+void registerShellComponents(ComponentRegistry& r) {
+    r.add(SoundManager::type());
+    r.add(MainManager::type());
+    r.add(SelectionManger::type());
+    r.add(GenericFunctions::type());
+    r.add(LoadingManager::type());
+    r.add(ExitPopUp::type());
+}
+
+void resetRunWideState() {
+    SoundManager::instance.reset();
+    SoundManager::isInstantiated = false;
+    MainManager::selectedSceneName.clear();
+    MainManager::showAdNow = false;
+    MainManager::isInstentitated = false;
+    LoadingManager::PreviousScene.clear();
+    MobAdsNetwork::instance.reset();
+}
+
+}  // namespace kk

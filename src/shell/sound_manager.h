@@ -1,0 +1,92 @@
+#pragma once
+// The one audio service of the run: an effect channel for short overlapping sounds, seven loop
+// channels and seven effect-loop channels, each the SoundChannel of its own child node, and the
+// game's clips as named fields. Every operation acts on its channel at once. The music channel's
+// child is named "loopsound"; the two stored switches act on channel volumes only.
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_node.h"
+#include "platform/render/assets.h"
+#include "platform/time/step_table.h"
+
+namespace kk {
+
+class Engine;
+
+class SoundManager : public Component {
+public:
+    /// The first manager created in the run; later ones stay ordinary objects of their scene.
+    static Ref<SoundManager> instance;
+    /// Set by the first manager; once set no later manager registers, even if the first is gone.
+    static bool isInstantiated;
+
+    Ref<SoundChannel> effectSource;
+    Ref<SoundChannel> loopSource, loopSource1, loopSource2, loopSource3, loopSource4, loopSource5, loopSource6;
+    Ref<SoundChannel> effectloopSource, effectloopSource1, effectloopSource2, effectloopSource3,
+        effectloopSource4, effectloopSource5, effectloopSource6;
+
+    ClipRef buttonClick, bgSound, gasStoveBurn, flourPouring, oilPouring, waterPourOut, souceAddition,
+        pettyBacking, eggShell, wiskMixing, rollingPan, souceSpreading, knifeCutting2, taptoEatSound;
+    /// Praise voices; callers play one chosen uniformly at random (randomCheerUp).
+    std::vector<ClipRef> cheerUpSounds;
+
+    void awake() override;
+
+    /// Plays `x` once on the effect channel, over whatever still sounds there.
+    void PlayEffect(const ClipRef& x);
+    /// Stops every effect still sounding and clears the effect channel's clip.
+    void StopEffect();
+
+    // Each sets its channel's clip to `x` and starts it from the beginning.
+    void PlayLoop(const ClipRef& x);
+    void PlayLoop1(const ClipRef& x);
+    void PlayLoop2(const ClipRef& x);
+    void PlayLoop3(const ClipRef& x);
+    void PlayLoop4(const ClipRef& x);
+    void PlayLoop5(const ClipRef& x);
+    void PlayLoop6(const ClipRef& x);
+    void PlayLoopEffect(const ClipRef& x);
+    void PlayLoopEffect1(const ClipRef& x);
+    void PlayLoopEffect2(const ClipRef& x);
+    void PlayLoopEffect3(const ClipRef& x);
+    void PlayLoopEffect4(const ClipRef& x);
+    void PlayLoopEffect5(const ClipRef& x);
+    void PlayLoopEffect6(const ClipRef& x);
+
+    // Each stops its channel and clears its clip.
+    void StopLoop();
+    void StopLoop1();
+    void StopLoop2();
+    void StopLoop3();
+    void StopLoop4();
+    void StopLoop5();
+    void StopLoop6();
+    void StopLoopEffect();
+    void StopLoopEffect1();
+    void StopLoopEffect2();
+    void StopLoopEffect3();
+    void StopLoopEffect4();
+    void StopLoopEffect5();
+    void StopLoopEffect6();
+
+    /// Stops loop channels 1 to 6, then effect-loop channels 0 to 6; the music on loop 0 goes on.
+    void StopKitchenLoops();
+    /// One of `cheerUpSounds`, chosen uniformly with the engine's random numbers; null if none.
+    ClipRef randomCheerUp();
+
+    /// Volume `v` on every child of the first SoundManager found except "loopsound".
+    static void applyEffectsVolume(Engine& engine, float v);
+    /// Volume `v` on the child "loopsound" of the first SoundManager found.
+    static void applyMusicVolume(Engine& engine, float v);
+
+    static const ComponentType& type();
+
+private:
+    static void play(const Ref<SoundChannel>& ch, const ClipRef& x);
+    static void stop(const Ref<SoundChannel>& ch);
+    static void applyVolume(Engine& engine, float v, bool music);
+};
+
+}  // namespace kk
