@@ -3,7 +3,6 @@
 #include "ads/ads_registry.h"
 #include "game/demo/demo_spinner.h"
 #include "interaction/interaction_registry.h"
-#include "recipes/recipes_registry.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
