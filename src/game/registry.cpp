@@ -11,7 +11,6 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add(DemoSpinner::type());
     registerAdsComponents(r);
     registerInteractionComponents(r);
-    registerRecipeComponents(r);
     registerShellComponents(r);
 }
 
