@@ -5,6 +5,8 @@
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_scene.h"
 #include "interaction/shadow_script.h"
+#include "interaction/testkit/test_kitchen.h"
+#include "platform/physics/physics.h"
 #include "recipes/vadapau/vada_pau_links.h"
 
 namespace kk {
@@ -191,6 +193,39 @@ TEST_F(DragManagerTest, ReleaseAfterAControllerTookTheDropDoesNothing) {
     EXPECT_EQ(order(shadow), 50);
     EXPECT_EQ(g.indicatorObject.get(), &other);
     EXPECT_EQ(pot.siblingIndex(), 1);
+}
+
+TEST(DragManagerTakeOver, AControllerOverItsTargetTakesTheElementMidDrag) {
+    test::Kit k;
+    SceneNode& pot = k.e.createNode("pot");
+    pot.setLayer(8);
+    pot.setWorldPosition({3, 0, 0});
+    auto& target = pot.addComponent<BoxCollider>();
+    target.size = {2, 2, 1};
+    auto& g = k.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    SceneNode& tomato = k.draggable("TestKitchenDragableIngredient", {-3, 0, 0});
+    auto& ctl = tomato.addComponent<TestKitchenIngredientController>();
+    ctl.dragDropManager = &g;
+    ctl.CurrentlySelectedLayer.bits = layerBit(8);
+    k.frames(1);
+    k.press({-3, 0, 0});
+    k.frames(1);
+    ASSERT_TRUE(ctl.StartWorking);
+    k.move({3, 0, 0});
+    int frames = 0;
+    while (g.SelectedReference && frames < 120) {
+        k.frames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(g.SelectedReference) << "taken over while still held";
+    EXPECT_FALSE(ctl.StartWorking);
+    EXPECT_FALSE(target.enabled()) << "the target takes no second drop";
+    EXPECT_GT(tomato.worldPosition().x, 2.0f) << "only the pivot over the target counts";
+    k.release({3, 0, 0});
+    k.frames(1);
+    EXPECT_FALSE(g.indicatorObject) << "no hint after a taken-over drop";
+    EXPECT_EQ(tomato.getComponent<Canvas>()->sortingOrder, 1);
+    EXPECT_NE(tomato.worldPosition().x, -3.0f) << "not sent home";
 }
 
 TEST_F(DragManagerTest, PressAndReleaseInOneFrameKeepTheElementGrabbedUntilTheNextHeldRelease) {
