@@ -1,14 +1,13 @@
 #pragma once
-// The sounds the interaction kit plays on the sound manager's effect channel.
+// The sounds the interaction kit plays on the sound manager's effect channel; nothing when the
+// run has no sound manager.
 namespace kk {
 
-class Engine;
-
 /// `knifeCutting2` once.
-void playKnifeCuttingSound(Engine& engine);
+void playKnifeCuttingSound();
 /// `taptoEatSound` once.
-void playTapToEatSound(Engine& engine);
+void playTapToEatSound();
 /// One of `cheerUpSounds`, chosen uniformly at random; nothing when the list is empty.
-void playCheerUpSound(Engine& engine);
+void playCheerUpSound();
 
 }  // namespace kk

@@ -17,6 +17,6 @@ const ComponentType& KnifeCuttingSoundPlayer::type() {
     return t;
 }
 
-void KnifeCuttingSoundPlayer::PlayKnifeCuttingSound() { playKnifeCuttingSound(engine()); }
+void KnifeCuttingSoundPlayer::PlayKnifeCuttingSound() { playKnifeCuttingSound(); }
 
 }  // namespace kk

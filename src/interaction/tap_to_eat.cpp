@@ -60,7 +60,7 @@ void tapToEat::start() {
 }
 
 void tapToEat::onPointerDown(const PointerEvent&) {
-    playTapToEatSound(engine());
+    playTapToEatSound();
     if (auto* bite = node().getComponent<SpriteRenderer>()) bite->setEnabled(true);
     if (auto* col = node().getComponent<BoxCollider>()) col->setEnabled(false);
     ++tapToEatCounter;
@@ -69,7 +69,7 @@ void tapToEat::onPointerDown(const PointerEvent&) {
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);
-    playCheerUpSound(engine());
+    playCheerUpSound();
     if (GernalDragAndDropManager* g = dragDropManager.get())
         if (ParticleEffect* ps = g->finalPs.get()) ps->play();
 }
