@@ -22,7 +22,8 @@ namespace kk {
 
 namespace {
 
-constexpr int kMaxRubLegs = 24;
+// A rub lasts until its tool completes and hides, or at most this long.
+constexpr double kMaxRubSeconds = 20;
 // Where a pointed hand's fingertip is, from the hand's own position: hands are put a quarter
 // unit right of and below what they point at, or right on it.
 constexpr Vec3 kFingertips[] = {{-0.25f, 0.25f, 0}, {0, 0, 0}};
@@ -190,10 +191,9 @@ void Autoplay::start(const Action& a) {
             Vec3 off = a.at - (a.target ? a.target->worldPosition() : a.at);
             Vec3 ends[2] = {a.pathA + off, a.pathB + off};
             Vec3 cur = a.at;
-            for (int i = 0; i < kMaxRubLegs; ++i) {
-                Vec3 next = ends[i % 2];
-                next.y = a.at.y;
-                g.moveTo(screen(next), leg(cur, next));
+            for (int i = 0; g.duration() < kMaxRubSeconds; ++i) {
+                const Vec3 next = ends[i % 2];
+                g.moveTo(screen(next), std::max(0.1, leg(cur, next)));
                 cur = next;
             }
             gesture_ = g;

@@ -8,7 +8,11 @@
 #include "game/registry.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/rubbable_tool.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
@@ -121,6 +125,43 @@ TEST(Autoplay, AHintThatLeadsNowhereEndsAsNoProgress) {
                             [](const std::string& l) { return l.ends_with(" s drag salt to nowhere"); }),
               3);
     EXPECT_TRUE(has(lines, "no progress after 3 times \"drag salt to nowhere\"")) << joined(lines);
+}
+
+// A tool that slides up and down: it records where the held pointer went.
+class VerticalTool : public Component, public RubbableTool {
+public:
+    NodeRef hint;
+    bool held = false;
+    float lowest = 1e9f, highest = -1e9f;
+    SceneNode* rubHandHint() const override { return hint.get(); }
+    std::pair<Vec3, Vec3> rubPath() const override { return {{0, -2, 0}, {0, 2, 0}}; }
+    void onPointerDown(const PointerEvent&) override { held = true; }
+    void update() override {
+        if (!held || !engine().input().pointerHeld()) return;
+        float y = engine().camera().screenToWorld(engine().input().pointerPosition()).y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+};
+
+TEST(Autoplay, RubsAToolAlongItsOwnAxis) {
+    Engine e;
+    SceneNode& toolNode = e.createNode("mixer");
+    toolNode.addComponent<BoxCollider>();
+    auto& tool = toolNode.addComponent<VerticalTool>();
+    SceneNode& hint = e.createNode("mixerHand");
+    hint.setWorldPosition({1, 0, 0});
+    tool.hint = &hint;
+    std::vector<std::string> lines;
+    Autoplay player(e, [&](const std::string& s) { lines.push_back(s); });
+    for (int i = 0; i < 60 * 5; ++i) {
+        player.beforeFrame(Engine::kHeadlessFrame);
+        e.frame(Engine::kHeadlessFrame);
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().ends_with(" s rub mixer")) << lines.front();
+    EXPECT_NEAR(tool.lowest, -2, 0.05f);
+    EXPECT_NEAR(tool.highest, 2, 0.05f);
 }
 
 TEST(PointerGesture, FeedsPressMovesAndReleaseFrameByFrame) {
