@@ -47,7 +47,8 @@ Component* asComponent(I* i) {
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, std::function<void(const std::string&)> print, AutoplayOptions options)
+Autoplay::Autoplay(Engine& engine, std::function<void(const std::string&)> print,
+                   AutoplayOptions options)
     : engine_(engine), print_(std::move(print)), opt_(options) {}
 
 Vec2 Autoplay::screen(Vec3 world) const { return engine_.camera().worldToScreen(world); }
@@ -59,14 +60,16 @@ bool visible(Engine& e, const SceneNode& n) {
     if (!n.activeInHierarchy()) return false;
     Vec3 s = n.lossyScale();
     if (std::fabs(s.x) < 0.05f || std::fabs(s.y) < 0.05f) return false;
-    if (auto* img = n.getComponent<UiImage>(); img && (!img->isActiveAndEnabled() || img->color.a < 0.05f))
+    if (auto* img = n.getComponent<UiImage>();
+        img && (!img->isActiveAndEnabled() || img->color.a < 0.05f))
         return false;
-    if (auto* sr = n.getComponent<SpriteRenderer>(); sr && !n.getComponent<UiImage>() &&
-                                                    (!sr->isActiveAndEnabled() || sr->color.a < 0.05f))
+    if (auto* sr = n.getComponent<SpriteRenderer>();
+        sr && !n.getComponent<UiImage>() && (!sr->isActiveAndEnabled() || sr->color.a < 0.05f))
         return false;
     const Camera& c = e.camera();
     Vec3 p = n.worldPosition();
-    return std::fabs(p.x - c.position.x) <= c.halfWidth() && std::fabs(p.y - c.position.y) <= c.halfHeight;
+    return std::fabs(p.x - c.position.x) <= c.halfWidth() &&
+           std::fabs(p.y - c.position.y) <= c.halfHeight;
 }
 
 // The interactable button that a press at `world` would take, or nullptr.
@@ -88,7 +91,8 @@ BoxCollider* colliderAt(Engine& e, Vec3 world) {
 std::vector<SceneNode*> visibleHands(Engine& e) {
     std::vector<SceneNode*> out;
     auto add = [&](SceneNode* n) {
-        if (n && visible(e, *n) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+        if (n && visible(e, *n) && std::find(out.begin(), out.end(), n) == out.end())
+            out.push_back(n);
     };
     for (RecipeManagerLink* m : e.findAll<RecipeManagerLink>()) add(m->handNode());
     for (handIndicatorController* h : e.findAll<handIndicatorController>()) add(&h->node());
@@ -165,9 +169,12 @@ std::string Autoplay::describe(const Action& a) {
     SceneNode* t = a.target.get();
     std::string path = t ? t->path() : "?";
     switch (a.kind) {
-        case Kind::Tap: return "tap " + path;
-        case Kind::Rub: return "rub " + path;
-        case Kind::Drag: return "drag " + path + " to " + (a.toward ? a.toward->path() : where(a.to));
+        case Kind::Tap:
+            return "tap " + path;
+        case Kind::Rub:
+            return "rub " + path;
+        case Kind::Drag:
+            return "drag " + path + " to " + (a.toward ? a.toward->path() : where(a.to));
     }
     return path;
 }
@@ -176,7 +183,9 @@ void Autoplay::start(const Action& a) {
     const double speed = std::max(0.1f, opt_.fingerSpeed);
     auto leg = [&](Vec3 from, Vec3 to) { return distance(from, to) / speed; };
     switch (a.kind) {
-        case Kind::Tap: gesture_ = PointerGesture::tap(screen(a.at)); break;
+        case Kind::Tap:
+            gesture_ = PointerGesture::tap(screen(a.at));
+            break;
         case Kind::Drag: {
             PointerGesture g(screen(a.at));
             g.hold(0.15).moveTo(screen(a.to), leg(a.at, a.to)).hold(0.6);
@@ -205,7 +214,8 @@ void Autoplay::start(const Action& a) {
 }
 
 void Autoplay::fail(const std::string& why) {
-    print_("autoplay: " + why + " at " + fmt("%.1f", engine_.clock().time()) + " s game time; on screen:");
+    print_("autoplay: " + why + " at " + fmt("%.1f", engine_.clock().time()) +
+           " s game time; on screen:");
     print_(describeScreen());
     finished_ = true;
     exitCode_ = 1;
@@ -242,15 +252,19 @@ std::string Autoplay::describeScreen() const {
     }
     for (IndicatorManager* im : e.findAll<IndicatorManager>())
         if (im->isActiveAndEnabled() && im->pointer() && im->pointer()->activeInHierarchy())
-            hints.push_back(im->node().path() + " -> " + (im->finalPos ? im->finalPos->path() : std::string("?")));
+            hints.push_back(im->node().path() + " -> " +
+                            (im->finalPos ? im->finalPos->path() : std::string("?")));
     for (RubbableTool* t : e.findAll<RubbableTool>())
         if (Component* c = asComponent(t))
-            tools.push_back(c->node().path() + (t->rubHandHint() && visible(e, *t->rubHandHint()) ? " (hand shows)" : ""));
+            tools.push_back(c->node().path() + (t->rubHandHint() && visible(e, *t->rubHandHint())
+                                                    ? " (hand shows)"
+                                                    : ""));
     for (tapToEat* spot : e.findAll<tapToEat>())
         if (auto* col = spot->node().getComponent<BoxCollider>(); col && col->isActiveAndEnabled())
             bites.push_back(spot->node().path());
     for (Button* b : e.findAll<Button>())
-        if (b->interactable && b->isActiveAndEnabled() && visible(e, b->node())) buttons.push_back(b->node().path());
+        if (b->interactable && b->isActiveAndEnabled() && visible(e, b->node()))
+            buttons.push_back(b->node().path());
     for (const auto& p : e.timedCalls().describe())
         calls.push_back(p.owner + "." + p.step + " at " + fmt("%.2f", p.due) + " s");
     list("active hand", hands);
@@ -262,7 +276,9 @@ std::string Autoplay::describeScreen() const {
     std::vector<std::string> pending;
     for (GernalDragAndDropManager* g : e.findAll<GernalDragAndDropManager>())
         if (SceneNode* n = g->indicatorObject.get())
-            pending.push_back(n->path() + (n->getComponent<IndicatorManager>() ? "" : " (it has no hint pointer)"));
+            pending.push_back(n->path() + (n->getComponent<IndicatorManager>()
+                                               ? ""
+                                               : " (it has no hint pointer)"));
     list("drag manager's pending hint", pending);
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
@@ -292,8 +308,8 @@ void Autoplay::beforeFrame(double dt) {
         return;
     }
     if (nextButtonShows()) {
-        print_("dish complete: " + engine_.activeSceneName() + " in " + fmt("%.1f", engine_.clock().time()) +
-               " s game time");
+        print_("dish complete: " + engine_.activeSceneName() + " in " +
+               fmt("%.1f", engine_.clock().time()) + " s game time");
         finished_ = true;
         exitCode_ = 0;
         return;
@@ -320,7 +336,13 @@ void Autoplay::beforeFrame(double dt) {
 int runAutoplay(Engine& engine, std::optional<double> maxSeconds) {
     AutoplayOptions opt;
     if (maxSeconds) opt.maxSeconds = *maxSeconds;
-    Autoplay player(engine, [](const std::string& s) { std::printf("%s\n", s.c_str()); std::fflush(stdout); }, opt);
+    Autoplay player(
+        engine,
+        [](const std::string& s) {
+            std::printf("%s\n", s.c_str());
+            std::fflush(stdout);
+        },
+        opt);
     while (!player.finished() && !engine.quitRequested()) {
         player.beforeFrame(Engine::kHeadlessFrame);
         engine.frame(Engine::kHeadlessFrame);

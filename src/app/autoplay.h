@@ -30,9 +30,10 @@ struct AutoplayOptions {
 };
 
 class Autoplay {
-public:
+  public:
     /// `print` receives each line of output (without a newline).
-    Autoplay(Engine& engine, std::function<void(const std::string&)> print, AutoplayOptions options = {});
+    Autoplay(Engine& engine, std::function<void(const std::string&)> print,
+             AutoplayOptions options = {});
 
     /// Looks at the screen and queues the pointer events of the frame about to run (`dt` s long).
     void beforeFrame(double dt);
@@ -45,10 +46,10 @@ public:
     enum class Kind { Tap, Drag, Rub };
     struct Action {
         Kind kind = Kind::Tap;
-        NodeRef target;  // the object acted on
-        NodeRef toward;  // a drag's destination node
-        Vec3 at;         // where the press goes (world)
-        Vec3 to;         // where a drag ends (world)
+        NodeRef target;     // the object acted on
+        NodeRef toward;     // a drag's destination node
+        Vec3 at;            // where the press goes (world)
+        Vec3 to;            // where a drag ends (world)
         Vec3 pathA, pathB;  // a rub's path ends (world)
     };
     /// The next thing a child would do, if anything is indicated.
@@ -56,7 +57,7 @@ public:
     /// True when a recipe manager's next button shows.
     bool nextButtonShows() const;
 
-private:
+  private:
     void start(const Action& a);
     void fail(const std::string& why);
     /// "tap kitchen/knob", "drag a to b", "rub kitchen/spoon".

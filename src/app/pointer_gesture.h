@@ -10,7 +10,7 @@ namespace kk {
 class Input;
 
 class PointerGesture {
-public:
+  public:
     /// A gesture that presses at `pressAt` (screen pixels, origin top-left).
     explicit PointerGesture(Vec2 pressAt);
     /// A press and a release at one point, `holdSeconds` apart.
@@ -35,7 +35,7 @@ public:
     Vec2 positionAt(double seconds) const;
     Vec2 position() const { return positionAt(elapsed_); }
 
-private:
+  private:
     struct Key {
         double time;
         Vec2 at;

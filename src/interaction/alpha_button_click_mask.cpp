@@ -13,7 +13,8 @@ constexpr const char* kNeedsReadable = "needs an image with a readable texture";
 }
 
 const ComponentType& AlphaButtonClickMask::type() {
-    static const ComponentType t = TypeBuilder<AlphaButtonClickMask>("AlphaButtonClickMask").build();
+    static const ComponentType t =
+        TypeBuilder<AlphaButtonClickMask>("AlphaButtonClickMask").build();
     return t;
 }
 
@@ -58,7 +59,10 @@ float AlphaButtonClickMask::sampleAlpha(float u, float v) const {
     auto alphaAt = [&](float xf, float yf) {
         const int x = static_cast<int>(std::clamp(xf, 0.0f, static_cast<float>(w - 1)));
         const int y = static_cast<int>(std::clamp(yf, 0.0f, static_cast<float>(h - 1)));
-        return s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] / 255.0f;
+        return s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                           4 +
+                       3] /
+               255.0f;
     };
     const float top = alphaAt(x0f, y0f) * (1 - ax) + alphaAt(x0f + 1, y0f) * ax;
     const float bottom = alphaAt(x0f, y0f + 1) * (1 - ax) + alphaAt(x0f + 1, y0f + 1) * ax;

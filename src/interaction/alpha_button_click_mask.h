@@ -9,7 +9,7 @@
 namespace kk {
 
 class AlphaButtonClickMask : public Component, public HitTestFilter {
-public:
+  public:
     /// The element's own image, looked up when the component starts.
     Ref<UiImage> _image;
 
@@ -23,7 +23,7 @@ public:
     bool hasPixels() const { return pixels_ != nullptr; }
     static const ComponentType& type();
 
-private:
+  private:
     SpriteRef pixels_;  // the picture whose pixels were read at start
 };
 

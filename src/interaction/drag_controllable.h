@@ -10,7 +10,7 @@ namespace kk {
 class SceneNode;
 
 class DragControllable {
-public:
+  public:
     virtual ~DragControllable() = default;
 
     /// True while the player holds this controller's object (set by the drag manager; cleared

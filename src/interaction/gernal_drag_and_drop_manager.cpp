@@ -62,25 +62,29 @@ DragControllable* dragControllerOn(SceneNode& node) {
     if (cls.empty()) return nullptr;
     for (auto& c : node.components()) {
         if (c->destroyPending()) continue;
-        if (auto* d = dynamic_cast<DragControllable*>(c.get()); d && d->dragControllerClass() == cls) return d;
+        if (auto* d = dynamic_cast<DragControllable*>(c.get());
+            d && d->dragControllerClass() == cls)
+            return d;
     }
     return nullptr;
 }
 
 const ComponentType& GernalDragAndDropManager::type() {
-    static const ComponentType t = TypeBuilder<GernalDragAndDropManager>("GernalDragAndDropManager")
-                                       .field("indicatorObject", &GernalDragAndDropManager::indicatorObject)
-                                       .field("shadowMiniPosY", &GernalDragAndDropManager::shadowMiniPosY)
-                                       .field("shadowMaxPosY", &GernalDragAndDropManager::shadowMaxPosY)
-                                       .field("effectParticles", &GernalDragAndDropManager::effectParticles)
-                                       .field("finalPs", &GernalDragAndDropManager::finalPs)
-                                       .field("smallStars", &GernalDragAndDropManager::smallStars)
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<GernalDragAndDropManager>("GernalDragAndDropManager")
+            .field("indicatorObject", &GernalDragAndDropManager::indicatorObject)
+            .field("shadowMiniPosY", &GernalDragAndDropManager::shadowMiniPosY)
+            .field("shadowMaxPosY", &GernalDragAndDropManager::shadowMaxPosY)
+            .field("effectParticles", &GernalDragAndDropManager::effectParticles)
+            .field("finalPs", &GernalDragAndDropManager::finalPs)
+            .field("smallStars", &GernalDragAndDropManager::smallStars)
+            .build();
     return t;
 }
 
 void GernalDragAndDropManager::start() {
-    if (auto* v = engine().findFirst<VadaPauManagerFields>()) vadaPauManager = dynamic_cast<Component*>(v);
+    if (auto* v = engine().findFirst<VadaPauManagerFields>())
+        vadaPauManager = dynamic_cast<Component*>(v);
 }
 
 void GernalDragAndDropManager::update() {
@@ -173,7 +177,8 @@ void GernalDragAndDropManager::spoonRule(SceneNode& element) {
     auto* vp = dynamic_cast<VadaPauManagerFields*>(vadaPauManager.get());
     SceneNode* colliders = vp ? vp->tikiSpoonCollider.get() : nullptr;
     if (!colliders) return;
-    if (SceneNode* c = colliders->child(VadaPauIngredientsCounters::tikiCollectionCounter)) c->setActive(false);
+    if (SceneNode* c = colliders->child(VadaPauIngredientsCounters::tikiCollectionCounter))
+        c->setActive(false);
 }
 
 }  // namespace kk

@@ -16,7 +16,7 @@ namespace kk {
 class DragControllable;
 
 class GernalDragAndDropManager : public Component {
-public:
+  public:
     /// The element being dragged; empty when idle.
     NodeRef SelectedReference;
     /// World position of the element when it was grabbed.
@@ -49,7 +49,7 @@ public:
     void update() override;
     static const ComponentType& type();
 
-private:
+  private:
     void hintTimer();
     void grab(SceneNode& element);
     void drag(SceneNode& element);

@@ -26,7 +26,8 @@ void handIndicatorController::onDisable() {
 }
 
 void handIndicatorController::moveTo(const NodeRef& to) {
-    if (SceneNode* n = to.get()) move_ = engine().tweens().moveTo(&node(), n->worldPosition(), kMoveSeconds);
+    if (SceneNode* n = to.get())
+        move_ = engine().tweens().moveTo(&node(), n->worldPosition(), kMoveSeconds);
 }
 
 Routine handIndicatorController::HandAnimation() {

@@ -9,7 +9,7 @@
 namespace kk {
 
 class handIndicatorController : public Component {
-public:
+  public:
     NodeRef miniPos;
     NodeRef maxPos;
     /// World position of the hand when the component was created.
@@ -24,7 +24,7 @@ public:
     static constexpr float kMoveSeconds = 0.5f;
     static constexpr double kLegSeconds = 1.0;
 
-private:
+  private:
     Routine HandAnimation();
     void moveTo(const NodeRef& to);
     TweenHandle move_;

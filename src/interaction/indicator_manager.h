@@ -8,7 +8,7 @@
 namespace kk {
 
 class IndicatorManager : public Component {
-public:
+  public:
     /// The point the hint pointer travels to.
     NodeRef finalPos;
 
@@ -21,7 +21,7 @@ public:
 
     static constexpr float kPassSeconds = 1.5f;
 
-private:
+  private:
     TweenHandle move_;
 };
 

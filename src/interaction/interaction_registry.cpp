@@ -14,11 +14,12 @@
 namespace kk {
 
 void registerInteractionComponents(ComponentRegistry& r) {
-    for (const ComponentType* t : {
-             &IndicatorManager::type(), &handIndicatorController::type(), &UIAnimator::type(),
-             &AlphaButtonClickMask::type(), &TapToEatTextScalingEffect::type(), &KnifeCuttingSoundPlayer::type(),
-             &ShadowScript::type(), &GernalDragAndDropManager::type(), &tapToEat::type(),
-             &TestKitchenManager::type(), &TestKitchenIngredientController::type(), &TestKitchenRubTool::type()})
+    for (const ComponentType* t :
+         {&IndicatorManager::type(), &handIndicatorController::type(), &UIAnimator::type(),
+          &AlphaButtonClickMask::type(), &TapToEatTextScalingEffect::type(),
+          &KnifeCuttingSoundPlayer::type(), &ShadowScript::type(),
+          &GernalDragAndDropManager::type(), &tapToEat::type(), &TestKitchenManager::type(),
+          &TestKitchenIngredientController::type(), &TestKitchenRubTool::type()})
         r.add(*t);
 }
 

@@ -13,7 +13,8 @@ const StepTable<KnifeCuttingSoundPlayer>& KnifeCuttingSoundPlayer::steps() {
 }
 
 const ComponentType& KnifeCuttingSoundPlayer::type() {
-    static const ComponentType t = TypeBuilder<KnifeCuttingSoundPlayer>("KnifeCuttingSoundPlayer").steps(steps()).build();
+    static const ComponentType t =
+        TypeBuilder<KnifeCuttingSoundPlayer>("KnifeCuttingSoundPlayer").steps(steps()).build();
     return t;
 }
 

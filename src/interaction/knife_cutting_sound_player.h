@@ -6,7 +6,7 @@
 namespace kk {
 
 class KnifeCuttingSoundPlayer : public Component {
-public:
+  public:
     void PlayKnifeCuttingSound();
     static const StepTable<KnifeCuttingSoundPlayer>& steps();
     static const ComponentType& type();

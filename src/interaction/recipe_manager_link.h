@@ -10,7 +10,7 @@ class SceneNode;
 enum class FinaleDish { CholayBhotray, Samosas, Dosa, VadaPau, Baryani, TestKitchen };
 
 class RecipeManagerLink {
-public:
+  public:
     virtual ~RecipeManagerLink() = default;
     virtual FinaleDish finaleDish() const = 0;
     /// The pointing hand (`hand`), or nullptr.

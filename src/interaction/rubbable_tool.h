@@ -11,7 +11,7 @@ namespace kk {
 class SceneNode;
 
 class RubbableTool {
-public:
+  public:
     virtual ~RubbableTool() = default;
     /// The hand hint that points at the tool while it waits to be rubbed, or nullptr.
     virtual SceneNode* rubHandHint() const = 0;

@@ -5,8 +5,9 @@
 namespace kk {
 
 const ComponentType& ShadowScript::type() {
-    static const ComponentType t =
-        TypeBuilder<ShadowScript>("ShadowScript").field("respectiveShadow", &ShadowScript::respectiveShadow).build();
+    static const ComponentType t = TypeBuilder<ShadowScript>("ShadowScript")
+                                       .field("respectiveShadow", &ShadowScript::respectiveShadow)
+                                       .build();
     return t;
 }
 

@@ -6,7 +6,7 @@
 namespace kk {
 
 class ShadowScript : public Component {
-public:
+  public:
     /// The shadow: a UI object with its own canvas and image.
     NodeRef respectiveShadow;
     static const ComponentType& type();

@@ -10,9 +10,10 @@
 namespace kk {
 
 class tapToEat : public Component {
-public:
+  public:
     /// At most one is set when the spot starts: the scene's recipe manager.
-    Ref<Component> managerCholayBhotray, managerSamosas, managerDosa, managerVadaPau, managerBaryani;
+    Ref<Component> managerCholayBhotray, managerSamosas, managerDosa, managerVadaPau,
+        managerBaryani;
     /// The test kitchen's manager, in the same role.
     Ref<Component> managerTestKitchen;
     Ref<GernalDragAndDropManager> dragDropManager;

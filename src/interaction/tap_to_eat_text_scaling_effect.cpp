@@ -6,13 +6,15 @@
 namespace kk {
 
 const ComponentType& TapToEatTextScalingEffect::type() {
-    static const ComponentType t = TypeBuilder<TapToEatTextScalingEffect>("TapToEatTextScalingEffect").build();
+    static const ComponentType t =
+        TypeBuilder<TapToEatTextScalingEffect>("TapToEatTextScalingEffect").build();
     return t;
 }
 
 void TapToEatTextScalingEffect::start() {
     TweenEngine& tw = engine().tweens();
-    if (Tween* t = tw.get(tw.scaleTo(&node(), Vec3::one() * 0.9f, 1.0f))) t->setLoops(-1, LoopMode::PingPong);
+    if (Tween* t = tw.get(tw.scaleTo(&node(), Vec3::one() * 0.9f, 1.0f)))
+        t->setLoops(-1, LoopMode::PingPong);
 }
 
 }  // namespace kk

@@ -6,7 +6,7 @@
 namespace kk {
 
 class TapToEatTextScalingEffect : public Component {
-public:
+  public:
     void start() override;
     static const ComponentType& type();
 };

@@ -8,7 +8,9 @@ namespace kk {
 template <>
 struct EnumNames<TweenType> {
     static std::vector<std::pair<std::string_view, TweenType>> values() {
-        return {{"position", TweenType::position}, {"rotation", TweenType::rotation}, {"scale", TweenType::scale}};
+        return {{"position", TweenType::position},
+                {"rotation", TweenType::rotation},
+                {"scale", TweenType::scale}};
     }
 };
 
@@ -23,7 +25,8 @@ struct FieldCodec<Ease> {
         }
         if (j.is_number_integer()) {
             int64_t v = j.get<int64_t>();
-            if (v >= 0 && v < static_cast<int64_t>(Ease::Count)) return out = static_cast<Ease>(v), std::string();
+            if (v >= 0 && v < static_cast<int64_t>(Ease::Count))
+                return out = static_cast<Ease>(v), std::string();
             return "ease number out of range";
         }
         return "expected an ease name or number";
@@ -39,15 +42,24 @@ struct FieldCodec<TweenProperties> {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& k = it.key();
             std::string e;
-            if (k == "tweenType") e = FieldCodec<TweenType>::read(out.tweenType, *it, ctx);
-            else if (k == "initialVector") e = FieldCodec<Vec3>::read(out.initialVector, *it, ctx);
-            else if (k == "finalVector") e = FieldCodec<Vec3>::read(out.finalVector, *it, ctx);
-            else if (k == "waitInStart") e = FieldCodec<float>::read(out.waitInStart, *it, ctx);
-            else if (k == "time") e = FieldCodec<float>::read(out.time, *it, ctx);
-            else if (k == "animationType") e = FieldCodec<Ease>::read(out.animationType, *it, ctx);
-            else if (k == "OnStartPlay") e = FieldCodec<bool>::read(out.OnStartPlay, *it, ctx);
-            else if (k == "SuddenMove") e = FieldCodec<bool>::read(out.SuddenMove, *it, ctx);
-            else e = "unknown key";
+            if (k == "tweenType")
+                e = FieldCodec<TweenType>::read(out.tweenType, *it, ctx);
+            else if (k == "initialVector")
+                e = FieldCodec<Vec3>::read(out.initialVector, *it, ctx);
+            else if (k == "finalVector")
+                e = FieldCodec<Vec3>::read(out.finalVector, *it, ctx);
+            else if (k == "waitInStart")
+                e = FieldCodec<float>::read(out.waitInStart, *it, ctx);
+            else if (k == "time")
+                e = FieldCodec<float>::read(out.time, *it, ctx);
+            else if (k == "animationType")
+                e = FieldCodec<Ease>::read(out.animationType, *it, ctx);
+            else if (k == "OnStartPlay")
+                e = FieldCodec<bool>::read(out.OnStartPlay, *it, ctx);
+            else if (k == "SuddenMove")
+                e = FieldCodec<bool>::read(out.SuddenMove, *it, ctx);
+            else
+                e = "unknown key";
             if (!e.empty()) return k.substr(0, 40) + ": " + e;
         }
         return {};
@@ -55,8 +67,9 @@ struct FieldCodec<TweenProperties> {
 };
 
 const ComponentType& UIAnimator::type() {
-    static const ComponentType t =
-        TypeBuilder<UIAnimator>("UIAnimator").field("tweenProperties", &UIAnimator::tweenProperties).build();
+    static const ComponentType t = TypeBuilder<UIAnimator>("UIAnimator")
+                                       .field("tweenProperties", &UIAnimator::tweenProperties)
+                                       .build();
     return t;
 }
 
@@ -68,14 +81,21 @@ void UIAnimator::onEnable() {
 
 void UIAnimator::PlayTween(int i) {
     if (i < 0 || static_cast<size_t>(i) >= tweenProperties.size()) {
-        engine().log().error("UIAnimator on " + node().path() + " has no tween " + std::to_string(i));
+        engine().log().error("UIAnimator on " + node().path() + " has no tween " +
+                             std::to_string(i));
         return;
     }
     const TweenProperties& p = tweenProperties[static_cast<size_t>(i)];
     switch (p.tweenType) {
-        case TweenType::position: startRoutine(PositionTween(p)); break;
-        case TweenType::rotation: startRoutine(RotationTween(p)); break;
-        case TweenType::scale: startRoutine(ScaleTween(p)); break;
+        case TweenType::position:
+            startRoutine(PositionTween(p));
+            break;
+        case TweenType::rotation:
+            startRoutine(RotationTween(p));
+            break;
+        case TweenType::scale:
+            startRoutine(ScaleTween(p));
+            break;
     }
 }
 
@@ -87,8 +107,9 @@ Routine UIAnimator::PositionTween(TweenProperties p) {
     // Placed in world coordinates, tweened in anchored ones: the authored values are of both kinds.
     if (p.SuddenMove) n.setWorldPosition(p.initialVector);
     TweenEngine& tw = engine().tweens();
-    for (TweenHandle h : {tw.anchoredXTo(&n, p.finalVector.x, p.time), tw.anchoredYTo(&n, p.finalVector.y, p.time),
-                          tw.anchoredZTo(&n, p.finalVector.z, p.time)})
+    for (TweenHandle h :
+         {tw.anchoredXTo(&n, p.finalVector.x, p.time), tw.anchoredYTo(&n, p.finalVector.y, p.time),
+          tw.anchoredZTo(&n, p.finalVector.z, p.time)})
         if (Tween* t = tw.get(h)) t->setEase(p.animationType);
 }
 

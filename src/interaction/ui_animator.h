@@ -25,7 +25,7 @@ struct TweenProperties {
 };
 
 class UIAnimator : public Component {
-public:
+  public:
     std::vector<TweenProperties> tweenProperties;
     /// The element's own UI rectangle, looked up each time the component is enabled.
     NodeRef rectTransform;
@@ -35,7 +35,7 @@ public:
     void PlayTween(int i);
     static const ComponentType& type();
 
-private:
+  private:
     Routine PositionTween(TweenProperties p);
     Routine RotationTween(TweenProperties p);
     Routine ScaleTween(TweenProperties p);

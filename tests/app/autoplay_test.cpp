@@ -11,9 +11,9 @@
 #include "interaction/rubbable_tool.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
-#include "platform/scene_data/scene_loader.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 
@@ -39,7 +39,8 @@ Played play(const std::string& fixture, AutoplayOptions opt = {}) {
         ADD_FAILURE() << "fixture refused: " << e.log().lines().back().text;
         return r;
     }
-    Autoplay player(e, [&](const std::string& s) { r.lines.push_back(s); }, opt);
+    Autoplay player(
+        e, [&](const std::string& s) { r.lines.push_back(s); }, opt);
     for (int i = 0; i < 60 * 600 && !player.finished(); ++i) {
         player.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
@@ -66,9 +67,12 @@ TEST(Autoplay, FinishesTheTestKitchenTheWayAChildWould) {
     ASSERT_EQ(r.exitCode, 0) << joined(r.lines);
     ASSERT_FALSE(r.lines.empty());
     // The first hint comes 2 s after the scene starts.
-    EXPECT_EQ(r.lines.front(), "autoplay: 2.0 s drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot");
+    EXPECT_EQ(
+        r.lines.front(),
+        "autoplay: 2.0 s drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot");
     const char* steps[] = {"drag kitchen/shelfRight/TestKitchenDragableIngredient to kitchen/bowl",
-                           "tap kitchen/stoveKnob", "rub kitchen/spoon", "tap plate/bite1", "tap plate/bite3"};
+                           "tap kitchen/stoveKnob", "rub kitchen/spoon", "tap plate/bite1",
+                           "tap plate/bite3"};
     for (const char* s : steps) EXPECT_TRUE(has(r.lines, s)) << s << "\n" << joined(r.lines);
     EXPECT_EQ(r.lines.back().rfind("dish complete: testKitchen in ", 0), 0u) << r.lines.back();
     EXPECT_LT(r.gameSeconds, 30);
@@ -78,13 +82,19 @@ TEST(Autoplay, WithAHintMissingItGivesUpAfterThirtySecondsAndSaysWhatItSaw) {
     Played r = play("test_kitchen_missing_hint.json");
     ASSERT_EQ(r.exitCode, 1) << joined(r.lines);
     const std::string out = joined(r.lines);
-    EXPECT_TRUE(has(r.lines, "drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot")) << out;
+    EXPECT_TRUE(has(r.lines, "drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot"))
+        << out;
     EXPECT_TRUE(has(r.lines, "nothing indicated for 30 s")) << out;
     EXPECT_TRUE(has(r.lines, "active hand: none")) << out;
     EXPECT_TRUE(has(r.lines, "hint pointers: none")) << out;
-    EXPECT_TRUE(has(r.lines, "interactable buttons: kitchen/shelfRight/TestKitchenDragableIngredient")) << out;
+    EXPECT_TRUE(
+        has(r.lines, "interactable buttons: kitchen/shelfRight/TestKitchenDragableIngredient"))
+        << out;
     EXPECT_TRUE(has(r.lines, "pending timed calls: none")) << out;
-    EXPECT_TRUE(has(r.lines, "pending hint: kitchen/shelfRight/TestKitchenDragableIngredient (it has no hint pointer)")) << out;
+    EXPECT_TRUE(has(
+        r.lines,
+        "pending hint: kitchen/shelfRight/TestKitchenDragableIngredient (it has no hint pointer)"))
+        << out;
     EXPECT_FALSE(has(r.lines, "dish complete")) << out;
     // The tomato goes in by about 4 s; the player waits 30 s of game time after that.
     EXPECT_GT(r.gameSeconds, 33);
@@ -114,22 +124,24 @@ TEST(Autoplay, AHintThatLeadsNowhereEndsAsNoProgress) {
     std::vector<std::string> lines;
     AutoplayOptions opt;
     opt.repeatLimit = 3;
-    Autoplay player(e, [&](const std::string& s) { lines.push_back(s); }, opt);
+    Autoplay player(
+        e, [&](const std::string& s) { lines.push_back(s); }, opt);
     for (int i = 0; i < 60 * 120 && !player.finished(); ++i) {
         player.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
     }
     ASSERT_TRUE(player.finished());
     EXPECT_EQ(player.exitCode(), 1);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.ends_with(" s drag salt to nowhere"); }),
-              3);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.ends_with(" s drag salt to nowhere"); }),
+        3);
     EXPECT_TRUE(has(lines, "no progress after 3 times \"drag salt to nowhere\"")) << joined(lines);
 }
 
 // A tool that slides up and down: it records where the held pointer went.
 class VerticalTool : public Component, public RubbableTool {
-public:
+  public:
     NodeRef hint;
     bool held = false;
     float lowest = 1e9f, highest = -1e9f;

@@ -1,7 +1,6 @@
 // Alpha-tested picture buttons: transparent parts let taps through, the 0.1 threshold, and the
 // fall-back to the rectangle when the pixels cannot be read.
 #include "interaction/alpha_button_click_mask.h"
-
 #include "interaction/kit_scene.h"
 
 namespace kk {
@@ -66,7 +65,8 @@ TEST_F(AlphaMaskTest, OnlyAlphaAboveATenthCounts) {
         m._image->sprite = picture(2, 1, s.alpha);
         m.start();  // the pixels are read once, when the component starts
         const Vec3 w{(s.u - 0.5f) * 4, 0, 0};
-        EXPECT_EQ(m.isRaycastLocationValid(at(w), e.camera()), s.hit) << "u " << s.u << " alpha " << int(s.alpha[1]);
+        EXPECT_EQ(m.isRaycastLocationValid(at(w), e.camera()), s.hit)
+            << "u " << s.u << " alpha " << int(s.alpha[1]);
     }
 }
 

@@ -1,7 +1,6 @@
 // The drag-and-drop manager on the headless clock: the hint timer, grab, drag with lag and the
 // shadow band, release, controllers taking a drop over, the name table and the spoon rule.
 #include "interaction/gernal_drag_and_drop_manager.h"
-
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_scene.h"
 #include "interaction/shadow_script.h"
@@ -262,7 +261,8 @@ TEST_F(DragManagerTest, GrabbingAnotherElementLetsTheStillHeldOneGo) {
     frames(1);
     EXPECT_EQ(g.SelectedReference.get(), &salt);
     EXPECT_TRUE(saltController.StartWorking);
-    EXPECT_FALSE(controller.StartWorking) << "no controller stays armed for an element it does not hold";
+    EXPECT_FALSE(controller.StartWorking)
+        << "no controller stays armed for an element it does not hold";
     EXPECT_EQ(order(pot), 20);
     EXPECT_EQ(order(shadow), -4);
     expectNear(pot.worldPosition(), home, "pot home");
@@ -316,9 +316,9 @@ TEST(DragManagerNames, TheTableSwitchesOnlyTheNamedControllerOnTheElement) {
         {"DosaMakingDragableIngredient", "DosaIngredientsController", true},
         {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController", true},
         {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController", true},
-        {"waterPot", "SaltController", false},         // the name picks the class
-        {"onion", "WaterAdditionController", false},   // a name outside the table
-        {"Salt", "SaltController", false},             // names match exactly
+        {"waterPot", "SaltController", false},        // the name picks the class
+        {"onion", "WaterAdditionController", false},  // a name outside the table
+        {"Salt", "SaltController", false},            // names match exactly
     };
     for (const Case& c : cases) {
         test::Kit s;

@@ -24,7 +24,9 @@ struct IndicatorTest : test::KitScene {
         im->finalPos = &target;
         frames(1);
     }
-    float progress() { return (pointer.worldPosition().x + 1) / 3; }  // 0 at the object, 1 at the pot
+    float progress() {
+        return (pointer.worldPosition().x + 1) / 3;
+    }  // 0 at the object, 1 at the pot
 };
 
 TEST_F(IndicatorTest, PointerSlidesToTheTargetAgainAndAgainWhileEnabled) {
@@ -84,7 +86,8 @@ TEST_F(HandTest, BobsBetweenItsEndsWithHalfSecondRests) {
         float x;
     };
     // 0.5 s to mini, rest to 1 s, 0.5 s to max, rest to 2 s, and again.
-    const Sample path[] = {{15, -1}, {30, -2}, {59, -2}, {75, 0}, {90, 2}, {119, 2}, {135, 0}, {150, -2}, {195, 0}};
+    const Sample path[] = {{15, -1}, {30, -2}, {59, -2},  {75, 0}, {90, 2},
+                           {119, 2}, {135, 0}, {150, -2}, {195, 0}};
     int at = 0;
     for (const Sample& s : path) {
         frames(s.frame - at);
@@ -116,8 +119,11 @@ TEST(TapToEatLabel, BreathesBetweenItsScaleAndNinetyPercent) {
         int frame;
         Vec3 scale;
     };
-    const Sample samples[] = {{1, {1.2f, 1.2f, 1}}, {31, {1.05f, 1.05f, 0.95f}}, {61, {0.9f, 0.9f, 0.9f}},
-                              {121, {1.2f, 1.2f, 1}}, {181, {0.9f, 0.9f, 0.9f}}};
+    const Sample samples[] = {{1, {1.2f, 1.2f, 1}},
+                              {31, {1.05f, 1.05f, 0.95f}},
+                              {61, {0.9f, 0.9f, 0.9f}},
+                              {121, {1.2f, 1.2f, 1}},
+                              {181, {0.9f, 0.9f, 0.9f}}};
     int at = 0;
     for (const Sample& s : samples) {
         k.frames(s.frame - at);

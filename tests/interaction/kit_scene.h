@@ -16,11 +16,11 @@ namespace kk::test {
 
 /// An ingredient controller stand-in: reports the class name it is built with.
 class FakeController : public Component, public DragControllable {
-public:
+  public:
     explicit FakeController(std::string cls) : cls_(std::move(cls)) {}
     std::string_view dragControllerClass() const override { return cls_; }
 
-private:
+  private:
     std::string cls_;
 };
 
@@ -29,8 +29,8 @@ struct Kit {
     Engine e;
 
     /// A UI element: rectangle, own canvas, image.
-    SceneNode& element(const std::string& name, Vec3 pos, int order = 0, SceneNode* parent = nullptr,
-                       Vec2 size = {1, 1}) {
+    SceneNode& element(const std::string& name, Vec3 pos, int order = 0,
+                       SceneNode* parent = nullptr, Vec2 size = {1, 1}) {
         SceneNode& n = e.createNode(name, parent);
         n.rect().size = size;
         n.setWorldPosition(pos);

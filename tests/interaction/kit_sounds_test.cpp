@@ -13,7 +13,7 @@ namespace kk {
 namespace {
 
 class DosaStandIn : public Component, public RecipeManagerLink {
-public:
+  public:
     FinaleDish finaleDish() const override { return FinaleDish::Dosa; }
     SceneNode* handNode() const override { return nullptr; }
     SceneNode* nextButtonNode() const override { return nullptr; }
@@ -36,7 +36,8 @@ struct KitSoundsTest : test::KitScene {
         sm.effectSource = &effect;
         sm.knifeCutting2 = e.assets().clip("sound/knifeCutting2.ogg");
         sm.taptoEatSound = e.assets().clip("sound/taptoEatSound.ogg");
-        sm.cheerUpSounds = {e.assets().clip("sound/cheer1.ogg"), e.assets().clip("sound/cheer2.ogg")};
+        sm.cheerUpSounds = {e.assets().clip("sound/cheer1.ogg"),
+                            e.assets().clip("sound/cheer2.ogg")};
         frames(1);
         ASSERT_EQ(SoundManager::instance.get(), &sm);
     }
@@ -79,7 +80,8 @@ TEST_F(KitSoundsTest, TheLastBiteSoundsTogetherWithAPraiseVoice) {
     }
     auto shots = oneShots();
     ASSERT_EQ(shots.size(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(shots[static_cast<size_t>(i)].clip, "sound/taptoEatSound.ogg");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(shots[static_cast<size_t>(i)].clip, "sound/taptoEatSound.ogg");
     EXPECT_EQ(shots[3].clip.rfind("sound/cheer", 0), 0u) << shots[3].clip;
     EXPECT_EQ(shots[3].channel, shots[2].channel);
     EXPECT_EQ(shots[3].realTime, shots[2].realTime) << "same tap, overlapping on one channel";

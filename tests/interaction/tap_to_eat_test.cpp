@@ -10,7 +10,7 @@ namespace kk {
 namespace {
 
 class FakeRecipeManager : public Component, public RecipeManagerLink {
-public:
+  public:
     explicit FakeRecipeManager(FinaleDish d) : dish(d) {}
     FinaleDish dish;
     NodeRef nextButton, label;
@@ -73,8 +73,9 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
         FinaleDish dish;
         int bites;
     };
-    const Case cases[] = {{FinaleDish::CholayBhotray, 7}, {FinaleDish::Samosas, 4}, {FinaleDish::Dosa, 3},
-                          {FinaleDish::VadaPau, 4},       {FinaleDish::Baryani, 4}, {FinaleDish::TestKitchen, 3}};
+    const Case cases[] = {{FinaleDish::CholayBhotray, 7}, {FinaleDish::Samosas, 4},
+                          {FinaleDish::Dosa, 3},          {FinaleDish::VadaPau, 4},
+                          {FinaleDish::Baryani, 4},       {FinaleDish::TestKitchen, 3}};
     for (const Case& c : cases) {
         Plate p(c.bites + 2);
         p.manager(c.dish);
@@ -84,7 +85,8 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
         EXPECT_FALSE(p.finaleRan()) << "one bite early, bites " << c.bites;
         p.tap(c.bites - 1);
         EXPECT_TRUE(p.finaleRan()) << "bites " << c.bites;
-        EXPECT_EQ(p.nextButton.localScale(), Vec3::zero()) << "the entrance tween snapped to its start";
+        EXPECT_EQ(p.nextButton.localScale(), Vec3::zero())
+            << "the entrance tween snapped to its start";
         p.frames(60);
         EXPECT_EQ(p.nextButton.localScale(), Vec3::one());
         // Further spots still bite, without a second finale.

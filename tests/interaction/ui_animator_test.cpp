@@ -75,12 +75,12 @@ TEST_F(UIAnimatorTest, EachKindStartsFromTheRightPlace) {
         p.animationType = Ease::Linear;
         play(p);
         frames(31);
-        Vec3 got = c.type == TweenType::position ? button.anchoredPosition()
+        Vec3 got = c.type == TweenType::position   ? button.anchoredPosition()
                    : c.type == TweenType::rotation ? button.localEuler()
                                                    : button.localScale();
         expectNear(got, c.halfway, c.what, 1e-3f);
         frames(30);
-        got = c.type == TweenType::position ? button.anchoredPosition()
+        got = c.type == TweenType::position   ? button.anchoredPosition()
               : c.type == TweenType::rotation ? button.localEuler()
                                               : button.localScale();
         expectNear(got, c.final, c.what, 1e-3f);
@@ -140,8 +140,10 @@ TEST(UIAnimatorScene, RecordsAreReadFromTheSceneFile) {
     SceneLoader loader(registry, "unused");
     // Built as the engine's next scene, so that the engine owns whatever was built.
     auto build = [&](const std::string& records, std::string& error) {
-        std::string text = R"({"nodes": [{"name": "b", "rect": {}, "components": [{"type": "UIAnimator",
-            "fields": {"tweenProperties": )" + records + "}}]}]}";
+        std::string text =
+            R"({"nodes": [{"name": "b", "rect": {}, "components": [{"type": "UIAnimator",
+            "fields": {"tweenProperties": )" +
+            records + "}}]}]}";
         k.e.setSceneSource([&](Engine& en, const std::string&, Scene& into, std::string& err) {
             bool ok = loader.buildFromText(en, text, "case.json", into, err);
             error = err;
@@ -149,14 +151,16 @@ TEST(UIAnimatorScene, RecordsAreReadFromTheSceneFile) {
         });
         std::vector<TweenProperties> out;
         if (k.e.loadSceneNow("case"))
-            if (auto* a = k.e.activeScene().find("b")->getComponent<UIAnimator>()) out = a->tweenProperties;
+            if (auto* a = k.e.activeScene().find("b")->getComponent<UIAnimator>())
+                out = a->tweenProperties;
         return out;
     };
     std::string error;
-    auto recs = build(R"([{"tweenType": "scale", "initialVector": [0, 0, 0], "finalVector": [1, 2, 3], "waitInStart": 0.25,
+    auto recs = build(
+        R"([{"tweenType": "scale", "initialVector": [0, 0, 0], "finalVector": [1, 2, 3], "waitInStart": 0.25,
                            "time": 0.5, "animationType": "easeOutBack", "OnStartPlay": true},
                           {"tweenType": 1, "animationType": 0, "SuddenMove": true}, {}])",
-                      error);
+        error);
     ASSERT_EQ(recs.size(), 3u) << error;
     EXPECT_EQ(recs[0].tweenType, TweenType::scale);
     expectNear(recs[0].finalVector, {1, 2, 3});

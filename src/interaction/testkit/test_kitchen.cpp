@@ -27,28 +27,32 @@ void show(const NodeRef& n, bool on) {
 
 const StepTable<TestKitchenManager>& TestKitchenManager::steps() {
     static const StepTable<TestKitchenManager> t{
-        {"TomatoAdded", &TestKitchenManager::TomatoAdded}, {"OnionAdded", &TestKitchenManager::OnionAdded},
-        {"KnobTapped", &TestKitchenManager::KnobTapped},   {"ShowSpoon", &TestKitchenManager::ShowSpoon},
-        {"SpoonDone", &TestKitchenManager::SpoonDone},     {"ShowPlate", &TestKitchenManager::ShowPlate},
+        {"TomatoAdded", &TestKitchenManager::TomatoAdded},
+        {"OnionAdded", &TestKitchenManager::OnionAdded},
+        {"KnobTapped", &TestKitchenManager::KnobTapped},
+        {"ShowSpoon", &TestKitchenManager::ShowSpoon},
+        {"SpoonDone", &TestKitchenManager::SpoonDone},
+        {"ShowPlate", &TestKitchenManager::ShowPlate},
     };
     return t;
 }
 
 const ComponentType& TestKitchenManager::type() {
-    static const ComponentType t = TypeBuilder<TestKitchenManager>("TestKitchenManager")
-                                       .field("hand", &TestKitchenManager::hand)
-                                       .field("nextButton", &TestKitchenManager::nextButton)
-                                       .field("tapToEatText", &TestKitchenManager::tapToEatText)
-                                       .field("dragDropScript", &TestKitchenManager::dragDropScript)
-                                       .field("secondIngredient", &TestKitchenManager::secondIngredient)
-                                       .field("stoveKnob", &TestKitchenManager::stoveKnob)
-                                       .field("firePs", &TestKitchenManager::firePs)
-                                       .field("spoon", &TestKitchenManager::spoon)
-                                       .field("spoonHand", &TestKitchenManager::spoonHand)
-                                       .field("kitchenStage", &TestKitchenManager::kitchenStage)
-                                       .field("plateStage", &TestKitchenManager::plateStage)
-                                       .steps(steps())
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<TestKitchenManager>("TestKitchenManager")
+            .field("hand", &TestKitchenManager::hand)
+            .field("nextButton", &TestKitchenManager::nextButton)
+            .field("tapToEatText", &TestKitchenManager::tapToEatText)
+            .field("dragDropScript", &TestKitchenManager::dragDropScript)
+            .field("secondIngredient", &TestKitchenManager::secondIngredient)
+            .field("stoveKnob", &TestKitchenManager::stoveKnob)
+            .field("firePs", &TestKitchenManager::firePs)
+            .field("spoon", &TestKitchenManager::spoon)
+            .field("spoonHand", &TestKitchenManager::spoonHand)
+            .field("kitchenStage", &TestKitchenManager::kitchenStage)
+            .field("plateStage", &TestKitchenManager::plateStage)
+            .steps(steps())
+            .build();
     return t;
 }
 
@@ -102,7 +106,8 @@ void TestKitchenManager::ShowPlate() {
 const ComponentType& TestKitchenIngredientController::type() {
     static const ComponentType t =
         TypeBuilder<TestKitchenIngredientController>("TestKitchenIngredientController")
-            .field("CurrentlySelectedLayer", &TestKitchenIngredientController::CurrentlySelectedLayer)
+            .field("CurrentlySelectedLayer",
+                   &TestKitchenIngredientController::CurrentlySelectedLayer)
             .field("dragDropManager", &TestKitchenIngredientController::dragDropManager)
             .field("manager", &TestKitchenIngredientController::manager)
             .field("onDropStep", &TestKitchenIngredientController::onDropStep)
@@ -116,8 +121,9 @@ void TestKitchenIngredientController::update() {
     SceneNode* held = g->SelectedReference.get();
     if (!held) return;
     const Camera& cam = engine().camera();
-    auto hit = engine().physics().raycast(cam.screenPointToRay(cam.worldToScreen(held->worldPosition())),
-                                          CurrentlySelectedLayer.bits);
+    auto hit =
+        engine().physics().raycast(cam.screenPointToRay(cam.worldToScreen(held->worldPosition())),
+                                   CurrentlySelectedLayer.bits);
     if (!hit) return;
     hit->collider->setEnabled(false);
     if (auto* c = held->getComponent<Canvas>()) c->sortingOrder = 1;
@@ -139,15 +145,16 @@ Routine TestKitchenIngredientController::AddToTarget(NodeRef target) {
 // --- rubbing tool ---
 
 const ComponentType& TestKitchenRubTool::type() {
-    static const ComponentType t = TypeBuilder<TestKitchenRubTool>("TestKitchenRubTool")
-                                       .field("minEnd", &TestKitchenRubTool::minEnd)
-                                       .field("maxEnd", &TestKitchenRubTool::maxEnd)
-                                       .field("handHint", &TestKitchenRubTool::handHint)
-                                       .field("manager", &TestKitchenRubTool::manager)
-                                       .field("completeStep", &TestKitchenRubTool::completeStep)
-                                       .field("strokesToComplete", &TestKitchenRubTool::strokesToComplete)
-                                       .field("minStroke", &TestKitchenRubTool::minStroke)
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<TestKitchenRubTool>("TestKitchenRubTool")
+            .field("minEnd", &TestKitchenRubTool::minEnd)
+            .field("maxEnd", &TestKitchenRubTool::maxEnd)
+            .field("handHint", &TestKitchenRubTool::handHint)
+            .field("manager", &TestKitchenRubTool::manager)
+            .field("completeStep", &TestKitchenRubTool::completeStep)
+            .field("strokesToComplete", &TestKitchenRubTool::strokesToComplete)
+            .field("minStroke", &TestKitchenRubTool::minStroke)
+            .build();
     return t;
 }
 

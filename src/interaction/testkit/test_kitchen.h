@@ -20,7 +20,7 @@ namespace kk {
 
 /// The test kitchen's recipe manager: a chain of steps, each arming the next thing to touch.
 class TestKitchenManager : public Component, public RecipeManagerLink {
-public:
+  public:
     NodeRef hand;
     NodeRef nextButton;
     NodeRef tapToEatText;
@@ -55,18 +55,20 @@ public:
 /// A test-kitchen ingredient: while held, takes itself out of the player's hand as soon as its
 /// pivot hangs over a target on its layers, slides into the target and runs a manager step.
 class TestKitchenIngredientController : public Component, public DragControllable {
-public:
+  public:
     LayerMask CurrentlySelectedLayer;
     Ref<GernalDragAndDropManager> dragDropManager;
     Ref<TestKitchenManager> manager;
     /// The manager's step run once the ingredient is in.
     std::string onDropStep;
 
-    std::string_view dragControllerClass() const override { return "TestKitchenIngredientController"; }
+    std::string_view dragControllerClass() const override {
+        return "TestKitchenIngredientController";
+    }
     void update() override;
     static const ComponentType& type();
 
-private:
+  private:
     Routine AddToTarget(NodeRef target);
 };
 
@@ -74,7 +76,7 @@ private:
 /// of direction after at least `minStroke` of travel counts one stroke, and at
 /// `strokesToComplete` it runs the manager's step and hides itself.
 class TestKitchenRubTool : public Component, public RubbableTool {
-public:
+  public:
     NodeRef minEnd;
     NodeRef maxEnd;
     NodeRef handHint;
@@ -91,7 +93,7 @@ public:
     std::pair<Vec3, Vec3> rubPath() const override;
     static const ComponentType& type();
 
-private:
+  private:
     void letGo();
     bool held_ = false;
     float offsetX_ = 0;

@@ -22,7 +22,7 @@ struct VadaPauIngredientsCounters {
 
 /// The fields of `VadaPauManager` that the drag manager reads.
 class VadaPauManagerFields {
-public:
+  public:
     virtual ~VadaPauManagerFields() = default;
     /// Parent of the spoon's collider objects, one per tiki collected.
     NodeRef tikiSpoonCollider;
