@@ -1,0 +1,70 @@
+#pragma once
+// The three ingredient controllers of the Cholay Bhotray kitchen: every pourable (water pot,
+// oil bottle, plates and spices) with its liquid type, the salt, and the chickpea plate.
+#include "platform/scene_data/fields.h"
+#include "recipes/cholay/cholay_bhotray_manager.h"
+#include "recipes/kit/ingredient_controller.h"
+
+namespace kk {
+
+enum class enLiquids : int32_t { Oil = 0, Water, Vegitables, lalMirchi, haldi, misalaPlate, cholay, CholayFinalLayer };
+
+template <>
+struct EnumNames<enLiquids> {
+    static std::vector<std::pair<std::string_view, enLiquids>> values() {
+        return {{"Oil", enLiquids::Oil},
+                {"Water", enLiquids::Water},
+                {"Vegitables", enLiquids::Vegitables},
+                {"lalMirchi", enLiquids::lalMirchi},
+                {"haldi", enLiquids::haldi},
+                {"misalaPlate", enLiquids::misalaPlate},
+                {"cholay", enLiquids::cholay},
+                {"CholayFinalLayer", enLiquids::CholayFinalLayer}};
+    }
+};
+
+class WaterAdditionController : public IngredientController {
+public:
+    Ref<CholayBhotrayManager> cholayBhotrayManager;
+    enLiquids liquidType = enLiquids::Water;
+
+    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
+    std::string_view dragControllerClass() const override { return "WaterAdditionController"; }
+    static const ComponentType& type();
+
+protected:
+    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(WaterPotAnimtion(&d, &t)); }
+};
+
+/// The salt and the chickpea plate share one routine name and shape; the chickpeas go into
+/// the water for 5 s and then hand on to the manager.
+class SaltController : public IngredientController {
+public:
+    Ref<CholayBhotrayManager> cholayBhotrayManager;
+
+    Routine SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider);
+    std::string_view dragControllerClass() const override { return "SaltController"; }
+    static const ComponentType& type();
+
+protected:
+    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
+    bool openingSortsShadow() const override { return false; }
+};
+
+class CholayController : public IngredientController {
+public:
+    Ref<CholayBhotrayManager> cholayBhotrayManager;
+
+    Routine SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider);
+    std::string_view dragControllerClass() const override { return "CholayController"; }
+    static const ComponentType& type();
+
+protected:
+    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
+    bool openingSortsShadow() const override { return false; }
+};
+
+}  // namespace kk

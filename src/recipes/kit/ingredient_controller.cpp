@@ -1,0 +1,117 @@
+#include "recipes/kit/ingredient_controller.h"
+
+#include "interaction/indicator_manager.h"
+#include "interaction/shadow_script.h"
+#include "platform/core/engine.h"
+#include "platform/ui/camera.h"
+#include "recipes/kit/recipe_manager.h"
+#include "shell/sound_manager.h"
+
+namespace kk {
+
+void IngredientController::update() {
+    GernalDragAndDropManager* g = dragDropManager.get();
+    if (!StartWorking || !g) return;
+    SceneNode* held = g->SelectedReference.get();
+    if (!held) return;
+    engine().log().info("Working");
+    // The ray goes through the ingredient's pivot, not through the finger.
+    const Camera& cam = engine().camera();
+    Ray ray = cam.screenPointToRay(cam.worldToScreen(held->worldPosition()));
+    auto h = engine().physics().raycast(ray, CurrentlySelectedLayer.bits);
+    if (!h) return;
+    hit = HitRecord{h->collider, h->point, h->distance};
+    SceneNode& target = h->collider->node();
+    h->collider->setEnabled(false);
+    RecipeManager::sort(held, 1);
+    if (recipeManager()) startAnimation(*held, target);
+    if (clearsPendingHintOnHit()) {
+        if (SceneNode* pending = g->indicatorObject.get())
+            if (auto* im = pending->getComponent<IndicatorManager>()) im->setEnabled(false);
+        g->indicatorObject.reset();
+    }
+    StartWorking = false;
+    g->SelectedReference.reset();
+}
+
+SceneNode* IngredientController::shadowOf(SceneNode& d) const {
+    auto* s = d.getComponent<ShadowScript>();
+    return s ? s->respectiveShadow.get() : nullptr;
+}
+
+Vec3 IngredientController::home() const {
+    auto* g = dragDropManager.get();
+    return g ? g->initialPos : Vec3{};
+}
+
+void IngredientController::opening(SceneNode& d, SceneNode& t) {
+    if (auto* g = dragDropManager.get(); g && !g->effectParticles.empty()) {
+        auto& list = g->effectParticles;
+        if (ParticleEffect* p = list[static_cast<size_t>(engine().random().range(static_cast<int>(list.size())))].get()) {
+            p->play();
+            p->node().setWorldPosition(t.worldPosition());
+        }
+    }
+    if (SoundManager* s = SoundManager::instance.get(); s && !s->cheerUpSounds.empty())
+        s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+    if (d.getComponent<ShadowScript>()) {
+        engine().log().error("Enable Shadow");
+        if (SceneNode* sh = shadowOf(d)) {
+            if (auto* g = dragDropManager.get()) sh->setWorldPosition(g->shadowInitalPos);
+            sh->setLocalScale(RecipeManager::kZero);
+            if (openingSortsShadow()) RecipeManager::sort(sh, -4);
+            if (auto* img = sh->getComponent<UiImage>()) img->color = {1, 1, 1, 1};
+        }
+    }
+}
+
+void IngredientController::place(SceneNode& d, SceneNode& t) {
+    d.setWorldPosition(t.worldPosition());
+    RecipeManager::arm(&d, false);
+    engine().tweens().rotateTo(&d, t.localEuler(), 1.0f);
+}
+
+void IngredientController::shadowRegrow(SceneNode& d) {
+    if (SceneNode* sh = shadowOf(d)) engine().tweens().scaleTo(sh, RecipeManager::kOne, 1.0f);
+}
+
+void IngredientController::returnTo(SceneNode& d, Vec3 homePos, std::optional<int> sortOrder) {
+    if (sortOrder) RecipeManager::sort(&d, *sortOrder);
+    shadowRegrow(d);
+    engine().tweens().moveTo(&d, homePos, 1.0f);
+    engine().tweens().rotateTo(&d, RecipeManager::kZero, 1.0f);
+}
+
+void IngredientController::next(SceneNode* x) {
+    RecipeManager::arm(x, true);
+    if (auto* g = dragDropManager.get()) g->indicatorObject = x;
+}
+
+void IngredientController::markD(SceneNode& d, int k) {
+    RecipeManager::show(d.child(k));
+    if (RecipeManager* m = recipeManager())
+        if (SceneNode* h = m->hand.get()) {
+            h->setActive(true);
+            h->setWorldPosition(d.worldPosition());
+        }
+}
+
+void IngredientController::tool(SceneNode* x, SceneNode* handHint) {
+    RecipeManager::show(x);
+    RecipeManager::show(handHint);
+}
+
+void IngredientController::scatter(SceneNode& d, Vec3 spot, int first) {
+    for (int k = first; k < d.childCount(); ++k) {
+        float r = engine().random().range(0.1f, 0.6f);
+        engine().tweens().moveTo(d.child(k), {spot.x + r, spot.y, 0}, 1.0f);
+    }
+}
+
+void IngredientController::reparentPieces(SceneNode& d, SceneNode* to, int times) {
+    if (!to) return;
+    for (int i = 0; i < times; ++i)
+        if (SceneNode* piece = d.child(1)) piece->setParent(to, true);
+}
+
+}  // namespace kk

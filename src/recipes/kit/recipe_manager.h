@@ -1,0 +1,98 @@
+#pragma once
+// What every kitchen's recipe manager shares: the fields all five have, the scene start, the
+// fade between stages, the stage change, the hand hint, and the small actions the recipe
+// steps are written in (show, hide, arm, hint, sort, move, scale, rotate, jump, click).
+#include <string_view>
+#include <vector>
+
+#include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/recipe_manager_link.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_node.h"
+#include "platform/render/assets.h"
+#include "platform/render/render_components.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk {
+
+class RecipeManager : public Component, public RecipeManagerLink {
+public:
+    NodeRef hand;
+    Ref<UiImage> fadingImage;
+    Ref<GernalDragAndDropManager> dragDropScript;
+    Ref<ParticleEffect> firePs;
+    Ref<ParticleEffect> steamPs;
+    NodeRef stoveButton;
+    NodeRef oilBottle;
+    NodeRef nextButton;
+
+    // --- scene start ---
+    enum class DragManagerFrom { OwnNode, Scene };
+    /// Asks for the banner and finds the drag manager.
+    void sceneStart(DragManagerFrom from);
+
+    // --- fade between stages ---
+    /// Fades to black in 1 s, shows `setOnObj` then hides `setOffObj` at 1.01 s, fades back in 1 s.
+    Routine FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj);
+    /// Sets the fading image to black with alpha `newValue`.
+    void tweenOnUpdateCallBack(float newValue);
+    /// Cheers, fades from stage `hide` to stage `show`, and schedules `next` after `after` seconds.
+    void stageChange(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
+                     std::string_view next = {}, float after = 1.0f);
+    /// A random praise voice and the small star burst.
+    void cheer();
+
+    // --- hand hint ---
+    /// Shows the hand a quarter unit right of and below `x`'s pivot, at z = 0.
+    void pointHandAt(SceneNode* x);
+    /// Puts the hand exactly on `x` without showing or hiding it.
+    void handOn(SceneNode* x);
+    void showHand();
+    void hideHand();
+
+    // --- the actions recipe steps are written in ---
+    static Vec3 pos(const SceneNode* x) { return x ? x->worldPosition() : Vec3{}; }
+    static void show(SceneNode* x);
+    static void hide(SceneNode* x);
+    static void arm(SceneNode* x, bool interactable = true);
+    static void hit(SceneNode* x, bool on);
+    static void sort(SceneNode* x, int order);
+    /// Makes `x` the drag manager's pending hint.
+    void hint(SceneNode* x);
+    void click();
+    void effect(const ClipRef& clip);
+    static void play(ParticleEffect* p);
+    static void stop(ParticleEffect* p);
+    /// Activates the effect's node and plays it.
+    static void light(ParticleEffect* p);
+    TweenHandle move(SceneNode* x, Vec3 to, float seconds, float delay = 0);
+    TweenHandle scale(SceneNode* x, Vec3 to, float seconds, float delay = 0);
+    TweenHandle rotate(SceneNode* x, Vec3 euler, float seconds, float delay = 0);
+    /// One arc 2 units above the straight path, 0.5 s.
+    TweenHandle jump(SceneNode* x, Vec3 to);
+    /// The node the event system has selected: the button whose tap is being handled.
+    SceneNode* selectedNode() const;
+    static bool samePlace(const SceneNode* a, const SceneNode* b);
+
+    SceneNode* handNode() const override { return hand.get(); }
+    SceneNode* nextButtonNode() const override { return nextButton.get(); }
+
+    static constexpr Vec3 kOne{1, 1, 1};
+    static constexpr Vec3 kZero{0, 0, 0};
+    static constexpr Vec3 kHalf{0.5f, 0.5f, 0.5f};
+};
+
+/// Field list of the shared fields, for each manager's type description.
+template <class B>
+B& describeRecipeManagerFields(B& b) {
+    return b.field("hand", &RecipeManager::hand)
+        .field("fadingImage", &RecipeManager::fadingImage)
+        .field("firePs", &RecipeManager::firePs)
+        .field("steamPs", &RecipeManager::steamPs)
+        .field("stoveButton", &RecipeManager::stoveButton)
+        .field("oilBottle", &RecipeManager::oilBottle)
+        .field("nextButton", &RecipeManager::nextButton);
+}
+
+}  // namespace kk
