@@ -3,6 +3,7 @@
 #include "ads/ads_registry.h"
 #include "game/demo/demo_spinner.h"
 #include "interaction/interaction_registry.h"
+#include "recipes/recipes_registry.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
@@ -11,6 +12,7 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add(DemoSpinner::type());
     registerAdsComponents(r);
     registerInteractionComponents(r);
+    registerRecipeComponents(r);
     registerShellComponents(r);
 }
 
