@@ -120,7 +120,8 @@ std::optional<Autoplay::Action> Autoplay::findAction() const {
         SceneNode* hint = t->rubHandHint();
         Component* c = asComponent(t);
         if (!hint || !c || !visible(e, *hint) || !visible(e, c->node())) continue;
-        if (colliderAt(e, c->node().worldPosition()) == nullptr) continue;
+        BoxCollider* under = colliderAt(e, c->node().worldPosition());
+        if (!under || &under->node() != &c->node()) continue;  // covered: a press would miss it
         auto [a, b] = t->rubPath();
         Action act{Kind::Rub, &c->node(), nullptr, c->node().worldPosition(), {}, a, b};
         return act;
