@@ -1,5 +1,6 @@
 #pragma once
-// A bite spot of the final plate. A tap bites it (sound, bite picture, no further taps) and
+// A bite spot of the final plate: a box collider for the tap and a SpriteRenderer, switched off
+// in the scene, that shows the bite. A tap bites it (sound, bite picture, no further taps) and
 // counts; the tap that brings the plate's count to the dish's number of bites brings in the
 // next button, hides the tap-to-eat label, cheers and bursts.
 #include "interaction/gernal_drag_and_drop_manager.h"
