@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Makes the game's sounds into assets/sound/ with sox and espeak-ng, and writes
+# assets/sound/lengths.json (seconds by file name) for headless runs, which do not decode sound.
+# The outputs are committed: the build never needs these tools. Run again after changing a sound.
+# Every file is mono, 22050 Hz, Ogg Vorbis at quality 3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=assets/sound
+
+need=()
+command -v sox >/dev/null || need+=(sox libsox-fmt-all)
+command -v espeak-ng >/dev/null || need+=(espeak-ng)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$out"
+rate=22050
+
+# save NAME: takes $tmp/NAME.wav, normalises it to $2 dB (default -3) and writes $out/NAME.ogg.
+save() {
+  sox "$tmp/$1.wav" -r $rate -c 1 -C 3 "$out/$1.ogg" gain -n "${2:--3}"
+}
+# synth NAME SECONDS ARGS...: a sox synth straight into $tmp/NAME.wav.
+synth() {
+  local name=$1 secs=$2
+  shift 2
+  sox -n -r $rate -c 1 "$tmp/$name.wav" synth "$secs" "$@"
+}
+
+# --- effects ---
+# Button click: a short rounded "pop", high then falling.
+synth click_a 0.07 sine 1400-500 fade q 0.003 0.07 0.05
+synth click_b 0.07 sine 700-350 fade q 0.003 0.07 0.05
+sox -m "$tmp/click_a.wav" "$tmp/click_b.wav" "$tmp/click.wav"
+save click
+
+# Water pour: bright bubbling noise that swells and fades.
+synth water_pour 2.5 pinknoise band 1400 900 tremolo 11 60 tremolo 3.3 40 fade q 0.3 2.5 0.6
+save water_pour
+
+# Oil pour: a thicker, lower, slower trickle.
+synth oil_pour 2.0 brownnoise band 500 400 tremolo 5 50 fade q 0.3 2.0 0.5
+save oil_pour
+
+# Sizzle (loop): bright crackling hiss.
+synth sizzle_hiss 2.0 whitenoise gain -6 highpass 3000 tremolo 23 70
+synth sizzle_pops 2.0 whitenoise gain -6 highpass 1500 tremolo 7 95 tremolo 13 90
+sox -m -v 0.8 "$tmp/sizzle_hiss.wav" -v 0.5 "$tmp/sizzle_pops.wav" "$tmp/sizzle.wav" fade q 0.02 2.0 0.02
+save sizzle -6
+
+# Stove flame (loop): the soft roar of a gas burner.
+synth stove_flame 3.0 brownnoise lowpass 450 tremolo 17 12 fade q 0.02 3.0 0.02
+save stove_flame -6
+
+# Knife cutting: a crisp slice, then a woody knock on the board.
+synth knife_slice 0.12 whitenoise band 4000 2500 fade q 0.005 0.12 0.1
+synth knife_knock 0.14 sine 220-110 fade q 0.002 0.14 0.12
+sox "$tmp/knife_slice.wav" "$tmp/knife_knock.wav" "$tmp/knife_cut.wav"
+save knife_cut
+
+# Whisk: quick swishes in a bowl.
+synth whisk 1.5 pinknoise band 3200 1800 tremolo 7 95 fade q 0.05 1.5 0.2
+save whisk
+
+# Rolling: a rolling pin's low rumble, back and forth.
+synth rolling 2.0 brownnoise lowpass 350 tremolo 1.5 70 fade q 0.1 2.0 0.3
+save rolling
+
+# Spreading: a soft, slow smear.
+synth spreading 1.2 pinknoise band 900 500 tremolo 2.5 60 fade q 0.15 1.2 0.3
+save spreading -5
+
+# Egg crack: two shell clicks and a little squish.
+synth egg_c1 0.025 whitenoise band 3500 2000 fade q 0.001 0.025 0.02
+synth egg_gap 0.05 sine 0 vol 0
+synth egg_c2 0.03 whitenoise band 2800 1800 fade q 0.001 0.03 0.025
+synth egg_squish 0.22 pinknoise band 700 500 tremolo 18 60 fade q 0.02 0.22 0.15
+sox "$tmp/egg_c1.wav" "$tmp/egg_gap.wav" "$tmp/egg_c2.wav" "$tmp/egg_squish.wav" "$tmp/egg_crack.wav"
+save egg_crack
+
+# Bite: a happy crunch, two quick munches.
+synth bite_a 0.09 whitenoise band 2200 1600 tremolo 40 80 fade q 0.003 0.09 0.07
+synth bite_gap 0.05 sine 0 vol 0
+sox "$tmp/bite_a.wav" "$tmp/bite_gap.wav" "$tmp/bite_a.wav" "$tmp/bite.wav"
+save bite
+
+# --- music: a gentle music-box tune over soft bass, 8 bars at 80 bpm (24 s), loopable ---
+beat=0.75
+# note NAME BEATS PITCH: one plucked melody note (PITCH "-" for a rest).
+melody=()
+n=0
+note() {
+  local secs
+  secs=$(awk -v b="$2" -v t="$beat" 'BEGIN { printf "%.3f", b * t }')
+  n=$((n + 1))
+  if [ "$1" = "-" ]; then
+    sox -n -r $rate -c 1 "$tmp/m$n.wav" trim 0 "$secs"
+  else
+    sox -n -r $rate -c 1 "$tmp/m$n.wav" synth "$secs" pluck "$1" fade q 0.005 "$secs" "$secs" vol 0.5
+  fi
+  melody+=("$tmp/m$n.wav")
+}
+# Bars: C, Am, F, G, C, Am, F-G, C.
+for p in E5:1 G5:1 C6:1 G5:1   A5:1 E5:1 C5:1 E5:1   F5:1 A5:1 C6:1 A5:1   G5:1.5 F5:0.5 E5:1 D5:1 \
+         E5:1 G5:1 C6:1 E6:1   D6:1 C6:1 A5:1 C6:1   A5:1 F5:1 G5:1 B5:1   C6:2 G5:1 -:1; do
+  note "${p%%:*}" "${p##*:}"
+done
+sox "${melody[@]}" "$tmp/melody.wav"
+bass=()
+for r in C3 A2 F2 G2 C3 A2 F2 C3; do
+  n=$((n + 1))
+  sox -n -r $rate -c 1 "$tmp/b$n.wav" synth 3.0 sine "$r" fade q 0.05 3.0 2.0 vol 0.35
+  bass+=("$tmp/b$n.wav")
+done
+sox "${bass[@]}" "$tmp/bass.wav"
+sox -m "$tmp/melody.wav" "$tmp/bass.wav" "$tmp/music.wav" trim 0 24 fade q 0.01 24 0.3
+save music -6
+
+# --- praise voices: a bright, friendly voice ---
+say() {
+  espeak-ng -v en-us+f3 -s 140 -p 75 -w "$tmp/$1_raw.wav" "$2"
+  sox "$tmp/$1_raw.wav" "$tmp/$1.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse pad 0.02 0.05
+  save "$1" -1
+}
+say yummy "Yummy!"
+say well_done "Well done!"
+say wow "Wow!"
+say great_job "Great job!"
+say hooray "Hooray!"
+
+# --- lengths for headless runs ---
+{
+  echo "{"
+  first=1
+  for f in "$out"/*.ogg; do
+    [ $first -eq 1 ] || echo ","
+    first=0
+    printf '  "%s": %s' "$(basename "$f")" "$(soxi -D "$f")"
+  done
+  echo
+  echo "}"
+} >"$out/lengths.json"
+echo "made $(ls "$out"/*.ogg | wc -l) sounds in $out ($(du -ch "$out"/*.ogg | tail -1 | cut -f1))"
