@@ -5,9 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL.h>
+
 #include "ads/server_icon_ad.h"
 #include "app/autoplay.h"
 #include "game/registry.h"
+#include "platform/audio/recording_audio.h"
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_os.h"
+#include "platform/backends/sdl/sdl_screenshot.h"
+#include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
@@ -28,6 +36,7 @@ constexpr OptionDoc kOptions[] = {
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
     {"--seconds", "N", "stop after N seconds of game time and exit 0"},
     {"--autoplay", "", "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when stuck"},
+    {"--screenshot", "FILE", "when the run ends, save the last frame as a PNG (drawn in software; no display needed)"},
     {"--seed", "N", "seed of the random numbers"},
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
@@ -97,6 +106,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (out.logLevel != "info" && out.logLevel != "error") return error = "--log takes info or error", false;
         } else if (a == "--prefs") {
             if (!value(out.prefsFolder)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetsFolder)) return false;
         } else if (a == "--icon-feed") {
@@ -126,12 +137,38 @@ int runApp(int argc, char** argv) {
     if (opt.autoplay) opt.headless = true;
     std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
 
+    // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
+    struct SdlShutdown {
+        ~SdlShutdown() { SDL_Quit(); }
+    } sdlShutdown;
     Engine engine;
     if (!opt.logLevel.empty()) engine.log().echoToStderr(true, opt.logLevel == "info" ? LogLevel::Info : LogLevel::Error);
     engine.log().setCapture(false);
     engine.random().seed(opt.seed);
+
+    // Pictures are read in both modes: hit tests use their pixels.
+    const AssetPaths paths{assets, KK_BUILT_ART_DIR};
+    installSpriteLoader(engine.assets(), paths);
+    std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
+    std::string prefs = opt.prefsFolder;
+    if (opt.headless) {
+        engine.audio().setBackend(std::make_unique<RecordingAudio>(engine.clock()));
+        installHeadlessClipLoader(engine.assets(), paths);
+    } else {
+        engine.setOs(std::make_unique<SdlOs>(engine.log()));
+        auto audio = std::make_unique<SdlAudio>(engine.clock(), engine.log());
+        installClipLoader(engine.assets(), paths, *audio);
+        engine.audio().setBackend(std::move(audio));
+        window = SdlWindow::open(engine, SdlWindow::Options{});
+        if (!window) {
+            std::fprintf(stderr, "kids-kitchen: cannot open a window (run with --log error for the reason, or use --headless)\n");
+            return 1;
+        }
+        engine.os().keepScreenOn(true);
+        if (prefs.empty()) prefs = SdlOs::defaultPreferencesFolder();
+    }
     engine.os().packageId = KK_PACKAGE_ID;
-    engine.os().preferencesFolder = opt.prefsFolder.empty() ? defaultPrefsFolder() : opt.prefsFolder;
+    engine.os().preferencesFolder = prefs.empty() ? defaultPrefsFolder() : prefs;
     engine.os().internetReachable = !opt.offline;
     ServerIconAD::fetchURLOverride = opt.iconFeed;
 
@@ -148,12 +185,16 @@ int runApp(int argc, char** argv) {
         return 1;
     }
     if (opt.autoplay) return runAutoplay(engine, opt.seconds);
-    if (!opt.headless)
-        engine.log().info("no window backend in this build yet; running on the virtual clock");
-    if (opt.seconds) {
+    if (window) {
+        window->run(opt.seconds);
+    } else if (opt.seconds) {
         engine.runSeconds(*opt.seconds);
     } else {
         while (!engine.quitRequested()) engine.runFrames(60);
+    }
+    if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
+        std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
+        return 1;
     }
     return engine.exitCode();
 }

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string logLevel;  // "", "info" or "error"
     std::string prefsFolder;
     std::string assetsFolder;
+    std::string screenshot;  // PNG of the last frame, written when the run ends
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;

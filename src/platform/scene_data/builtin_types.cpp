@@ -1,6 +1,8 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
+#include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
+#include "platform/render/sprite_cutouts.h"
 #include "platform/scene_data/fields.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/ui_components.h"
@@ -87,7 +89,8 @@ const ComponentType& SoundChannel::type() {
 
 void registerPlatformComponents(ComponentRegistry& r) {
     for (const ComponentType* t : {&Canvas::type(), &UiImage::type(), &Button::type(), &BoxCollider::type(),
-                                   &SpriteRenderer::type(), &ParticleEffect::type(), &SoundChannel::type()})
+                                   &SpriteRenderer::type(), &ParticleEffect::type(), &SoundChannel::type(),
+                                   &FrameAnimation::type(), &SpriteCutouts::type()})
         r.add(*t);
 }
 

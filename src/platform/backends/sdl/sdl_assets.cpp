@@ -1,0 +1,164 @@
+#include "platform/backends/sdl/sdl_assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace kk {
+
+namespace fs = std::filesystem;
+
+std::string AssetPaths::fileFor(const std::string& name) const {
+    if (!name.empty() && name[0] == '/') return name;
+    if (!builtArtDir.empty() && name.starts_with("art/")) {
+        std::string built = builtArtDir + "/" + name.substr(4);
+        std::error_code ec;
+        if (fs::is_regular_file(built, ec)) return built;
+    }
+    return assetsDir + "/" + name;
+}
+
+namespace {
+
+// Gives fully transparent pixels the average colour of their visible neighbours, a few rings
+// deep: a bilinear sample across an edge then mixes in the edge's own colour, not black.
+void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h) {
+    std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < known.size(); ++i) known[i] = px[i * 4 + 3] > 0;
+    std::vector<size_t> fresh;
+    for (int pass = 0; pass < 4; ++pass) {
+        fresh.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * w + x;
+                if (known[i]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = static_cast<size_t>(ny) * w + nx;
+                        if (!known[j]) continue;
+                        r += px[j * 4];
+                        g += px[j * 4 + 1];
+                        b += px[j * 4 + 2];
+                        ++n;
+                    }
+                if (!n) continue;
+                px[i * 4] = static_cast<uint8_t>(r / n);
+                px[i * 4 + 1] = static_cast<uint8_t>(g / n);
+                px[i * 4 + 2] = static_cast<uint8_t>(b / n);
+                fresh.push_back(i);
+            }
+        if (fresh.empty()) break;
+        for (size_t i : fresh) known[i] = 1;
+    }
+}
+
+}  // namespace
+
+SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        std::error_code ec;
+        error = fs::exists(file, ec) ? std::string("cannot decode: ") + IMG_GetError() : std::string("no such file");
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        error = std::string("cannot convert: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto sprite = std::make_shared<SpriteAsset>();
+    sprite->name = name;
+    sprite->width = s->w;
+    sprite->height = s->h;
+    sprite->rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    bleedTransparentColours(sprite->rgba, sprite->width, sprite->height);
+    return sprite;
+}
+
+SpriteRef makePlaceholderSprite(const std::string& name) {
+    auto s = std::make_shared<SpriteAsset>();
+    s->name = name;
+    s->width = s->height = 64;
+    s->placeholder = true;
+    s->rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = &s->rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = 255;
+            p[1] = magenta ? 0 : 255;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    return s;
+}
+
+void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
+    assets.setSpriteLoader([paths](const std::string& name, Log& log) -> SpriteRef {
+        std::string file = paths.fileFor(name);
+        std::string error;
+        if (SpriteRef s = readSpriteFile(file, name, error)) return s;
+        log.error("image " + name + " (" + file + "): " + error + "; drawing a placeholder");
+        return makePlaceholderSprite(name);
+    });
+}
+
+void ClipLengths::read(const std::string& file, Log& log) {
+    seconds_.clear();
+    std::ifstream in(file);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!j.is_object()) {
+        log.error("clip lengths " + file + ": expected an object of seconds by file name");
+        return;
+    }
+    for (auto& [k, v] : j.items())
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() < 3600) seconds_[k] = v.get<double>();
+}
+
+double ClipLengths::lengthOf(const std::string& name) const {
+    std::string key = name.starts_with("sound/") ? name.substr(6) : name;
+    auto it = seconds_.find(key);
+    return it == seconds_.end() ? kDefaultSeconds : it->second;
+}
+
+void installHeadlessClipLoader(Assets& assets, const AssetPaths& paths) {
+    auto lengths = std::make_shared<ClipLengths>();
+    auto loaded = std::make_shared<bool>(false);
+    assets.setClipLoader([paths, lengths, loaded](const std::string& name, Log& log) -> ClipRef {
+        if (!*loaded) {
+            lengths->read(paths.assetsDir + "/sound/lengths.json", log);
+            *loaded = true;
+        }
+        std::string file = paths.fileFor(name);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) log.error("sound " + name + " (" + file + "): no such file; playing silence");
+        auto c = std::make_shared<SoundClip>();
+        c->name = name;
+        c->lengthSeconds = lengths->lengthOf(name);
+        return c;
+    });
+}
+
+}  // namespace kk

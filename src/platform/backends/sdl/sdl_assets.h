@@ -1,0 +1,58 @@
+#pragma once
+// Asset files for the SDL backend: where a named asset lives, pictures read with SDL2_image into
+// readable RGBA sprites, the placeholder for a broken picture, and the clip lengths table that
+// headless runs use instead of decoding sound.
+#include <map>
+#include <string>
+
+#include "platform/render/assets.h"
+
+namespace kk {
+
+class Log;
+
+/// Where asset names ("art/x.png", "sound/y.ogg") are read from.
+struct AssetPaths {
+    std::string assetsDir;    // holds scenes/, art/ and sound/
+    std::string builtArtDir;  // the rasterized art of the build; empty for none
+
+    /// The file for `name`: "art/..." from the built art when it exists there, otherwise (and
+    /// for every other name) below the assets folder. Absolute names are used as they are.
+    std::string fileFor(const std::string& name) const;
+};
+
+/// Reads a picture file into a sprite with RGBA pixels, row 0 on top. The colour of each fully
+/// transparent pixel is copied from its visible neighbours, so a filtered edge shows no dark
+/// fringe (alpha is untouched, so hit tests see the picture as drawn). Null with `error` set
+/// when the file is missing or cannot be decoded.
+SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error);
+
+/// A visible magenta and white checker standing in for a missing or broken picture; flagged
+/// `placeholder`, 64 x 64 pixels.
+SpriteRef makePlaceholderSprite(const std::string& name);
+
+/// Installs the picture loader on `assets`: each sprite read once from `paths`, a missing or
+/// broken one logged as an error naming the file and replaced by the placeholder. Needs no
+/// video device, so headless runs get real pixels for hit tests too.
+void installSpriteLoader(Assets& assets, const AssetPaths& paths);
+
+/// Clip lengths in seconds by file name below sound/, read from sound/lengths.json (written by
+/// tools/make_sounds.sh next to the sounds). A clip missing from the table lasts 1 s.
+class ClipLengths {
+public:
+    static constexpr double kDefaultSeconds = 1.0;
+    /// Reads the table; a missing or malformed file leaves it empty (and logs an error when malformed).
+    void read(const std::string& file, Log& log);
+    /// Length of clip `name` ("sound/x.ogg" or "x.ogg").
+    double lengthOf(const std::string& name) const;
+    size_t size() const { return seconds_.size(); }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+/// Installs the clip loader of headless runs: no decoding, each clip's length from the table in
+/// `paths.assetsDir`/sound/lengths.json; a clip whose file is missing is logged as an error.
+void installHeadlessClipLoader(Assets& assets, const AssetPaths& paths);
+
+}  // namespace kk

@@ -1,0 +1,222 @@
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/time/clock.h"
+
+namespace kk {
+
+namespace {
+constexpr int kFirstMixers = 16;
+int tagOf(int ch) { return ch + 1; }  // group tags: -1 means "no group" to SDL_mixer
+Mix_Chunk* chunkOf(const ClipRef& c) { return c ? static_cast<Mix_Chunk*>(c->data) : nullptr; }
+}  // namespace
+
+SdlAudio::SdlAudio(const Clock& clock, Log& log) : clock_(clock), log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.info(std::string("no audio device (") + SDL_GetError() + "); sounds are silent");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_.info(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kFirstMixers);
+    mixers_.resize(kFirstMixers);
+    device_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    mixers_.clear();
+    channels_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::mixVolume(float v) const {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths, Log& log) {
+    if (!device_) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) log.error("sound " + name + " (" + file + "): no such file; playing silence");
+        auto c = std::make_shared<SoundClip>();
+        c->name = name;
+        c->lengthSeconds = lengths.lengthOf(name);
+        return c;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        log.error("sound " + name + " (" + file + "): " + Mix_GetError() + "; playing silence");
+        auto c = std::make_shared<SoundClip>();
+        c->name = name;
+        return c;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    const double bytesPerSecond = double(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    // The chunk goes with the last reference; SDL_mixer halts any channel still playing it.
+    ClipRef c(new SoundClip, [](SoundClip* s) {
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(s->data));
+        delete s;
+    });
+    c->name = name;
+    c->data = chunk;
+    c->lengthSeconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+    return c;
+}
+
+int SdlAudio::takeMixer(int owner) {
+    auto isFree = [&](size_t i) { return mixers_[i].owner < 0 || (mixers_[i].shot && !Mix_Playing(static_cast<int>(i))); };
+    size_t pick = mixers_.size();
+    for (size_t i = 0; i < mixers_.size() && pick == mixers_.size(); ++i)
+        if (isFree(i)) pick = i;
+    if (pick == mixers_.size() && static_cast<int>(mixers_.size()) < kMaxMixerChannels) {
+        size_t grown = std::min<size_t>(mixers_.size() + 16, kMaxMixerChannels);
+        Mix_AllocateChannels(static_cast<int>(grown));
+        mixers_.resize(grown);
+    }
+    if (pick == mixers_.size()) {
+        // All busy: the oldest one-shot gives way.
+        uint64_t oldest = UINT64_MAX;
+        for (size_t i = 0; i < mixers_.size(); ++i)
+            if (mixers_[i].shot && mixers_[i].started < oldest) {
+                oldest = mixers_[i].started;
+                pick = i;
+            }
+        if (pick == mixers_.size()) return -1;
+    }
+    const int m = static_cast<int>(pick);
+    Mix_HaltChannel(m);
+    mixers_[pick] = {owner, nullptr, playCount_, false};
+    Mix_GroupChannel(m, tagOf(owner));
+    return m;
+}
+
+int SdlAudio::openChannel() {
+    int ch = next_++;
+    channels_[ch];
+    return ch;
+}
+
+void SdlAudio::closeChannel(int ch) {
+    if (device_) {
+        Mix_HaltGroup(tagOf(ch));
+        for (size_t i = 0; i < mixers_.size(); ++i)
+            if (mixers_[i].owner == ch) {
+                Mix_GroupChannel(static_cast<int>(i), -1);
+                mixers_[i] = {};
+            }
+    }
+    channels_.erase(ch);
+}
+
+void SdlAudio::play(int ch, const ClipRef& clip, bool loop, float volume) {
+    Channel& c = channels_[ch];
+    c.clip = clip;
+    c.volume = volume;
+    ++playCount_;
+    if (!device_) {
+        c.silentOn = true;
+        c.silentLoop = loop;
+        c.silentEnd = clock_.realTime() + (clip ? clip->lengthSeconds : 0);
+        return;
+    }
+    if (c.main < 0 || mixers_[static_cast<size_t>(c.main)].owner != ch) c.main = takeMixer(ch);
+    if (c.main < 0) return;
+    Mix_HaltChannel(c.main);
+    Mixer& m = mixers_[static_cast<size_t>(c.main)];
+    m.clip = clip;
+    m.started = playCount_;
+    if (Mix_Chunk* chunk = chunkOf(clip)) {
+        Mix_Volume(c.main, mixVolume(volume));
+        Mix_PlayChannel(c.main, chunk, loop ? -1 : 0);
+    }
+}
+
+void SdlAudio::playOneShot(int ch, const ClipRef& clip, float volume) {
+    Channel& c = channels_[ch];
+    ++playCount_;
+    if (!device_) {
+        const double now = clock_.realTime();
+        std::erase_if(c.silentShots, [&](double end) { return end <= now; });
+        c.silentShots.push_back(now + (clip ? clip->lengthSeconds : 0));
+        return;
+    }
+    Mix_Chunk* chunk = chunkOf(clip);
+    if (!chunk) return;
+    int m = takeMixer(ch);
+    if (m < 0) return;
+    mixers_[static_cast<size_t>(m)].shot = true;
+    mixers_[static_cast<size_t>(m)].clip = clip;
+    Mix_Volume(m, mixVolume(volume));
+    Mix_PlayChannel(m, chunk, 0);
+}
+
+void SdlAudio::stop(int ch) {
+    Channel& c = channels_[ch];
+    c.clip.reset();
+    c.silentOn = false;
+    c.silentShots.clear();
+    if (device_) Mix_HaltGroup(tagOf(ch));
+}
+
+void SdlAudio::setVolume(int ch, float volume) {
+    channels_[ch].volume = volume;
+    if (!device_) return;
+    for (size_t i = 0; i < mixers_.size(); ++i)
+        if (mixers_[i].owner == ch) Mix_Volume(static_cast<int>(i), mixVolume(volume));
+}
+
+bool SdlAudio::isPlaying(int ch) const {
+    auto it = channels_.find(ch);
+    if (it == channels_.end()) return false;
+    if (!device_) {
+        const Channel& c = it->second;
+        const double now = clock_.realTime();
+        if (c.silentOn && (c.silentLoop || now < c.silentEnd)) return true;
+        return std::any_of(c.silentShots.begin(), c.silentShots.end(), [&](double end) { return now < end; });
+    }
+    for (size_t i = 0; i < mixers_.size(); ++i)
+        if (mixers_[i].owner == ch && Mix_Playing(static_cast<int>(i))) return true;
+    return false;
+}
+
+float SdlAudio::volume(int ch) const {
+    auto it = channels_.find(ch);
+    return it == channels_.end() ? 0.0f : it->second.volume;
+}
+
+std::string SdlAudio::currentClip(int ch) const {
+    auto it = channels_.find(ch);
+    return it == channels_.end() || !it->second.clip ? std::string() : it->second.clip->name;
+}
+
+int SdlAudio::mixerChannelsOf(int ch) const {
+    return static_cast<int>(std::count_if(mixers_.begin(), mixers_.end(), [&](const Mixer& m) { return m.owner == ch; }));
+}
+
+void installClipLoader(Assets& assets, const AssetPaths& paths, SdlAudio& audio) {
+    auto lengths = std::make_shared<ClipLengths>();
+    auto loaded = std::make_shared<bool>(false);
+    assets.setClipLoader([paths, lengths, loaded, &audio](const std::string& name, Log& log) {
+        if (!*loaded && !audio.hasDevice()) lengths->read(paths.assetsDir + "/sound/lengths.json", log);
+        *loaded = true;
+        return audio.loadClip(paths.fileFor(name), name, *lengths, log);
+    });
+}
+
+}  // namespace kk

@@ -1,0 +1,80 @@
+#pragma once
+// Sound through SDL2_mixer. Each engine channel has a mixer channel of its own for its clip and
+// borrows more from a shared pool for its one-shots; all of them carry the channel's group tag,
+// so one stop halts the lot and is-playing asks every one of them. Without an audio device
+// (as in CI) the backend mixes nothing but still ends plays after their clips' lengths.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/backends/sdl/sdl_assets.h"
+
+namespace kk {
+
+class Clock;
+class Log;
+
+class SdlAudio final : public AudioBackend {
+public:
+    static constexpr int kMaxMixerChannels = 96;
+
+    /// Opens the default audio device (44.1 kHz stereo; clips are converted on load). On
+    /// failure logs one info line and runs silent; never fails. `clock` times silent plays.
+    SdlAudio(const Clock& clock, Log& log);
+    /// Halts every channel and closes the device.
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool hasDevice() const { return device_; }
+    /// Reads an OGG or WAV file into a clip with its length in seconds; a missing or broken file
+    /// is logged as an error naming it and gives a silent clip. Without a device the length
+    /// comes from `lengths` and nothing is decoded.
+    ClipRef loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths, Log& log);
+
+    int openChannel() override;
+    void closeChannel(int ch) override;
+    void play(int ch, const ClipRef& clip, bool loop, float volume) override;
+    void playOneShot(int ch, const ClipRef& clip, float volume) override;
+    void stop(int ch) override;
+    void setVolume(int ch, float volume) override;
+    bool isPlaying(int ch) const override;
+    float volume(int ch) const;
+    /// The clip of the channel's last play, empty after a stop.
+    std::string currentClip(int ch) const;
+    /// Mixer channels now tagged to `ch` (its own and its one-shots').
+    int mixerChannelsOf(int ch) const;
+
+private:
+    struct Channel {
+        int main = -1;  // mixer channel of play()
+        float volume = 1;
+        ClipRef clip;
+        double silentEnd = 0;  // no device: when the clip would end (loops never end)
+        bool silentLoop = false;
+        bool silentOn = false;
+        std::vector<double> silentShots;
+    };
+    struct Mixer {
+        int owner = -1;  // engine channel, -1 free
+        ClipRef clip;    // kept alive while it may play
+        uint64_t started = 0;  // play count when it started, to find the oldest
+        bool shot = false;     // lent to a one-shot (reusable once it ends)
+    };
+    int takeMixer(int owner);
+    int mixVolume(float v) const;
+
+    const Clock& clock_;
+    Log& log_;
+    bool device_ = false;
+    int next_ = 0;
+    uint64_t playCount_ = 0;
+    std::map<int, Channel> channels_;
+    std::vector<Mixer> mixers_;
+};
+
+/// Installs the clip loader over `audio` for names below `paths`.
+void installClipLoader(Assets& assets, const AssetPaths& paths, SdlAudio& audio);
+
+}  // namespace kk

@@ -1,0 +1,42 @@
+#include "platform/backends/sdl/sdl_os.h"
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace kk {
+
+void SdlOs::keepScreenOn(bool on) {
+    OsServices::keepScreenOn(on);
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void SdlOs::quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+std::string SdlOs::defaultPreferencesFolder() {
+    char* p = SDL_GetPrefPath("kidskitchen", "kids-kitchen");
+    if (!p) return {};
+    std::string folder = p;
+    SDL_free(p);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool SdlOs::launch(std::string_view url) {
+    std::string u(url);
+    if (SDL_OpenURL(u.c_str()) != 0) {
+        log_.error("could not open address " + u + ": " + SDL_GetError());
+        return false;
+    }
+    log_.info("open url: " + u);
+    return true;
+}
+
+}  // namespace kk

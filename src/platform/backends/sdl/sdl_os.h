@@ -1,0 +1,26 @@
+#pragma once
+// The operating system through SDL: addresses open in the system's browser or store, the screen
+// stays awake while asked, and quitting goes through SDL's own quit event.
+#include <string>
+
+#include "platform/os/os_services.h"
+
+namespace kk {
+
+class SdlOs final : public OsServices {
+public:
+    explicit SdlOs(Log& log) : OsServices(log) {}
+
+    /// Keeps the display from dimming or locking while `on`.
+    void keepScreenOn(bool on) override;
+    /// Asks the app to end as if its window were closed (an SDL_QUIT event, seen next frame).
+    void quit();
+    /// SDL's per-user folder for the game's files, created if needed; empty when it cannot be had.
+    static std::string defaultPreferencesFolder();
+
+protected:
+    /// Hands an address that passed OsServices::openUrl's check to SDL_OpenURL.
+    bool launch(std::string_view url) override;
+};
+
+}  // namespace kk

@@ -1,0 +1,369 @@
+#include "platform/backends/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_components.h"
+#include "platform/render/sprite_cutouts.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk {
+
+namespace {
+
+enum Kind { kImage, kSprite, kParticles };
+
+SDL_Color toColor(Rgba c) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// A placeholder keeps its own magenta and white, whatever the tint, so it is never mistaken for art.
+SDL_Color tintFor(const SpriteRef& sprite, Rgba color) {
+    SDL_Color c = toColor(color);
+    if (sprite && (sprite->placeholder || sprite->rgba.empty())) c.r = c.g = c.b = 255;
+    return c;
+}
+
+// Halves a picture with a 2x2 box filter weighted by alpha, so edge colours do not darken; a
+// fully transparent result keeps the plain average colour (the bled edge colour).
+std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int& ow, int& oh) {
+    ow = std::max(1, w / 2);
+    oh = std::max(1, h / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * 4);
+    for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) {
+            int sum[4] = {0, 0, 0, 0}, plain[3] = {0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
+                    const uint8_t* p = &src[(static_cast<size_t>(sy) * w + sx) * 4];
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += p[c] * p[3];
+                        plain[c] += p[c];
+                    }
+                    sum[3] += p[3];
+                }
+            uint8_t* o = &out[(static_cast<size_t>(y) * ow + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<uint8_t>(sum[3] ? (sum[c] + sum[3] / 2) / sum[3] : plain[c] / 4);
+            o[3] = static_cast<uint8_t>((sum[3] + 2) / 4);
+        }
+    return out;
+}
+
+}  // namespace
+
+SpriteRef makeSoftDotSprite() {
+    constexpr int n = 64;
+    auto s = std::make_shared<SpriteAsset>();
+    s->name = "(soft dot)";
+    s->width = s->height = n;
+    s->rgba.resize(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float t = std::clamp((1.0f - r) / 0.65f, 0.0f, 1.0f);  // solid core, soft rim
+            float a = t * t * (3 - 2 * t);
+            uint8_t* p = &s->rgba[(static_cast<size_t>(y) * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(a * 255));
+        }
+    return s;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, Log& log)
+    : target_(target), log_(log), placeholder_(makePlaceholderSprite("(no pixels)")), dot_(makeSoftDotSprite()) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(target_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [_, set] : textures_)
+        for (const Slot& sl : set.levels)
+            if (sl.texture && sl.page < 0) SDL_DestroyTexture(sl.texture);
+    for (Page& p : pages_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+Vec2 SdlRenderer::toScreen(Vec3 w) const {
+    Vec2 s = engine_->camera().worldToScreen(w);
+    return {s.x * scaleX_, s.y * scaleY_};
+}
+
+void SdlRenderer::draw(Engine& engine) {
+    engine_ = &engine;
+    stats_ = {};
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(target_, &outW, &outH);
+    const Camera& cam = engine.camera();
+    scaleX_ = cam.screenWidth > 0 ? float(outW) / float(cam.screenWidth) : 1.0f;
+    scaleY_ = cam.screenHeight > 0 ? float(outH) / float(cam.screenHeight) : 1.0f;
+
+    SDL_Color bg = toColor(background);
+    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(target_);
+
+    items_.clear();
+    nextIndex_ = 0;
+    for (Scene* s : engine.loadedScenes()) {
+        if (s->building) continue;
+        for (auto& root : s->roots) collect(*root, 0);
+    }
+    // Stable: several drawables on one node keep their component order.
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
+    for (const Item& it : items_) {
+        switch (it.kind) {
+            case kImage: drawImage(*static_cast<UiImage*>(it.component)); break;
+            case kSprite: drawSprite(*static_cast<SpriteRenderer*>(it.component)); break;
+            case kParticles: drawParticles(*static_cast<ParticleEffect*>(it.component)); break;
+        }
+    }
+    flush();
+    if (++frames_ % 60 == 0) purge();
+    for (auto& [_, set] : textures_)
+        for (const Slot& sl : set.levels) stats_.textures += sl.texture && sl.page < 0;
+    for (const Page& p : pages_) stats_.atlasPages += p.texture != nullptr;
+    engine_ = nullptr;
+}
+
+void SdlRenderer::collect(const SceneNode& n, int canvasOrder) {
+    if (!n.activeSelf() || n.destroyPending()) return;
+    const int index = nextIndex_++;
+    if (auto* cv = n.getComponent<Canvas>()) canvasOrder = cv->sortingOrder;
+    for (auto& c : n.components()) {
+        if (!c->enabled() || c->destroyPending()) continue;
+        Component* p = c.get();
+        if (dynamic_cast<UiImage*>(p)) {
+            items_.push_back({canvasOrder, index, kImage, p});
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
+            items_.push_back({sr->sortingOrder, index, kSprite, p});
+        } else if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
+            if (!pe->particles().empty()) items_.push_back({pe->settings.sortingOrder, index, kParticles, p});
+        }
+    }
+    for (auto& ch : n.children()) collect(*ch, canvasOrder);
+}
+
+void SdlRenderer::drawImage(UiImage& img) {
+    const SceneNode& n = img.node();
+    const RectData r = n.rectData().value_or(RectData{});
+    SpriteRef sprite = img.sprite;
+    if (auto* cut = n.getComponent<SpriteCutouts>(); cut && cut->enabled()) sprite = cut->masked(sprite, r.size, r.pivot);
+    const Affine m = n.worldMatrix();
+    const float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
+    const float x1 = x0 + r.size.x, y1 = y0 + r.size.y;
+    // Corners: top-left, top-right, bottom-right, bottom-left (texture rows run top-down).
+    Vec2 c[4] = {toScreen(m.apply({x0, y1, 0})), toScreen(m.apply({x1, y1, 0})), toScreen(m.apply({x1, y0, 0})),
+                 toScreen(m.apply({x0, y0, 0}))};
+    Slot tex = sprite ? textureFor(sprite, length(c[1] - c[0]), length(c[3] - c[0])) : Slot{};
+    quad(tex, c, tintFor(sprite, img.color));
+}
+
+void SdlRenderer::drawSprite(SpriteRenderer& sr) {
+    const SceneNode& n = sr.node();
+    SpriteRef sprite = sr.sprite;
+    if (auto* cut = n.getComponent<SpriteCutouts>(); cut && cut->enabled())
+        sprite = cut->masked(sprite, sr.size, {0.5f, 0.5f});
+    const Affine m = n.worldMatrix();
+    const float hx = sr.size.x * 0.5f, hy = sr.size.y * 0.5f;
+    Vec2 c[4] = {toScreen(m.apply({-hx, hy, 0})), toScreen(m.apply({hx, hy, 0})), toScreen(m.apply({hx, -hy, 0})),
+                 toScreen(m.apply({-hx, -hy, 0}))};
+    Slot tex = sprite ? textureFor(sprite, length(c[1] - c[0]), length(c[3] - c[0])) : Slot{};
+    quad(tex, c, tintFor(sprite, sr.color));
+}
+
+void SdlRenderer::drawParticles(ParticleEffect& pe) {
+    const auto& s = pe.settings;
+    const SpriteRef& sprite = s.sprite ? s.sprite : dot_;
+    const float ppu = engine_->camera().pixelsPerUnit() * scaleY_;
+    for (const auto& p : pe.particles()) {
+        float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        float half = std::max(0.0f, lerp(s.startSize, s.endSize, t)) * 0.5f;
+        Vec2 ctr = toScreen(p.pos);
+        float hx = half * ppu * (scaleX_ / scaleY_), hy = half * ppu;
+        Vec2 c[4] = {{ctr.x - hx, ctr.y - hy}, {ctr.x + hx, ctr.y - hy}, {ctr.x + hx, ctr.y + hy}, {ctr.x - hx, ctr.y + hy}};
+        quad(textureFor(sprite, 2 * hx, 2 * hy), c, toColor(mix(s.startColor, s.endColor, t)));
+    }
+}
+
+SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW, float screenH) {
+    const SpriteAsset* src = sprite->rgba.empty() ? placeholder_.get() : sprite.get();
+    TextureSet& set = textures_[sprite.get()];
+    if (set.owner.expired() || set.owner.lock() != sprite) {
+        // New, or the address of a released sprite reused: start over.
+        for (const Slot& sl : set.levels) releaseSlot(sl);
+        set = {};
+        set.owner = sprite;
+        set.width = src->width;
+        set.height = src->height;
+    }
+    if (set.width <= 0 || set.height <= 0) return {};
+    // Smallest level still at least 3/4 of the drawn size (at most 1.33x magnified), and never
+    // larger than the renderer allows.
+    int level = 0;
+    auto w = [&](int k) { return std::max(1, set.width >> k); };
+    auto h = [&](int k) { return std::max(1, set.height >> k); };
+    while ((w(level + 1) >= 0.75f * screenW && h(level + 1) >= 0.75f * screenH && (w(level) > 1 || h(level) > 1)) ||
+           w(level) > maxTexture_ || h(level) > maxTexture_)
+        ++level;
+    if (static_cast<int>(set.levels.size()) <= level) set.levels.resize(static_cast<size_t>(level) + 1);
+    Slot& slot = set.levels[static_cast<size_t>(level)];
+    if (!slot.texture) slot = makeLevel(*src, level, src->placeholder);
+    return slot;
+}
+
+SdlRenderer::Slot SdlRenderer::makeLevel(const SpriteAsset& s, int level, bool crisp) {
+    std::vector<uint8_t> scratch;
+    const std::vector<uint8_t>* px = &s.rgba;
+    int w = s.width, h = s.height;
+    for (int k = 0; k < level; ++k) {
+        int nw, nh;
+        scratch = halve(*px, w, h, nw, nh);
+        px = &scratch;
+        w = nw;
+        h = nh;
+    }
+    Slot slot;
+    if (!crisp && placeInAtlas(w, h, *px, slot)) return slot;
+    slot.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!slot.texture) {
+        log_.error("texture for " + s.name + ": " + SDL_GetError());
+        return {};
+    }
+    SDL_UpdateTexture(slot.texture, nullptr, px->data(), w * 4);
+    slot.opaque = true;
+    for (size_t i = 3; i < px->size() && slot.opaque; i += 4) slot.opaque = (*px)[i] == 255;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, crisp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return slot;
+}
+
+bool SdlRenderer::placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out) {
+    constexpr int kPad = 2;           // edge pixels repeated around each picture: filtering stays inside
+    constexpr int kLargest = 512;     // larger pictures get textures of their own
+    constexpr size_t kMaxPages = 8;    // then pictures get textures of their own
+    if (w > kLargest || h > kLargest) return false;
+    const int pw = w + 2 * kPad, ph = h + 2 * kPad;
+    const int size = std::min(pageSize_, maxTexture_);
+    auto fits = [&](Page& p) {
+        if (p.x + pw > size) {
+            p.x = 0;
+            p.y += p.shelf;
+            p.shelf = 0;
+        }
+        return p.y + ph <= size;
+    };
+    Page* page = nullptr;
+    for (auto& p : pages_)
+        if (p.texture && fits(p)) {
+            page = &p;
+            break;
+        }
+    if (!page) {
+        auto unused = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.texture; });
+        if (unused == pages_.end() && pages_.size() >= kMaxPages) return false;
+        if (unused == pages_.end()) unused = pages_.insert(pages_.end(), Page{});
+        *unused = {};
+        unused->texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+        if (!unused->texture) return false;
+        SDL_SetTextureBlendMode(unused->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(unused->texture, SDL_ScaleModeLinear);
+        page = &*unused;
+    }
+    std::vector<uint8_t> padded(static_cast<size_t>(pw) * ph * 4);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            int sx = std::clamp(x - kPad, 0, w - 1), sy = std::clamp(y - kPad, 0, h - 1);
+            std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4], &px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+        }
+    SDL_Rect r{page->x, page->y, pw, ph};
+    if (SDL_UpdateTexture(page->texture, &r, padded.data(), pw * 4) != 0) return false;
+    out.texture = page->texture;
+    out.page = static_cast<int>(page - pages_.data());
+    out.u0 = float(page->x + kPad) / size;
+    out.v0 = float(page->y + kPad) / size;
+    out.u1 = float(page->x + kPad + w) / size;
+    out.v1 = float(page->y + kPad + h) / size;
+    page->x += pw;
+    page->shelf = std::max(page->shelf, ph);
+    ++page->live;
+    return true;
+}
+
+void SdlRenderer::releaseSlot(const Slot& slot) {
+    if (!slot.texture) return;
+    if (slot.page < 0) {
+        SDL_DestroyTexture(slot.texture);
+        return;
+    }
+    Page& p = pages_[static_cast<size_t>(slot.page)];
+    if (--p.live > 0) return;
+    if (slot.texture == batchTexture_) flush();
+    SDL_DestroyTexture(p.texture);
+    p = {};
+}
+
+void SdlRenderer::quad(const Slot& tex, const Vec2 c[4], SDL_Color color) {
+    if (color.a == 0) return;
+    // An opaque picture at full alpha (a background) needs no blending: much less fill work.
+    const bool opaque = tex.opaque && color.a == 255;
+    if (tex.texture != batchTexture_ || opaque != batchOpaque_) {
+        flush();
+        batchTexture_ = tex.texture;
+        batchOpaque_ = opaque;
+    }
+    const float u[4] = {tex.u0, tex.u1, tex.u1, tex.u0}, v[4] = {tex.v0, tex.v0, tex.v1, tex.v1};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({{c[i].x, c[i].y}, color, {u[i], v[i]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    ++stats_.quads;
+}
+
+void SdlRenderer::flush() {
+    if (!vertices_.empty()) {
+        // The blend mode is taken when the draw is queued, so it can be put back at once.
+        if (batchOpaque_) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
+        if (SDL_RenderGeometry(target_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+            !drawFailed_) {
+            drawFailed_ = true;  // once: a failing target would fail every frame
+            log_.error(std::string("draw failed: ") + SDL_GetError());
+        }
+        if (batchOpaque_) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+        ++stats_.batches;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    batchOpaque_ = false;
+}
+
+void SdlRenderer::purge() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            for (const Slot& sl : it->second.levels) releaseSlot(sl);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace kk

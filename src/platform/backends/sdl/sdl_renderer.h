@@ -1,0 +1,121 @@
+#pragma once
+// Draws the loaded scenes with an SDL_Renderer: UI images, sprite renderers and particles as
+// textured quads through SDL_RenderGeometry, in draw order (sorting order, then hierarchy order).
+// Works the same on a window's renderer and on a software renderer over a surface.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/math.h"
+#include "platform/render/assets.h"
+#include "platform/render/renderer.h"
+
+namespace kk {
+
+class Component;
+class Log;
+class ParticleEffect;
+class SceneNode;
+class SpriteRenderer;
+class UiImage;
+
+class SdlRenderer final : public Renderer {
+public:
+    /// Draws onto `target`, which must outlive this renderer. Textures are made from sprite
+    /// pixels on first use, one set per sprite shared by everything that draws it, and are
+    /// destroyed with this renderer (or when their sprite is released).
+    SdlRenderer(SDL_Renderer* target, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears the target to `background` and draws every active, enabled drawable of the loaded
+    /// scenes, mapped through the engine's camera onto the target's full output size. Does not
+    /// present. Keys: a UI image uses its canvas's sorting order, a sprite renderer and a particle
+    /// effect their own; ties go by hierarchy order (pre-order over the scenes, active first).
+    void draw(Engine& engine) override;
+
+    Rgba background{1.0f, 0.96f, 0.88f, 1.0f};
+
+    struct Stats {
+        int quads = 0;
+        int batches = 0;   // SDL_RenderGeometry calls
+        int textures = 0;  // live textures of single pictures
+        int atlasPages = 0;
+    };
+    /// Counts of the last draw.
+    const Stats& lastStats() const { return stats_; }
+    SDL_Renderer* target() const { return target_; }
+
+private:
+    struct Item {
+        int order;
+        int index;
+        int kind;
+        Component* component;
+    };
+    /// Where one mip level of a sprite lives: a texture of its own or a rectangle of an atlas page.
+    struct Slot {
+        SDL_Texture* texture = nullptr;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        int page = -1;        // atlas page, -1 for a texture of its own
+        bool opaque = false;  // own texture with no see-through pixel: drawn without blending
+    };
+    struct TextureSet {
+        std::weak_ptr<SpriteAsset> owner;
+        int width = 0, height = 0;
+        std::vector<Slot> levels;  // level k is (width >> k) x (height >> k); empty slot until used
+    };
+    /// An atlas page: small pictures share it, so consecutive quads batch into one draw call.
+    /// Filled shelf by shelf; dropped when none of its pictures is alive.
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, shelf = 0;  // next free spot and the current shelf's height
+        int live = 0;                 // slots of living sprites on it
+    };
+
+    void collect(const SceneNode& n, int canvasOrder);
+    void drawImage(UiImage& img);
+    void drawSprite(SpriteRenderer& sr);
+    void drawParticles(ParticleEffect& pe);
+    /// Texture for `sprite` for a quad of about `screenW` x `screenH` pixels: the mip level
+    /// nearest that size, so neither filtering nor nearest sampling minifies more than 2x.
+    Slot textureFor(const SpriteRef& sprite, float screenW, float screenH);
+    /// Level `level` of `s` uploaded: into an atlas page when small, else a texture of its own;
+    /// `crisp` (the placeholder's checker) gets its own texture sampled nearest.
+    Slot makeLevel(const SpriteAsset& s, int level, bool crisp);
+    bool placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out);
+    void releaseSlot(const Slot& slot);
+    void quad(const Slot& tex, const Vec2 corners[4], SDL_Color color);
+    void flush();
+    void purge();
+    Vec2 toScreen(Vec3 world) const;
+
+    SDL_Renderer* target_;
+    Log& log_;
+    int maxTexture_ = 4096;
+    Engine* engine_ = nullptr;
+    float scaleX_ = 1, scaleY_ = 1;
+    int frames_ = 0;
+    bool drawFailed_ = false;
+    std::vector<Item> items_;
+    int nextIndex_ = 0;
+    std::unordered_map<const SpriteAsset*, TextureSet> textures_;
+    std::vector<Page> pages_;
+    int pageSize_ = 1024;
+    SpriteRef placeholder_;  // for sprites without readable pixels
+    SpriteRef dot_;          // particles without a sprite
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchOpaque_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Stats stats_;
+};
+
+/// A soft round white dot (alpha falling off smoothly to the rim), 64 x 64, for particles.
+SpriteRef makeSoftDotSprite();
+
+}  // namespace kk

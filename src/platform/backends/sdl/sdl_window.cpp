@@ -1,0 +1,207 @@
+#include "platform/backends/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/input.h"
+
+namespace kk {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
+    // One touch must not also arrive as a mouse click, nor a click as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    std::unique_ptr<SdlWindow> w(new SdlWindow(engine));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine.log().error(std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    bool fullscreen = o.fullscreen;
+#ifdef __ANDROID__
+    fullscreen = true;
+#endif
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!w->window_) {
+        engine.log().error(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (!w->sdlRenderer_) {
+        engine.log().error(std::string("no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, engine.log());
+    engine.setRenderer(w->renderer_.get());
+    w->syncCameraSize();
+    engine.log().info(std::string("window open, renderer ") + w->driverName());
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_ && engine_.renderer() == renderer_.get()) engine_.setRenderer(nullptr);
+    renderer_.reset();  // its textures belong to the SDL renderer below
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* SdlWindow::driverName() const {
+    static thread_local SDL_RendererInfo info;
+    return sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 ? info.name : "none";
+}
+
+void SdlWindow::syncCameraSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    Camera& cam = engine_.camera();
+    cam.screenWidth = w;
+    cam.screenHeight = h;
+}
+
+Vec2 SdlWindow::toPixels(int x, int y) const {
+    // Mouse coordinates are in window units; the camera works in drawable pixels (HiDPI).
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Camera& cam = engine_.camera();
+    float sx = ww > 0 ? float(cam.screenWidth) / ww : 1.0f, sy = wh > 0 ? float(cam.screenHeight) / wh : 1.0f;
+    return {x * sx, y * sy};
+}
+
+int SdlWindow::fingerIndex(SDL_FingerID id, bool release) {
+    auto it = fingers_.find(id);
+    int index;
+    if (it == fingers_.end()) {
+        index = nextFinger_++;
+        if (!release) fingers_[id] = index;
+    } else {
+        index = it->second;
+        if (release) fingers_.erase(it);
+    }
+    if (fingers_.empty()) nextFinger_ = 1;
+    return index;
+}
+
+void SdlWindow::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    engine_.applicationPause(hidden);
+}
+
+void SdlWindow::handle(const SDL_Event& e) {
+    Input& in = engine_.input();
+    switch (e.type) {
+        case SDL_QUIT: engine_.requestQuit(0); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            in.queue({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp,
+                      toPixels(e.button.x, e.button.y), 0});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            in.queue({InputEvent::PointerMove, toPixels(e.motion.x, e.motion.y), 0});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are 0..1 of the window; the camera works in pixels.
+            const Camera& cam = engine_.camera();
+            Vec2 p{e.tfinger.x * cam.screenWidth, e.tfinger.y * cam.screenHeight};
+            InputEvent::Kind k = e.type == SDL_FINGERDOWN ? InputEvent::PointerDown
+                                 : e.type == SDL_FINGERUP ? InputEvent::PointerUp
+                                                          : InputEvent::PointerMove;
+            in.queue({k, p, fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERUP)});
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                in.queue({InputEvent::Back, {}, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: syncCameraSize(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    setHidden(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    setHidden(background_);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE: engine_.requestQuit(0); break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            setHidden(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            setHidden(minimised_);
+            break;
+        case SDL_APP_TERMINATING: engine_.requestQuit(0); break;
+    }
+}
+
+void SdlWindow::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlWindow::step(double seconds) {
+    pumpEvents();
+    if (engine_.quitRequested()) return;
+    syncCameraSize();
+    engine_.frame(seconds);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlWindow::run(std::optional<double> seconds) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    const double end = seconds ? engine_.clock().realTime() + *seconds : 0;
+    double last = now();
+    const double began = last;
+    const uint64_t firstFrame = engine_.clock().frame();
+    double deadline = last + kTargetFrameSeconds;
+    while (!engine_.quitRequested()) {
+        if (hidden_) {
+            // Nothing is drawn while hidden: sleep in SDL until an event comes.
+            SDL_Event e;
+            if (SDL_WaitEvent(&e)) handle(e);
+            last = now();
+            deadline = last + kTargetFrameSeconds;
+            continue;
+        }
+        double t = now();
+        step(std::min(kMaxFrameSeconds, t - last));
+        last = t;
+        if (engine_.quitRequested() || (seconds && engine_.clock().reachedReal(end))) break;
+        // Frame cap on absolute deadlines, so the average holds at 60 fps; after a long frame
+        // the schedule restarts instead of racing to catch up.
+        t = now();
+        if (t < deadline) SDL_Delay(static_cast<Uint32>((deadline - t) * 1000.0));
+        deadline = std::max(deadline + kTargetFrameSeconds, now());
+    }
+    const double took = now() - began;
+    const auto frames = static_cast<double>(engine_.clock().frame() - firstFrame);
+    char line[96];
+    std::snprintf(line, sizeof line, "window ran %.0f frames in %.2f s (%.1f fps)", frames, took, took > 0 ? frames / took : 0.0);
+    engine_.log().info(line);
+}
+
+}  // namespace kk

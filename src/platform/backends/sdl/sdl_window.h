@@ -1,0 +1,78 @@
+#pragma once
+// The game's window: SDL video, a renderer with vsync, the frame loop on real time, and the
+// translation of SDL's events into engine input, camera size, pause and quit.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/backends/sdl/sdl_renderer.h"
+
+namespace kk {
+
+class Engine;
+
+class SdlWindow {
+public:
+    static constexpr double kMaxFrameSeconds = 0.1;
+    static constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+
+    struct Options {
+        int width = 1280;   // desktop window size in screen coordinates
+        int height = 720;
+        bool fullscreen = false;  // forced on for Android
+        const char* title = "Kids Kitchen";
+    };
+
+    /// Opens the window and its renderer (accelerated with vsync, else software) and installs
+    /// the renderer on `engine`; sets the camera's screen size to the drawable size. Null, with
+    /// an error logged, when no window can be had. `engine` must outlive the window.
+    static std::unique_ptr<SdlWindow> open(Engine& engine, const Options& options);
+    /// Takes the renderer off the engine, then closes the renderer, window and video.
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Handles every pending SDL event (see handle()).
+    void pumpEvents();
+    /// Mouse and touch become the primary pointer (queued input events in drawable pixels),
+    /// Escape and the Android back key queue Back, a resize sets the camera's screen size,
+    /// minimising or going to the background pauses the app (engine.applicationPause(true),
+    /// once) and coming back resumes it, closing the window requests quit with code 0.
+    void handle(const SDL_Event& e);
+    /// One frame of `seconds`: pending events, engine.frame (which draws), present.
+    void step(double seconds);
+    /// Frames on real time until quit is requested, or until `seconds` of engine time have
+    /// passed. Each frame lasts the real time since the last, at most kMaxFrameSeconds; vsync
+    /// paces presentation and a 60 fps cap stands in where vsync does not hold. While
+    /// hidden it blocks waiting for events instead of drawing.
+    void run(std::optional<double> seconds);
+
+    bool hidden() const { return hidden_; }
+    SdlRenderer& renderer() { return *renderer_; }
+    SDL_Window* window() const { return window_; }
+    /// Name of SDL's render driver in use ("opengl", "software", ...).
+    const char* driverName() const;
+
+private:
+    explicit SdlWindow(Engine& engine) : engine_(engine) {}
+    void syncCameraSize();
+    Vec2 toPixels(int x, int y) const;
+    void setHidden(bool hidden);
+    int fingerIndex(SDL_FingerID id, bool release);
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool videoInit_ = false;
+    bool hidden_ = false;
+    bool minimised_ = false;
+    bool background_ = false;
+    std::map<SDL_FingerID, int> fingers_;  // touch fingers by SDL id; the mouse is finger 0
+    int nextFinger_ = 1;
+};
+
+}  // namespace kk

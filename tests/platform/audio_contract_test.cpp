@@ -1,0 +1,225 @@
+// What a SoundChannel promises, on the headless recording backend and on the SDL backend without
+// a device (both on the virtual clock), and on SDL_mixer's dummy device for what is instant.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_audio.h"
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/core/engine.h"
+
+namespace kk {
+namespace {
+
+ClipRef clip(const std::string& name, double seconds) {
+    auto c = std::make_shared<SoundClip>();
+    c->name = name;
+    c->lengthSeconds = seconds;
+    return c;
+}
+
+struct BackendCase {
+    const char* name;
+    std::function<std::unique_ptr<AudioBackend>(Engine&)> make;
+};
+
+void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
+
+class TimedAudio : public ::testing::TestWithParam<BackendCase> {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // the SDL case falls back to silence
+        e.audio().setBackend(GetParam().make(e));
+        ch = &e.createNode("sound").addComponent<SoundChannel>();
+        other = &e.createNode("other").addComponent<SoundChannel>();
+        e.runFrames(1);
+    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    Engine e;
+    SoundChannel* ch = nullptr;
+    SoundChannel* other = nullptr;
+};
+
+TEST_P(TimedAudio, APlayEndsAfterItsClipsLength) {
+    ch->clip = clip("half.ogg", 0.5);
+    ch->play();
+    EXPECT_TRUE(ch->isPlaying());
+    e.runSeconds(0.45);
+    EXPECT_TRUE(ch->isPlaying());
+    e.runSeconds(0.1);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_FALSE(other->isPlaying()) << "channels are separate";
+}
+
+TEST_P(TimedAudio, OneShotsOverlapUntilTheLastEnds) {
+    ch->playOneShot(clip("long.ogg", 1.0));
+    e.runSeconds(0.5);
+    ch->playOneShot(clip("short.ogg", 0.2));
+    ch->playOneShot(clip("short.ogg", 0.2));
+    e.runSeconds(0.3);
+    EXPECT_TRUE(ch->isPlaying()) << "the first is still on though the later ones ended";
+    e.runSeconds(0.25);
+    EXPECT_FALSE(ch->isPlaying());
+}
+
+TEST_P(TimedAudio, ALoopPlaysOnAndRestartsWithANewClip) {
+    ch->loop = true;
+    ch->clip = clip("a.ogg", 0.3);
+    ch->play();
+    e.runSeconds(1.0);
+    EXPECT_TRUE(ch->isPlaying());
+    ch->clip = clip("b.ogg", 0.3);
+    ch->play();
+    e.runSeconds(1.0);
+    EXPECT_TRUE(ch->isPlaying());
+}
+
+TEST_P(TimedAudio, StopCutsTheClipAndEveryOneShot) {
+    ch->loop = true;
+    ch->clip = clip("loop.ogg", 2);
+    ch->play();
+    ch->playOneShot(clip("shot.ogg", 2));
+    ch->playOneShot(clip("shot.ogg", 2));
+    ch->stop();
+    EXPECT_FALSE(ch->isPlaying());
+    e.runSeconds(0.1);
+    EXPECT_FALSE(ch->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, TimedAudio,
+    ::testing::Values(BackendCase{"recording", [](Engine& e) { return std::make_unique<RecordingAudio>(e.clock()); }},
+                      BackendCase{"sdl_silent", [](Engine& e) { return std::make_unique<SdlAudio>(e.clock(), e.log()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordingAudioCalls, LoopRestartStopAndVolumesAreWhatTheBackendSees) {
+    Engine e;
+    auto rec = std::make_unique<RecordingAudio>(e.clock());
+    RecordingAudio& r = *rec;
+    e.audio().setBackend(std::move(rec));
+    auto& ch = e.createNode("sound").addComponent<SoundChannel>();
+    e.runFrames(1);
+    ch.loop = true;
+    ch.clip = clip("sizzle.ogg", 2);
+    ch.play();
+    ch.clip = clip("flame.ogg", 3);
+    ch.play();
+    EXPECT_EQ(r.currentClip(0), "flame.ogg") << "a new play replaces the loop's clip";
+    ch.stop();
+    EXPECT_EQ(r.currentClip(0), "") << "stop clears the clip";
+    struct V {
+        float set, expected;
+    };
+    for (V v : {V{0.25f, 0.25f}, V{1.5f, 1.0f}, V{-1.0f, 0.0f}}) {
+        ch.setVolume(v.set);
+        EXPECT_FLOAT_EQ(r.volume(0), v.expected) << "set " << v.set;
+    }
+    ch.setVolume(0.5f);
+    ch.playOneShot(clip("bite.ogg", 0.2));
+    ASSERT_FALSE(r.calls().empty());
+    EXPECT_EQ(r.calls().back().what, "oneshot");
+    EXPECT_FLOAT_EQ(r.calls().back().volume, 0.5f) << "one-shots play at the channel's volume";
+}
+
+TEST(SdlAudioSilent, FallsBackWithOneInfoLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Engine e;
+    {
+        SdlAudio a(e.clock(), e.log());
+        EXPECT_FALSE(a.hasDevice());
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(e.log().count("sounds are silent"), 1);
+    for (auto& l : e.log().lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
+}
+
+// SDL_mixer on its dummy device: real decoding and real mixer channels, no sound card.
+class DummyDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto a = std::make_unique<SdlAudio>(e.clock(), e.log());
+        audio = a.get();
+        if (!audio->hasDevice()) GTEST_SKIP() << "SDL_mixer could not open the dummy device";
+        e.audio().setBackend(std::move(a));
+        paths.assetsDir = std::string(KK_SOURCE_DIR) + "/assets";
+        installClipLoader(e.assets(), paths, *audio);
+        ch = &e.createNode("sound").addComponent<SoundChannel>();
+        e.runFrames(1);
+    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    Engine e;
+    SdlAudio* audio = nullptr;
+    AssetPaths paths;
+    SoundChannel* ch = nullptr;
+};
+
+TEST_F(DummyDevice, ClipsDecodeWithTheirLengths) {
+    ClipLengths table;
+    table.read(paths.assetsDir + "/sound/lengths.json", e.log());
+    ASSERT_GT(table.size(), 10u);
+    for (const char* name : {"sound/click.ogg", "sound/music.ogg", "sound/yummy.ogg"}) {
+        ClipRef c = e.assets().clip(name);
+        ASSERT_NE(c->data, nullptr) << name;
+        EXPECT_NEAR(c->lengthSeconds, table.lengthOf(name), 0.02) << name;
+    }
+}
+
+TEST_F(DummyDevice, OneShotsTakeMixerChannelsOfTheirGroupAndOneStopEndsThemAll) {
+    ClipRef music = e.assets().clip("sound/music.ogg");
+    ch->loop = true;
+    ch->clip = music;
+    ch->play();
+    for (int i = 0; i < 3; ++i) ch->playOneShot(music);
+    EXPECT_EQ(audio->mixerChannelsOf(0), 4) << "its own channel and three overlapping one-shots";
+    EXPECT_TRUE(ch->isPlaying());
+    ch->setVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+    ch->stop();
+    EXPECT_FALSE(ch->isPlaying()) << "halted at once, loop and one-shots";
+    EXPECT_EQ(audio->currentClip(0), "");
+    ch->playOneShot(music);
+    EXPECT_EQ(audio->mixerChannelsOf(0), 4) << "an ended one-shot's mixer channel is reused";
+}
+
+TEST_F(DummyDevice, ALoopRestartsWithANewClip) {
+    ch->loop = true;
+    ch->clip = e.assets().clip("sound/sizzle.ogg");
+    ch->play();
+    ch->clip = e.assets().clip("sound/stove_flame.ogg");
+    ch->play();
+    EXPECT_EQ(audio->currentClip(0), "sound/stove_flame.ogg");
+    EXPECT_EQ(Mix_GetChunk(0), static_cast<Mix_Chunk*>(ch->clip->data));
+    EXPECT_TRUE(ch->isPlaying());
+}
+
+TEST_F(DummyDevice, AMissingClipIsNamedAndSilent) {
+    ClipRef c = e.assets().clip("sound/no_such.ogg");
+    EXPECT_EQ(c->data, nullptr);
+    EXPECT_TRUE(e.log().containsError("sound/no_such.ogg"));
+    ch->clip = c;
+    ch->play();
+    ch->playOneShot(c);
+    EXPECT_FALSE(ch->isPlaying());
+}
+
+TEST(ClipLengthsTable, HeadlessClipsTakeTheirLengthsFromTheTable) {
+    Engine e;
+    AssetPaths paths{std::string(KK_SOURCE_DIR) + "/assets", ""};
+    installHeadlessClipLoader(e.assets(), paths);
+    EXPECT_NEAR(e.assets().clip("sound/music.ogg")->lengthSeconds, 24.0, 0.01);
+    EXPECT_FALSE(e.log().containsError("music.ogg"));
+    ClipRef missing = e.assets().clip("sound/not_made.ogg");
+    EXPECT_DOUBLE_EQ(missing->lengthSeconds, ClipLengths::kDefaultSeconds);
+    EXPECT_TRUE(e.log().containsError("sound/not_made.ogg"));
+}
+
+}  // namespace
+}  // namespace kk

@@ -1,0 +1,330 @@
+// The SDL renderer drawn by SDL's software renderer onto a small surface: draw order, transforms,
+// tint, particles, bites and the placeholder for a broken picture, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/sdl_screenshot.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_components.h"
+#include "platform/render/sprite_cutouts.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/ui_components.h"
+
+namespace kk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Px {
+    int r, g, b;
+};
+
+// 100 x 100 pixels: 10 pixels per world unit, world (0,0) at pixel (50,50).
+class SoftwareDraw : public ::testing::Test {
+public:
+    void SetUp() override {
+        e.camera().screenWidth = 100;
+        e.camera().screenHeight = 100;
+        white = solid(8, 8, {255, 255, 255, 255});
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        sw = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sw, nullptr);
+        renderer = std::make_unique<SdlRenderer>(sw, e.log());
+        renderer->background = {0, 0, 0, 1};
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sw) SDL_DestroyRenderer(sw);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    static SpriteRef solid(int w, int h, std::array<uint8_t, 4> c) {
+        auto s = std::make_shared<SpriteAsset>();
+        s->name = "solid";
+        s->width = w;
+        s->height = h;
+        for (int i = 0; i < w * h; ++i) s->rgba.insert(s->rgba.end(), c.begin(), c.end());
+        return s;
+    }
+    // A UI image of `size` units at `pos`, optionally with its own canvas.
+    SceneNode& image(const std::string& name, SceneNode* parent, Vec2 size, Vec3 pos, Rgba color,
+                     std::optional<int> canvas = std::nullopt) {
+        SceneNode& n = e.createNode(name, parent);
+        n.rect().size = size;
+        n.setLocalPosition(pos);
+        if (canvas) n.addComponent<Canvas>().sortingOrder = *canvas;
+        auto& img = n.addComponent<UiImage>();
+        img.sprite = white;
+        img.color = color;
+        return n;
+    }
+    void render() {
+        e.runFrames(1);
+        renderer->draw(e);
+        SDL_RenderFlush(sw);
+    }
+    // The pixel at world point (x, y).
+    Px at(float x, float y) {
+        Vec2 s = e.camera().worldToScreen({x, y, 0});
+        int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+        uint32_t v = static_cast<const uint32_t*>(surface->pixels)[py * (surface->pitch / 4) + px];
+        uint8_t r, g, b;
+        SDL_GetRGB(v, surface->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    static void expectNear(Px got, Px want, const std::string& where, int tol = 6) {
+        EXPECT_TRUE(std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+            << where << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r << "," << want.g << ","
+            << want.b;
+    }
+
+    Engine e;
+    SpriteRef white;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sw = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+constexpr Rgba kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+const Px pxRed{255, 0, 0}, pxGreen{0, 255, 0}, pxBlue{0, 0, 255};
+
+TEST_F(SoftwareDraw, OverlapsFollowSortingOrderThenHierarchy) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDraw&)> build;
+        Px expected;  // at the world origin, where everything overlaps
+    };
+    const Case cases[] = {
+        {"later sibling on top",
+         [](SoftwareDraw& t) {
+             SceneNode& c = t.e.createNode("c");
+             c.addComponent<Canvas>();
+             t.image("a", &c, {4, 4}, {}, kRed);
+             t.image("b", &c, {4, 4}, {}, kGreen);
+         },
+         pxGreen},
+        {"higher canvas order beats hierarchy",
+         [](SoftwareDraw& t) {
+             t.image("high", nullptr, {4, 4}, {}, kRed, 5);
+             t.image("low", nullptr, {4, 4}, {}, kGreen, 0);
+         },
+         pxRed},
+        {"nested canvas overrides its parent's order",
+         [](SoftwareDraw& t) {
+             SceneNode& c = t.e.createNode("c");
+             c.addComponent<Canvas>().sortingOrder = 3;
+             t.image("under", &c, {4, 4}, {}, kRed, -1);
+             t.image("plain", nullptr, {4, 4}, {}, kGreen);  // order 0, after "under"'s -1
+             t.image("over", &c, {2, 2}, {}, kBlue);         // order 3
+         },
+         pxBlue},
+        {"sprite renderer sorts by its own order",
+         [](SoftwareDraw& t) {
+             SceneNode& s = t.e.createNode("sprite");
+             auto& sr = s.addComponent<SpriteRenderer>();
+             sr.sprite = t.white;
+             sr.color = kRed;
+             sr.size = {4, 4};
+             sr.sortingOrder = 10;
+             t.image("ui", nullptr, {4, 4}, {}, kGreen, 5);
+         },
+         pxRed},
+        {"inactive node and disabled image draw nothing",
+         [](SoftwareDraw& t) {
+             t.image("shown", nullptr, {4, 4}, {}, kRed);
+             t.image("off", nullptr, {4, 4}, {}, kGreen).setActive(false);
+             t.image("disabled", nullptr, {4, 4}, {}, kBlue).getComponent<UiImage>()->setEnabled(false);
+         },
+         pxRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Scene* s : e.loadedScenes())
+            while (!s->roots.empty()) e.destroyImmediate(*s->roots.back());
+        c.build(*this);
+        render();
+        expectNear(at(0, 0), c.expected, c.name);
+    }
+}
+
+TEST_F(SoftwareDraw, RotationScaleAndTintMoveAndColourTheQuad) {
+    struct Case {
+        const char* name;
+        Vec3 euler, scale;
+        Rgba color;
+        std::vector<std::pair<Vec2, Px>> probes;  // world point, expected colour
+    };
+    const Px black{0, 0, 0};
+    const Case cases[] = {
+        {"upright bar", {}, Vec3::one(), {1, 1, 1, 1}, {{{0, 2.5f}, {255, 255, 255}}, {{2.5f, 0}, black}}},
+        {"quarter turn lies the bar down", {0, 0, 90}, Vec3::one(), {1, 1, 1, 1}, {{{2.5f, 0}, {255, 255, 255}}, {{0, 2.5f}, black}}},
+        {"eighth turn puts it on the diagonal", {0, 0, 45}, Vec3::one(), {1, 1, 1, 1}, {{{-1.6f, 1.6f}, {255, 255, 255}}, {{1.6f, 1.6f}, black}}},
+        {"scale stretches it", {}, {3, 1, 1}, {1, 1, 1, 1}, {{{1.2f, 2.5f}, {255, 255, 255}}, {{2, 0}, black}}},
+        {"tint multiplies", {}, Vec3::one(), {1, 0.5f, 0, 1}, {{{0, 1}, {255, 128, 0}}}},
+        {"alpha blends over the background", {}, Vec3::one(), {0, 0, 1, 0.5f}, {{{0, 1}, {0, 0, 128}}}},
+    };
+    SceneNode& bar = image("bar", nullptr, {1, 6}, {}, {1, 1, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.setLocalEuler(c.euler);
+        bar.setLocalScale(c.scale);
+        bar.getComponent<UiImage>()->color = c.color;
+        render();
+        for (auto& [p, want] : c.probes) expectNear(at(p.x, p.y), want, c.name);
+    }
+}
+
+TEST_F(SoftwareDraw, PivotAndParentTransformPlaceTheRect) {
+    SceneNode& parent = e.createNode("parent");
+    parent.setLocalPosition({2, 0, 0});
+    parent.setLocalEuler({0, 0, 90});
+    SceneNode& child = image("child", &parent, {2, 2}, {}, kRed);
+    child.rect().pivot = {0, 0};  // the rect grows right and up from the pivot, before the turn
+    render();
+    // Rotated a quarter turn about the parent at (2,0): the square lies left and up of it.
+    expectNear(at(1, 1), pxRed, "inside");
+    expectNear(at(3, 1), {0, 0, 0}, "where it would be unturned");
+}
+
+TEST_F(SoftwareDraw, ParticlesDrawAsTintedDotsThatFadeOverLife) {
+    SceneNode& n = e.createNode("fx");
+    auto& p = n.addComponent<ParticleEffect>();
+    p.settings.burst = 1;
+    p.settings.rate = 0;
+    p.settings.speed = 0;
+    p.settings.gravity = {};
+    p.settings.lifetime = 10;
+    p.settings.startSize = 3;
+    p.settings.endSize = 3;
+    p.settings.startColor = {1, 0, 0, 1};
+    p.settings.endColor = {0, 0, 1, 0};
+    p.playOnAwake = true;
+    render();
+    ASSERT_EQ(p.particles().size(), 1u);
+    Px young = at(0, 0);
+    EXPECT_GT(young.r, 230) << "a new particle shows its start colour";
+    expectNear(at(1.45f, 0), {0, 0, 0}, "outside the soft dot's rim");
+    const float life = p.particles()[0].life;
+    e.runSeconds(life * 0.5f - 1.0f / 60);
+    render();
+    Px old = at(0, 0);
+    EXPECT_LT(old.r, 150) << "half way through its life it has faded";
+    EXPECT_GT(old.b, 40) << "towards the end colour";
+}
+
+TEST_F(SoftwareDraw, BitesShowWhatLiesBehindAndMissTaps) {
+    image("behind", nullptr, {6, 6}, {}, kBlue);
+    SceneNode& food = image("food", nullptr, {4, 4}, {}, kRed);
+    auto& cut = food.addComponent<SpriteCutouts>();
+    white = solid(64, 64, {255, 255, 255, 255});
+    food.getComponent<UiImage>()->sprite = white;
+    cut.addBite({2, 0}, 1);  // a bite out of the right edge
+    render();
+    expectNear(at(1.6f, 0), pxBlue, "inside the bite");
+    expectNear(at(0, 0), pxRed, "uneaten middle");
+    expectNear(at(1.6f, 1.5f), pxRed, "corner beside the bite");
+    EXPECT_EQ(white->rgba[3], 255) << "the shared sprite itself is untouched";
+    const Camera& cam = e.camera();
+    auto* img = food.getComponent<UiImage>();
+    EXPECT_FALSE(img->hitTest(cam.worldToScreen({1.6f, 0, 0}), cam));
+    EXPECT_TRUE(img->hitTest(cam.worldToScreen({0, 0, 0}), cam));
+    cut.clear();
+    render();
+    expectNear(at(1.6f, 0), pxRed, "bites cleared");
+}
+
+class PictureFiles : public SoftwareDraw {
+protected:
+    void SetUp() override {
+        SoftwareDraw::SetUp();
+        dir = fs::temp_directory_path() / ("kk_art_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "art");
+        fs::create_directories(dir / "built");
+        installSpriteLoader(e.assets(), {dir.string(), (dir / "built").string()});
+    }
+    void TearDown() override {
+        SoftwareDraw::TearDown();
+        fs::remove_all(dir);
+    }
+    void writePng(const fs::path& file, std::array<uint8_t, 4> c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c[0], c[1], c[2], c[3]));
+        ASSERT_EQ(SDL_SaveBMP(s, file.string().c_str()), 0);  // SDL2_image reads BMP as well
+        SDL_FreeSurface(s);
+    }
+    fs::path dir;
+};
+
+TEST_F(PictureFiles, BrokenPicturesGiveTheCheckerAndAnErrorNamingTheFile) {
+    std::ofstream(dir / "art" / "corrupt.png") << "not a picture at all";
+    for (const char* name : {"art/missing.png", "art/corrupt.png"}) {
+        SCOPED_TRACE(name);
+        e.log().clear();
+        SpriteRef s = e.assets().sprite(name);
+        EXPECT_TRUE(s->placeholder);
+        EXPECT_EQ(s->rgba.size(), size_t(s->width) * s->height * 4) << "the checker has pixels";
+        EXPECT_TRUE(e.log().containsError(name)) << "the error names the file";
+        EXPECT_EQ(e.log().count(name), 1);
+        EXPECT_EQ(e.assets().sprite(name), s) << "loaded once";
+        EXPECT_EQ(e.log().count(name), 1) << "and reported once";
+    }
+    SceneNode& n = image("broken", nullptr, {8, 8}, {}, {0, 0.5f, 0, 1});  // a tint the checker ignores
+    n.getComponent<UiImage>()->sprite = e.assets().sprite("art/missing.png");
+    render();
+    int magenta = 0, white = 0;
+    for (float x = -3.5f; x <= 3.5f; x += 0.5f) {
+        Px p = at(x, 0.1f);
+        magenta += p.r > 240 && p.g < 15 && p.b > 240;
+        white += p.r > 240 && p.g > 240 && p.b > 240;
+    }
+    EXPECT_GT(magenta, 3);
+    EXPECT_GT(white, 3);
+}
+
+TEST_F(PictureFiles, BuiltArtComesFirstThenTheAssetsFolder) {
+    writePng(dir / "built" / "both.png", {0, 255, 0, 255});
+    writePng(dir / "art" / "both.png", {255, 0, 0, 255});
+    writePng(dir / "art" / "source_only.png", {0, 0, 255, 255});
+    SpriteRef both = e.assets().sprite("art/both.png");
+    SpriteRef source = e.assets().sprite("art/source_only.png");
+    ASSERT_FALSE(both->placeholder);
+    ASSERT_FALSE(source->placeholder);
+    EXPECT_EQ(both->width, 4);
+    EXPECT_EQ(both->rgba[1], 255) << "green: the built picture";
+    EXPECT_EQ(source->rgba[2], 255) << "blue: from the assets folder";
+    EXPECT_EQ(both->rgba[3], 255) << "pixels are readable RGBA";
+}
+
+TEST(SpriteFile, TransparentPixelsTakeTheirNeighboursColour) {
+    // A red dot on clear black: after loading, the clear ring around it is red with alpha 0.
+    fs::path file = fs::temp_directory_path() / ("kk_bleed_" + std::to_string(::getpid()) + ".bmp");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect dot{2, 2, 1, 1};
+    SDL_FillRect(s, &dot, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(SDL_SaveBMP(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    std::string error;
+    SpriteRef sp = readSpriteFile(file.string(), "dot", error);
+    fs::remove(file);
+    ASSERT_TRUE(sp) << error;
+    const uint8_t* ring = &sp->rgba[(1 * 5 + 1) * 4];
+    EXPECT_EQ(ring[0], 255);
+    EXPECT_EQ(ring[3], 0);
+    EXPECT_EQ(sp->rgba[(2 * 5 + 2) * 4 + 3], 255);
+}
+
+}  // namespace
+}  // namespace kk

@@ -1,0 +1,147 @@
+// The SDL backend on SDL's dummy video and audio drivers: a window, frames, SDL's events turned
+// into engine input, pause and quit, and the demo scene drawn with its art.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "game/registry.h"
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/core/component_type.h"
+#include "platform/core/engine.h"
+#include "platform/scene_data/scene_loader.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/input.h"
+
+namespace kk {
+namespace {
+
+struct PauseProbe : Component {
+    std::vector<bool> calls;
+    void onApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+class DummyWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        e.audio().setBackend(std::make_unique<SdlAudio>(e.clock(), e.log()));
+        window = SdlWindow::open(e, {640, 360});
+        ASSERT_TRUE(window) << (e.log().lines().empty() ? "" : e.log().lines().back().text);
+    }
+    void TearDown() override {
+        window.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1); }
+    SDL_Event windowEvent(Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        ev.window.windowID = SDL_GetWindowID(window->window());
+        return ev;
+    }
+    Engine e;
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(DummyWindow, RunsFramesAndDrawsTheDemo) {
+    EXPECT_EQ(e.renderer(), &window->renderer());
+    EXPECT_EQ(e.camera().screenWidth, 640);
+    EXPECT_EQ(e.camera().screenHeight, 360);
+    installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
+    ComponentRegistry reg;
+    registerPlatformComponents(reg);
+    registerGameComponents(reg);  // the demo's own component
+    SceneLoader loader(reg, std::string(KK_SOURCE_DIR) + "/assets/scenes");
+    loader.install(e);
+    ASSERT_TRUE(e.loadSceneNow("demo"));
+    for (int i = 0; i < 5; ++i) window->step(1.0 / 60);
+    EXPECT_EQ(e.clock().frame(), 5u);
+    EXPECT_GE(window->renderer().lastStats().quads, 5) << "background, wheel, spoke, star, button";
+    EXPECT_FALSE(e.log().containsError("image")) << "the demo's art is all there";
+}
+
+TEST_F(DummyWindow, MouseTouchAndKeysBecomeEngineInput) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 50;
+    push(down);
+    window->step(1.0 / 60);
+    EXPECT_TRUE(e.input().pointerPressedThisFrame());
+    EXPECT_EQ(e.input().pointerPosition(), (Vec2{100, 50}));
+
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    push(up);
+    SDL_Event fromTouch = down;  // the mouse copy of a touch is not a second press
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    push(fromTouch);
+    window->step(1.0 / 60);
+    EXPECT_TRUE(e.input().pointerReleasedThisFrame());
+    EXPECT_FALSE(e.input().pointerPressedThisFrame());
+
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 77;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.25f;
+    push(touch);
+    window->step(1.0 / 60);
+    EXPECT_TRUE(e.input().pointerPressedThisFrame());
+    EXPECT_EQ(e.input().pointerPosition(), (Vec2{320, 90})) << "normalised touch becomes pixels";
+    touch.type = SDL_FINGERUP;
+    push(touch);
+    window->step(1.0 / 60);
+    EXPECT_TRUE(e.input().pointerReleasedThisFrame());
+
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        push(k);
+        window->step(1.0 / 60);
+        EXPECT_TRUE(e.input().backPressedThisFrame()) << SDL_GetKeyName(key);
+    }
+}
+
+TEST_F(DummyWindow, HidingPausesOnceResizeFollowsAndCloseQuits) {
+    auto& probe = e.createNode("probe").addComponent<PauseProbe>();
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    SDL_Event bg{};
+    bg.type = SDL_APP_WILLENTERBACKGROUND;
+    push(bg);
+    window->pumpEvents();
+    EXPECT_TRUE(window->hidden());
+    bg.type = SDL_APP_DIDENTERFOREGROUND;
+    push(bg);
+    window->pumpEvents();
+    EXPECT_TRUE(window->hidden()) << "still minimised";
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    window->pumpEvents();
+    EXPECT_FALSE(window->hidden());
+    EXPECT_EQ(probe.calls, (std::vector<bool>{true, false}));
+
+    SDL_SetWindowSize(window->window(), 800, 400);
+    window->step(1.0 / 60);
+    EXPECT_EQ(e.camera().screenWidth, 800);
+    EXPECT_EQ(e.camera().screenHeight, 400);
+    EXPECT_FLOAT_EQ(e.camera().halfHeight, 5.0f) << "the design height stays";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    window->run(std::nullopt);  // returns at once: the quit event ends the loop
+    EXPECT_TRUE(e.quitRequested());
+    EXPECT_EQ(e.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace kk
