@@ -75,7 +75,7 @@ SpriteRef makeSoftDotSprite() {
         for (int x = 0; x < n; ++x) {
             float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             float r = std::sqrt(dx * dx + dy * dy);
-            float t = std::clamp((1.0f - r) / 0.65f, 0.0f, 1.0f);  // solid core, soft rim
+            float t = std::clamp((1.0f - r) / 0.5f, 0.0f, 1.0f);  // solid core, soft rim
             float a = t * t * (3 - 2 * t);
             uint8_t* p = &s->rgba[(static_cast<size_t>(y) * n + x) * 4];
             p[0] = p[1] = p[2] = 255;
