@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <SDL.h>
 
 #include "ads/server_icon_ad.h"
+#include "ads/simulated_ads.h"
 #include "app/autoplay.h"
+#include "app/input_script.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/backends/sdl/sdl_assets.h"
@@ -43,6 +47,7 @@ constexpr OptionDoc kOptions[] = {
     {"--assets", "DIR", "folder holding scenes/, art/ and sound/ (default: the built-in assets)"},
     {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
+    {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\""},
     {"--help", "", "print the options, one line each"},
 };
 
@@ -67,6 +72,10 @@ std::string usage() {
         char line[256];
         std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
         s += line;
+    }
+    for (auto& o : adOptionDocs()) {
+        std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
+        s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " + o.help + "\n";
     }
     return s;
 }
@@ -115,6 +124,10 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (!HttpClient::allowedUrl(out.iconFeed)) return error = "--icon-feed needs an http or https address", false;
         } else if (a == "--offline") {
             out.offline = true;
+        } else if (a == "--input") {
+            if (!value(out.inputScript)) return false;
+        } else if (int r = parseAdOption(args, i, out.ads, error); r != 0) {
+            if (r < 0) return false;
         } else {
             error = "unknown option " + a;
             return false;
@@ -178,7 +191,25 @@ int runApp(int argc, char** argv) {
     SceneLoader loader(registry, assets + "/scenes");
     loader.install(engine);
 
-    std::string first = opt.scene.empty() ? std::string("demo") : opt.scene;
+    SimulatedAdSettings adSettings;
+    if (!buildAdSettings(opt.ads, adSettings, error)) {
+        std::fprintf(stderr, "kids-kitchen: --ads %s\n", error.c_str());
+        return 2;
+    }
+    installSimulatedAds(engine, adSettings);
+    if (!opt.inputScript.empty()) {
+        std::vector<InputAction> actions;
+        std::ifstream in(opt.inputScript, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in || !parseInputScript(text.str(), actions, error)) {
+            std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(), in ? error.c_str() : "cannot open");
+            return 2;
+        }
+        installInputScript(engine, std::move(actions));
+    }
+
+    std::string first = opt.scene.empty() ? std::string("Startup") : opt.scene;
     if (!engine.loadSceneNow(first)) {
         std::fprintf(stderr, "kids-kitchen: cannot start in scene %s (see the log)\n", first.c_str());
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");

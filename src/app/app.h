@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ad_options.h"
+
 namespace kk {
 
 struct AppOptions {
@@ -17,6 +19,8 @@ struct AppOptions {
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;
+    std::string inputScript;  // --input: scripted taps, drags and back presses
+    AdOptions ads;            // the simulated ad networks' settings
     bool autoplay = false;  // play by following the hints (headless)
 };
 
