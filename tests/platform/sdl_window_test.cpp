@@ -9,6 +9,7 @@
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_os.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
@@ -141,6 +142,19 @@ TEST_F(DummyWindow, HidingPausesOnceResizeFollowsAndCloseQuits) {
     window->run(std::nullopt);  // returns at once: the quit event ends the loop
     EXPECT_TRUE(e.quitRequested());
     EXPECT_EQ(e.exitCode(), 0);
+}
+
+TEST(SdlOsServices, KeepsTheSchemeCheckAndTheScreenAwakeFlag) {
+    Log log;
+    SdlOs os(log);
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "http://a b"}) {
+        EXPECT_FALSE(os.openUrl(url)) << url;
+        EXPECT_TRUE(log.containsError(url)) << "refused before SDL is asked: " << url;
+    }
+    os.keepScreenOn(true);
+    EXPECT_TRUE(os.screenKeptOn());
+    os.keepScreenOn(false);
+    EXPECT_FALSE(os.screenKeptOn());
 }
 
 }  // namespace
