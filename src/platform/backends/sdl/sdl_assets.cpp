@@ -73,23 +73,34 @@ SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::
         error = fs::exists(file, ec) ? std::string("cannot decode: ") + IMG_GetError() : std::string("no such file");
         return nullptr;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) {
-        error = std::string("cannot convert: ") + SDL_GetError();
-        return nullptr;
-    }
+    // Converted straight into the sprite's pixels: a large picture is not copied twice more.
     auto sprite = std::make_shared<SpriteAsset>();
     sprite->name = name;
-    sprite->width = s->w;
-    sprite->height = s->h;
-    sprite->rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    sprite->width = raw->w;
+    sprite->height = raw->h;
+    sprite->rgba.resize(static_cast<size_t>(raw->w) * raw->h * 4);
+    int converted = -1;
+    if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
+        SDL_LockSurface(raw);
+        converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      sprite->rgba.data(), raw->w * 4);
+        SDL_UnlockSurface(raw);
+    }
+    if (converted != 0) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);  // palettes, colour keys
+        if (!s) {
+            error = std::string("cannot convert: ") + SDL_GetError();
+            SDL_FreeSurface(raw);
+            return nullptr;
+        }
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(raw);
     bleedTransparentColours(sprite->rgba, sprite->width, sprite->height);
     return sprite;
 }
