@@ -1,0 +1,291 @@
+// The ad manager over the simulated networks: interstitial slots and their panel, the fallback
+// network, banners, rewarded and app-open ads, failures, and the consent panel component.
+#include <gtest/gtest.h>
+
+#include "ads/concent_and_policy.h"
+#include "ads_fixture.h"
+
+namespace kk {
+namespace {
+
+using test::AdsTest;
+
+TEST_F(AdsTest, SlotsAreShownFirstReadyFirstAndAShownSlotReloadsWhenClosed) {
+    MobAdsNetwork& m = make(settings(3.0), 9.3);  // answers take 3 s: a closed slot is not back soon
+    ASSERT_TRUE(m.initialized);
+    ASSERT_TRUE(m.interstitial1 && m.interstitial2 && m.interstitial3);
+    empty(m.interstitial2);
+
+    LoadingManager::PreviousScene.clear();  // as the first loading screen does
+    m.ShowInterstitial();
+    EXPECT_TRUE(m.isAdLoad);
+    EXPECT_TRUE(panelShown());
+    seconds(1.9);
+    EXPECT_FALSE(fullScreenShows());  // the panel stands 2 s first
+    seconds(0.2);
+    EXPECT_EQ(count("Interstitial opened."), 1);
+    EXPECT_TRUE(m.isAdRunning);
+    closeAd();
+    EXPECT_EQ(count("Interstitial ad1 full screen content closed."), 1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.interstitial1);  // reloading
+    EXPECT_TRUE(m.isAdClosed);
+
+    m.ShowInterstitial();
+    seconds(2.1);
+    closeAd();
+    EXPECT_EQ(count("Interstitial ad3 full screen content closed."), 1);
+    seconds(3.1);
+    EXPECT_EQ(count("Interstitial ad1 loaded with response : "), 2);
+    EXPECT_EQ(count("Interstitial ad3 loaded with response : "), 2);
+}
+
+TEST_F(AdsTest, TheFirstRequestAfterStartUpShowsNeitherPanelNorAd) {
+    MobAdsNetwork& m = make();
+    LoadingManager::PreviousScene = "0MainScene";
+    m.ShowInterstitial();
+    EXPECT_TRUE(m.isAdLoad);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.isInvoking("DelayForAd"));
+    seconds(3);
+    EXPECT_FALSE(fullScreenShows());
+}
+
+TEST_F(AdsTest, WithoutAConnectionNoInterstitialIsAttempted) {
+    MobAdsNetwork& m = make();
+    engine.os().internetReachable = false;
+    m.ShowInterstitial();
+    EXPECT_FALSE(m.isAdLoad);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.isInvoking("DelayForAd"));
+}
+
+TEST_F(AdsTest, AnInterstitialThatFailsToOpenLeavesNoPanel) {
+    SimulatedAdSettings s = settings();
+    s.failShow = true;
+    MobAdsNetwork& m = make(s);
+    m.ShowInterstitial();
+    ASSERT_TRUE(panelShown());
+    seconds(2.1);
+    EXPECT_TRUE(hasError("Interstitial failed with error : The ad failed to show (simulated failure)."));
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.isAdRunning);
+    EXPECT_FALSE(m.isAdLoad);
+}
+
+TEST_F(AdsTest, WithNoPrimaryAdTheFallbackNetworkShowsItsInterstitial) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;
+    MobAdsNetwork& m = make(s);
+    EXPECT_TRUE(hasError("interstitial ad1 failed to load an ad with error : No fill."));
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"));
+    m.ShowInterstitial();
+    EXPECT_TRUE(m.isAdLoad);  // the fallback is initialised
+    seconds(2.05);
+    EXPECT_TRUE(m.isAdClosed);
+    EXPECT_TRUE(m.isAdRunning);
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackShowStart Interstitial_Android"));
+    seconds(2.5);
+    closeAd();
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackShowComplete Interstitial_Android COMPLETED"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.isAdRunning);
+    seconds(0.3);
+    EXPECT_EQ(count("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"), 2);  // reloaded
+}
+
+TEST_F(AdsTest, WithNothingReadyAnywhereThePanelGoesAndTheFallbackIsLoadedForNextTime) {
+    SimulatedAdSettings s = settings();
+    s.fallbackSupported = false;
+    MobAdsNetwork& m = make(s);
+    ASSERT_TRUE(m.isAdLoad);
+    // Every slot used up; isAdLoad still believes one is ready.
+    empty(m.interstitial1);
+    empty(m.interstitial2);
+    empty(m.interstitial3);
+    m.ShowInterstitial();
+    ASSERT_TRUE(panelShown());
+    seconds(2.05);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(m.isAdLoad);
+    EXPECT_FALSE(fullScreenShows());
+    seconds(0.2);
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NOT_INITIALIZED"));
+    EXPECT_EQ(count("Interstitial ad2 loaded with response : "), 2);  // the slots were asked again
+}
+
+TEST_F(AdsTest, ABannerHiddenBeforeItsAdLoadedStaysHidden) {
+    MobAdsNetwork& m = make(settings(1.0), 2.1);  // initialised; the banner is loading
+    ASSERT_TRUE(m.bannerView);
+    m.HideBanner();
+    seconds(1.2);
+    SceneNode* banner = engine.findNode("DontDestroyOnLoad:testAds/banner");
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->activeSelf());
+    EXPECT_EQ(m.statusOfBanner, BannerStatus::Hide);
+    m.ShowBanner();
+    EXPECT_TRUE(banner->activeSelf());
+    // The custom banner, hidden by nobody, showed when it loaded.
+    EXPECT_TRUE(engine.findNode("DontDestroyOnLoad:testAds/rectangleBanner")->activeSelf());
+    m.RemoveBanner();
+    EXPECT_FALSE(m.bannerView);
+    engine.runFrames(1);
+    EXPECT_FALSE(engine.findNode("DontDestroyOnLoad:testAds/banner"));
+}
+
+TEST_F(AdsTest, AResumeRightAfterAFullScreenAdShowsNoAppOpenAdTheNextOneDoes) {
+    MobAdsNetwork& m = make();
+    m.AppOpenRequired = true;
+    m.ShowInterstitial();
+    seconds(2.1);
+    // Coming back while the interstitial shows: nothing.
+    engine.applicationPause(true);
+    engine.applicationPause(false);
+    EXPECT_EQ(count("Showing app open ad."), 0);
+    closeAd();
+    ASSERT_TRUE(m.isAdClosed);
+    engine.applicationPause(true);
+    engine.applicationPause(false);
+    EXPECT_FALSE(m.isAdClosed);
+    EXPECT_EQ(count("Showing app open ad."), 0);
+    engine.applicationPause(true);
+    engine.applicationPause(false);
+    EXPECT_EQ(count("Showing app open ad."), 1);
+    engine.runFrames(2);
+    EXPECT_TRUE(m.isAppOpenRunning);
+    for (const char* line : {"App open ad full screen content opened.", "App open ad recorded an impression.",
+                             "App open ad paid 1500 USD."})
+        EXPECT_EQ(count(line), 1) << line;
+    engine.applicationPause(false);  // while it shows: not again
+    EXPECT_EQ(count("Showing app open ad."), 1);
+    closeAd();
+    EXPECT_FALSE(m.isAppOpenRunning);
+    EXPECT_EQ(count("App open ad full screen content closed."), 1);
+    EXPECT_EQ(count("Loading the app open ad."), 2);
+    // The new one has not loaded yet.
+    engine.applicationPause(false);
+    EXPECT_EQ(count("App open ad is not ready yet."), 1);
+}
+
+TEST_F(AdsTest, WithoutTheAppOpenSettingAResumeDoesNothing) {
+    MobAdsNetwork& m = make();
+    ASSERT_FALSE(m.AppOpenRequired);
+    engine.applicationPause(true);
+    engine.applicationPause(false);
+    EXPECT_EQ(count("Showing app open ad."), 0);
+}
+
+TEST_F(AdsTest, ARewardedAdWithNothingToShowFailsAtOnceAndAsksForANewOne) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;
+    s.fallbackSupported = false;
+    MobAdsNetwork& m = make(s);
+    ASSERT_FALSE(m.isRewardedAdLoaded);
+    int ok = 0, failed = 0;
+    m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(ok, 0);
+    const int before = count("Rewarded ad failed to load an ad with error : No fill.");
+    seconds(0.2);
+    EXPECT_EQ(count("Rewarded ad failed to load an ad with error : No fill."), before + 1);
+}
+
+TEST_F(AdsTest, ARewardedAdRewardsOnceWatchedAndReloadsWhenClosed) {
+    MobAdsNetwork& m = make();
+    ASSERT_TRUE(m.isRewardedAdLoaded);
+    int ok = 0, failed = 0;
+    m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+    engine.runFrames(2);
+    EXPECT_EQ(count("Rewarded opened."), 1);
+    EXPECT_TRUE(m.isAdRunning);
+    seconds(2.1);
+    closeAd();
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(count("Rewarded ad full screen content closed."), 1);
+    EXPECT_TRUE(m.isAdClosed);
+    EXPECT_FALSE(m.isAdRunning);
+    // Between the close and the new load there is nothing to show, and nothing happens.
+    m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+    EXPECT_EQ(failed, 0);
+    seconds(0.3);
+    EXPECT_EQ(count("Rewarded ad loaded with response : "), 2);
+    // Closed before the reward is earned: no reward.
+    m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+    engine.runFrames(2);
+    closeAd();
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(AdsTest, EveryFailedLoadIsLoggedWithTheNetworksError) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;
+    s.fallbackFill = 0;
+    s.fallbackInitFails = true;
+    MobAdsNetwork& m = make(s);
+    for (const char* line : {"interstitial ad1 failed to load an ad with error : No fill.",
+                             "interstitial ad2 failed to load an ad with error : No fill.",
+                             "interstitial ad3 failed to load an ad with error : No fill.",
+                             "Rewarded ad failed to load an ad with error : No fill.",
+                             "app open ad failed to load an ad with error : No fill."})
+        EXPECT_TRUE(hasError(line)) << line;
+    EXPECT_TRUE(has("Fallback ad network: OnInitializationFailed INTERNAL_ERROR"));
+    EXPECT_FALSE(m.isAdLoad);
+    m.ShowInterstitial();
+    EXPECT_FALSE(panelShown());
+}
+
+TEST_F(AdsTest, AnUnfilledStartStillOpensTheMenuOnceFourSecondsAfterInitialising) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;
+    make(s, 0.05);
+    seconds(4.04);
+    EXPECT_EQ(count("scene loaded: 0MainScene"), 0);
+    seconds(0.1);
+    EXPECT_EQ(count("scene loaded: 0MainScene"), 1);
+    EXPECT_EQ(LoadingManager::PreviousScene, "0MainScene");
+}
+
+// --- the consent panel component ---
+
+struct ConsentPanelRun {
+    bool stored;
+    const char* press;  // "" for none
+    int storedValue;
+    bool panelShown;
+    bool initialised;
+};
+
+class ConsentPanel : public AdsTest, public ::testing::WithParamInterface<ConsentPanelRun> {};
+
+TEST_P(ConsentPanel, EitherAnswerIsStoredAndStartsTheAds) {
+    const ConsentPanelRun& r = GetParam();
+    SimulatedAdSettings s = settings();
+    s.consent = SimulatedAdSettings::Consent::Denied;  // the manager alone would not start them
+    if (r.stored) engine.settings().setInt("ConsentSet", 1);
+    MobAdsNetwork& m = make(s, 0.5);
+    ASSERT_FALSE(m.initialized);
+    SceneNode& holder = engine.createNode("consent");
+    SceneNode& panel = engine.createNode("consentPanel", &holder);
+    auto& c = holder.addComponent<ConcentAndPolicy>();
+    c.consentPanel = &panel;
+    engine.runFrames(1);
+    if (*r.press) c.callStep(r.press);
+    seconds(0.5);
+    EXPECT_EQ(panel.activeSelf(), r.panelShown);
+    EXPECT_EQ(m.initialized, r.initialised);
+    if (r.storedValue >= 0) {
+        EXPECT_EQ(engine.settings().getInt("ConsentSet"), r.storedValue);
+    } else {
+        EXPECT_FALSE(engine.settings().hasKey("ConsentSet"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConsentPanel,
+                         ::testing::Values(ConsentPanelRun{false, "", -1, true, false},
+                                           ConsentPanelRun{false, "Accept", 1, false, true},
+                                           ConsentPanelRun{false, "Decline", 0, false, true},
+                                           ConsentPanelRun{true, "", 1, false, true}));
+
+}  // namespace
+}  // namespace kk

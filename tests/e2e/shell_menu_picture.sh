@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A picture of the menu, drawn headless; and the menu in a window under Xvfb, where a dish
+# button leads on to the loading screen.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$bin" --headless --prefs "$tmp/prefs" --seconds 7 --screenshot "$tmp/menu.png" --log error 2>&1) ||
+  fail "screenshot run exited $?: $out"
+[ -s "$tmp/menu.png" ] || fail "no picture written"
+[ "$(head -c 8 "$tmp/menu.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "not a PNG"
+[ "$(stat -c %s "$tmp/menu.png")" -gt 100000 ] || fail "the picture is nearly empty"
+grep -q "error: " <<<"$out" && fail "errors while drawing the menu: $out"
+
+if command -v xvfb-run >/dev/null; then
+  printf '6.0 tap 0MainScene:uiCanvas/dish2\n' >"$tmp/in.txt"
+  log=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" xvfb-run -a "$bin" --prefs "$tmp/prefs" --input "$tmp/in.txt" \
+      --seconds 7 --log info 2>&1) || fail "window run exited $?: $log"
+  grep -qx "scene loaded: 1.0LoadingScene" <<<"$log" || fail "the dish button did not work in the window: $log"
+else
+  echo "xvfb-run missing: window run not checked"
+fi
+echo "shell_menu_picture: ok"

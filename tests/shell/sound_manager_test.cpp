@@ -1,0 +1,129 @@
+// The sound manager's channels and the volume rules of the two stored switches.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "shell/generic_functions.h"
+#include "shell_fixture.h"
+
+namespace kk {
+namespace {
+
+using test::GameRun;
+using test::ShellTest;
+
+using SoundTest = ShellTest;
+
+ClipRef clip(const std::string& name, double seconds = 1.0) {
+    auto c = std::make_shared<SoundClip>();
+    c->name = name;
+    c->lengthSeconds = seconds;
+    return c;
+}
+
+TEST_F(SoundTest, PlayingALoopReplacesWhatItsChannelPlayedAndTouchesNoOtherChannel) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.PlayLoop1(clip("fire"));
+    s.PlayLoop2(clip("y"));
+    g.seconds(0.5);
+    g.audio->clearCalls();
+    s.PlayLoop2(clip("x"));
+    ASSERT_EQ(g.audio->calls().size(), 1u);
+    EXPECT_EQ(g.audio->calls()[0].what, "loop");
+    EXPECT_EQ(g.audio->calls()[0].clip, "x");
+    EXPECT_EQ(g.channel("loop2").clip->name, "x");
+    EXPECT_EQ(g.channel("loop1").clip->name, "fire");
+    EXPECT_TRUE(g.channel("loop1").isPlaying());
+}
+
+TEST_F(SoundTest, StopEffectCutsEveryOverlappingEffectAndStoppingIdleChannelsDoesNothing) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.PlayEffect(clip("cheer", 2));
+    g.seconds(0.2);
+    s.PlayEffect(clip("click", 2));
+    EXPECT_TRUE(g.channel("effect").isPlaying());
+    s.StopEffect();
+    EXPECT_FALSE(g.channel("effect").isPlaying());
+    EXPECT_FALSE(g.channel("effect").clip);
+
+    g.audio->clearCalls();
+    s.StopKitchenLoops();  // nothing plays on them
+    EXPECT_TRUE(g.audio->calls().empty());
+    s.PlayLoop4(clip("pour"));
+    s.StopLoop4();
+    EXPECT_FALSE(g.channel("loop4").isPlaying());
+    EXPECT_FALSE(g.channel("loop4").clip);
+}
+
+TEST_F(SoundTest, RandomCheerUpPicksEveryVoiceAndNoneFromAnEmptyList) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    std::set<std::string> heard;
+    for (int i = 0; i < 200; ++i) heard.insert(s.randomCheerUp()->name);
+    EXPECT_EQ(heard.size(), s.cheerUpSounds.size());
+    s.cheerUpSounds.clear();
+    EXPECT_FALSE(s.randomCheerUp());
+}
+
+TEST_F(SoundTest, WithEffectsOffPouringLoopsPlaySilentlyWhileTheMusicStaysAudible) {
+    {
+        GameRun& g = start();
+        g.engine.settings().setInt("SoundStatusIsOff", 1);
+    }
+    GameRun& g = start();
+    g.toMenu();
+    SoundManager& s = g.sound();
+    s.PlayLoop2(s.waterPourOut);
+    g.engine.runFrames(1);
+    EXPECT_TRUE(g.channel("loop2").isPlaying());
+    EXPECT_EQ(g.volume("loop2"), 0.0f);
+    EXPECT_EQ(g.volume("loopsound"), 1.0f);
+    EXPECT_TRUE(g.channel("loopsound").isPlaying());
+    EXPECT_EQ(g.count("here2"), 1);
+}
+
+TEST_F(SoundTest, OpeningSettingsSilencesEveryEffectChannelNextFrameAndClosingRestoresThem) {
+    GameRun& g = start();
+    g.toMenu();
+    ASSERT_EQ(g.volume("loop1"), 1.0f);  // the stove
+    g.tap("uiCanvas/settingsButton");
+    g.engine.runFrames(1);
+    for (const char* ch : {"effect", "loop1", "loop3", "effectloop0", "effectloop6"}) EXPECT_EQ(g.volume(ch), 0.0f) << ch;
+    EXPECT_EQ(g.volume("loopsound"), 1.0f);
+    EXPECT_TRUE(g.channel("loop1").isPlaying());  // silenced, not stopped
+    g.tap("settingPanel/board/closeButton");
+    EXPECT_EQ(g.engine.clock().timeScale, 1.0f);
+    for (const char* ch : {"effect", "loop1", "loop3"}) EXPECT_EQ(g.volume(ch), 1.0f) << ch;
+}
+
+TEST_F(SoundTest, TheVolumeRulesRunEveryFrameButTheBackendHearsOnlyChanges) {
+    GameRun& g = start();
+    g.toMenu();
+    g.audio->clearCalls();
+    g.seconds(30);
+    size_t volumeCalls = 0;
+    for (auto& c : g.audio->calls()) volumeCalls += c.what == "volume";
+    EXPECT_EQ(volumeCalls, 0u);  // a long run does not pile up identical calls
+}
+
+TEST_F(SoundTest, EnteringAnySceneWithGenericFunctionsStopsTheLoopsLeftRunning) {
+    GameRun& g = start();
+    g.toMenu();
+    SoundManager& s = g.sound();
+    s.PlayLoop3(s.pettyBacking);
+    s.PlayLoopEffect(s.pettyBacking);
+    g.engine.loadScene("3Samosay");  // directly, not through the loading screen
+    g.engine.runFrames(2);
+    ASSERT_TRUE(g.in("3Samosay"));
+    EXPECT_FALSE(g.channel("loop3").isPlaying());
+    EXPECT_FALSE(g.channel("effectloop0").isPlaying());
+    EXPECT_TRUE(g.channel("loopsound").isPlaying());
+}
+
+}  // namespace
+}  // namespace kk
