@@ -24,7 +24,10 @@ public:
     /// Index of the frame now shown, -1 before the first play.
     int frameIndex() const { return shown_; }
 
+    /// Plays from the first frame when `playOnAwake`.
     void start() override;
+    /// Advances by the scaled frame time and shows the frame due; with neither a UiImage nor a
+    /// SpriteRenderer on the node it only keeps time.
     void update() override;
     static const StepTable<FrameAnimation>& steps();
     static const ComponentType& type();

@@ -27,8 +27,11 @@ public:
     /// source or the rectangle change.
     SpriteRef masked(const SpriteRef& source, Vec2 size, Vec2 pivot);
 
+    /// False where a screen point falls inside a bite of the node's image.
     bool isRaycastLocationValid(Vec2 screen, const Camera& camera) override;
+    /// Becomes the hit filter of the node's UiImage, unless it already has one.
     void awake() override;
+    /// Takes itself off the image again, so the image never points at a dead filter.
     void onDestroy() override;
     static const ComponentType& type();
 

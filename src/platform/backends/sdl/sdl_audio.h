@@ -33,12 +33,22 @@ public:
     /// comes from `lengths` and nothing is decoded.
     ClipRef loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths, Log& log);
 
+    /// A new engine channel; mixer channels are taken only when it first plays.
     int openChannel() override;
+    /// Halts the channel's sounds and hands its mixer channels back.
     void closeChannel(int ch) override;
+    /// Plays `clip` on the channel's own mixer channel, replacing what it played, forever when
+    /// `loop`; `volume` 0..1. A silent clip just stops the old one.
     void play(int ch, const ClipRef& clip, bool loop, float volume) override;
+    /// Plays `clip` once on a free pooled mixer channel tagged to `ch`, over whatever else the
+    /// channel plays; when all are busy the oldest one-shot gives way.
     void playOneShot(int ch, const ClipRef& clip, float volume) override;
+    /// Halts the channel's clip and one-shots at once (one group halt) and forgets the clip.
     void stop(int ch) override;
+    /// Volume 0..1 for what plays now and what plays next on the channel.
     void setVolume(int ch, float volume) override;
+    /// True while any of the channel's mixer channels plays (without a device: until the
+    /// longest of its plays would end on the engine's real-time clock; loops never end).
     bool isPlaying(int ch) const override;
     float volume(int ch) const;
     /// The clip of the channel's last play, empty after a stop.
