@@ -22,6 +22,7 @@ struct AppOptions {
     std::string inputScript;  // --input: scripted taps, drags and back presses
     AdOptions ads;            // the simulated ad networks' settings
     bool autoplay = false;  // play by following the hints (headless)
+    std::string autoplayDish;  // the dish the player picks in the menu
 };
 
 /// Parses the command line; false with `error` set on a bad option.

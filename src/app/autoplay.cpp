@@ -107,6 +107,15 @@ bool isToolHint(Engine& e, const SceneNode* n) {
 
 }  // namespace
 
+SceneNode* Autoplay::dishButton() const {
+    for (Button* b : engine_.findAll<Button>()) {
+        if (!b->interactable || !b->isActiveAndEnabled() || !visible(engine_, b->node())) continue;
+        for (const auto& binding : b->bindings)
+            if (binding.arg == opt_.dish && buttonAt(engine_, b->node().worldPosition()) == b) return &b->node();
+    }
+    return nullptr;
+}
+
 bool Autoplay::nextButtonShows() const {
     for (RecipeManagerLink* m : engine_.findAll<RecipeManagerLink>())
         if (SceneNode* next = m->nextButtonNode(); next && visible(engine_, *next)) return true;
@@ -308,14 +317,43 @@ void Autoplay::beforeFrame(double dt) {
         pause_ -= dt;
         return;
     }
-    if (nextButtonShows()) {
-        print_("dish complete: " + engine_.activeSceneName() + " in " +
-               fmt("%.1f", engine_.clock().time()) + " s game time");
-        finished_ = true;
-        exitCode_ = 0;
+    if (!started_) {
+        started_ = true;
+        journey_ = engine_.findAll<RecipeManagerLink>().empty();
+    }
+    if (journey_ && dishDone_) {
+        if (engine_.activeSceneName() == "0MainScene") {
+            print_("back in menu: 0MainScene at " + fmt("%.1f", engine_.clock().time()) + " s game time");
+            finished_ = true;
+            exitCode_ = 0;
+            return;
+        }
+    } else if (nextButtonShows()) {
+        if (!dishDone_)
+            print_("dish complete: " + engine_.activeSceneName() + " in " +
+                   fmt("%.1f", engine_.clock().time()) + " s game time");
+        if (!journey_) {
+            finished_ = true;
+            exitCode_ = 0;
+            return;
+        }
+        dishDone_ = true;
+        for (RecipeManagerLink* m : engine_.findAll<RecipeManagerLink>())
+            if (SceneNode* next = m->nextButtonNode()) {
+                Vec3 at = next->worldPosition();
+                if (Button* b = buttonAt(engine_, at); b && &b->node() == next) {
+                    idle_ = 0;
+                    start(Action{Kind::Tap, next, nullptr, at});
+                    gesture_->feed(in, dt);
+                    return;
+                }
+            }
+        dishDone_ = false;  // the next button is still coming in: look again next frame
         return;
     }
     std::optional<Action> a = findAction();
+    if (!a && journey_ && !dishDone_)
+        if (SceneNode* dish = dishButton()) a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
     if (!a) {
         idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
         if (idle_ >= opt_.idleLimitSeconds)
@@ -334,9 +372,10 @@ void Autoplay::beforeFrame(double dt) {
     gesture_->feed(in, dt);
 }
 
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds) {
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
     AutoplayOptions opt;
     if (maxSeconds) opt.maxSeconds = *maxSeconds;
+    if (!dish.empty()) opt.dish = dish;
     Autoplay player(
         engine,
         [](const std::string& s) {

@@ -27,6 +27,9 @@ struct AutoplayOptions {
     double pauseSeconds = 0.3;
     /// The same action on the same object this many times in a row means no progress.
     int repeatLimit = 12;
+    /// Started outside a kitchen: the kitchen whose dish button the player taps in the menu.
+    /// After the dish it taps the next button and finishes once the menu is back.
+    std::string dish = "2CholayBathuray";
 };
 
 class Autoplay {
@@ -56,6 +59,8 @@ class Autoplay {
     std::optional<Action> findAction() const;
     /// True when a recipe manager's next button shows.
     bool nextButtonShows() const;
+    /// The menu's button that opens `options.dish`, when it shows and takes taps.
+    SceneNode* dishButton() const;
 
   private:
     void start(const Action& a);
@@ -75,10 +80,13 @@ class Autoplay {
     int repeats_ = 0;
     bool finished_ = false;
     int exitCode_ = 0;
+    bool journey_ = false;   // started outside a kitchen: menu, dish, and back
+    bool started_ = false;
+    bool dishDone_ = false;
 };
 
 /// Plays the active scene on the headless clock until the player finishes, the game quits, or
 /// `maxSeconds` of game time pass; prints one line per action to stdout. Returns the exit code.
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds);
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {});
 
 }  // namespace kk
