@@ -36,6 +36,10 @@ grep -q "^Consent=0$" "$tmp/prefs/settings.txt" || fail "\"Consent\" = 0 not sto
 out=$(run --seconds 6 --ad-fill 0) || fail "unfilled run exited $?"
 grep -qx "error: interstitial ad1 failed to load an ad with error : No fill." <<<"$out" || fail "no failed-load line: $out"
 grep -qx "scene loaded: 0MainScene" <<<"$out" || fail "no menu without ads: $out"
+out=$(run --seconds 6 --offline) || fail "offline run exited $?"
+grep -qx "error: interstitial ad1 failed to load an ad with error : Network error: no internet connection." <<<"$out" ||
+  fail "no offline load line: $out"
+grep -qx "scene loaded: 0MainScene" <<<"$out" || fail "no menu offline: $out"
 
 # Settings from a file; bad settings and bad scripts are refused before the run.
 printf '{"loadDelay": 0, "consent": "granted"}' >"$tmp/ads.json"
