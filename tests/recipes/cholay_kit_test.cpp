@@ -434,3 +434,104 @@ TEST_F(Stirring, ReleaseHalfwayKeepsTheProgressAndStopsTheBobbing) {
 
 }  // namespace
 }  // namespace kk
+
+namespace kk {
+namespace {
+
+// Each pour ends by handing the recipe on, and not a frame before its last wait is over.
+struct HandOvers : Kitchen {
+    SceneNode* pot = nullptr;
+    void SetUp() override {
+        Kitchen::SetUp();
+        pot = &target("pan", {0, 0, 0}, 30);
+        m->lalMirchi = &draggable("waterPot", {5, 3, 0}, 1, &node("chilliSlot"));
+        m->haldi = &draggable("waterPot", {5, 2, 0}, 1, &node("haldiSlot"));
+        m->misalaPlate = &draggable("waterPot", {5, 1, 0}, 1, &node("masalaSlot"));
+        m->cholayPlate = &draggable("Pan", {5, 0, 0}, 1);
+        m->CuttingMachine2 = &node("spoon");
+        m->CuttingMachine2->setActive(false);
+        m->handSpoonMixing = &node("spoonHand");
+        m->handSpoonMixing->setActive(false);
+        m->beensLayerInPan = &node("beans");
+        m->vegitablesPos = &node("vegSpot", {0, -0.5f, 0});
+        m->cholayLayerInWater = &node("soaking");
+        m->cholayLayerInWaterPos = &node("soaked");
+    }
+    // Drops `d` (carrying controller `c`) on the pan through the real pointer path.
+    void drop(SceneNode& d, IngredientController& c) {
+        c.CurrentlySelectedLayer.bits = layerBit(kPotLayer);
+        c.dragDropManager = &drag;
+        d.getComponent<Button>()->interactable = true;
+        e.runFrames(1);
+        e.input().queue({InputEvent::PointerDown, screen(d.worldPosition())});
+        e.runFrames(1);
+        ASSERT_EQ(drag.SelectedReference.get(), &d) << "not grabbed";
+        for (int i = 0; i < 300 && drag.SelectedReference; ++i) {
+            e.input().queue({InputEvent::PointerMove, screen({0, 0, 0})});
+            e.runFrames(1);
+        }
+        ASSERT_EQ(drag.SelectedReference.get(), nullptr) << "the pour did not take the ingredient";
+        e.input().queue({InputEvent::PointerUp, screen({0, 0, 0})});
+    }
+};
+
+TEST_F(HandOvers, EachPourHandsOnAfterItsLastWait) {
+    struct Case {
+        const char* what;
+        enLiquids type;  // for the water controller's pourables
+        int controller;  // 0 water, 1 salt, 2 chickpeas
+        double seconds;  // from the drop to the hand-over
+        std::function<bool(CholayBhotrayManager&, GernalDragAndDropManager&)> handedOver;
+    } cases[] = {
+        {"vegetables", enLiquids::Vegitables, 0, 3.01,
+         [](auto& m, auto& g) { return g.indicatorObject.get() == m.lalMirchi.get(); }},
+        {"red chilli", enLiquids::lalMirchi, 0, 5.02,
+         [](auto& m, auto& g) { return g.indicatorObject.get() == m.haldi.get(); }},
+        {"turmeric", enLiquids::haldi, 0, 5.02,
+         [](auto& m, auto& g) { return g.indicatorObject.get() == m.misalaPlate.get(); }},
+        {"spice plate", enLiquids::misalaPlate, 0, 3.01,
+         [](auto& m, auto&) { return m.CuttingMachine2->activeSelf() && m.handSpoonMixing->activeSelf(); }},
+        {"salt", enLiquids::Water, 1, 5.01,
+         [](auto& m, auto& g) { return g.indicatorObject.get() == m.cholayPlate.get(); }},
+        {"chickpeas", enLiquids::Water, 2, 7.02,
+         [](auto& m, auto&) { return m.isInvoking("EnableCholayPlacemntonShelf"); }},
+    };
+    float shelfX = -7;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelfX += 1.2f;  // each on its own shelf place
+        SceneNode& d = draggable(c.controller == 1 ? "salt" : c.controller == 2 ? "Pan" : "waterPot", {shelfX, -3, 0}, 9,
+                                 &node(std::string("slot_") + c.what));
+        IngredientController* ctl = nullptr;
+        if (c.controller == 0) {
+            auto& w = d.addComponent<WaterAdditionController>();
+            w.liquidType = c.type;
+            w.cholayBhotrayManager = m;
+            ctl = &w;
+        } else if (c.controller == 1) {
+            auto& s = d.addComponent<SaltController>();
+            s.cholayBhotrayManager = m;
+            ctl = &s;
+        } else {
+            auto& s = d.addComponent<CholayController>();
+            s.cholayBhotrayManager = m;
+            ctl = &s;
+        }
+        drag.indicatorObject.reset();
+        pot->getComponent<BoxCollider>()->setEnabled(true);
+        drop(d, *ctl);
+        double dropped = e.clock().time() - 1.0 / 60;
+        while (e.clock().time() + 1e-9 < dropped + c.seconds - 1.0 / 60) {
+            e.runFrames(1);
+            ASSERT_FALSE(c.handedOver(*m, drag)) << "handed over early, at " << e.clock().time() - dropped << " s";
+        }
+        e.runFrames(2);
+        EXPECT_TRUE(c.handedOver(*m, drag)) << "not handed over by " << e.clock().time() - dropped << " s";
+        m->cancelInvoke();
+        m->CuttingMachine2->setActive(false);
+        m->handSpoonMixing->setActive(false);
+    }
+}
+
+}  // namespace
+}  // namespace kk

@@ -187,7 +187,7 @@ Routine WaterAdditionController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitc
 }
 
 
-Routine SaltController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
+Routine DryPourController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
     SceneNode* d = saltPot.get();
     SceneNode* t = hitcollider.get();
     CholayBhotrayManager* m = cholayBhotrayManager.get();
@@ -197,54 +197,35 @@ Routine SaltController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
     opening(*d, *t);
     place(*d, *t);
     co_await waitSeconds(1);
-    // 1: the salt pours for 3 s.
-    RM::play(m->saltPS.get());
+    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
+    // 1: the pour.
+    RM::play(pourEffect(*m));
     if (S()) S()->PlayLoopEffect4(S()->flourPouring);
-    co_await waitSeconds(3);
-    if (!(d = saltPot.get())) co_return;
+    pour(*d, *m);
+    co_await waitSeconds(pourSeconds());
+    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
     // 2: home, with the shadow behind the shelf again.
     RM::sort(d, 20);
-    RM::stop(m->saltPS.get());
+    RM::stop(pourEffect(*m));
     if (S()) S()->StopLoopEffect4();
     shadowRegrow(*d);
     RM::sort(shadowOf(*d), -4);
     engine().tweens().moveTo(d, home(), 1);
     engine().tweens().rotateTo(d, RM::kZero, 1);
     co_await waitSeconds(1.01);
-    // 3: the chickpea plate is next.
-    RM::sort(d, 0);
-    next(m->cholayPlate.get());
+    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
+    // 3: the hand-over.
+    handOver(*m);
 }
 
-Routine CholayController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
-    SceneNode* d = saltPot.get();
-    SceneNode* t = hitcollider.get();
-    CholayBhotrayManager* m = cholayBhotrayManager.get();
-    if (!d || !t || !m) co_return;
-    using RM = RecipeManager;
-    TweenEngine& tw = engine().tweens();
-    // 0: opening, Place.
-    opening(*d, *t);
-    place(*d, *t);
-    co_await waitSeconds(1);
-    // 1: the chickpeas slide into the water for 5 s.
-    RM::play(m->cholayPS.get());
-    if (S()) S()->PlayLoopEffect4(S()->flourPouring);
-    tw.scaleTo(d->child(1), RM::kZero, 5);
-    tw.moveTo(m->cholayLayerInWater, RM::pos(m->cholayLayerInWaterPos.get()), 5);
-    co_await waitSeconds(5.01);
-    if (!(d = saltPot.get())) co_return;
-    // 2: home.
-    RM::sort(d, 20);
-    RM::stop(m->cholayPS.get());
-    if (S()) S()->StopLoopEffect4();
-    shadowRegrow(*d);
-    RM::sort(shadowOf(*d), -4);
-    tw.moveTo(d, home(), 1);
-    tw.rotateTo(d, RM::kZero, 1);
-    co_await waitSeconds(1.01);
-    // 3: the manager takes the recipe on.
-    if ((m = cholayBhotrayManager.get())) m->EnableHandIndicatorForTomato();
+void SaltController::handOver(CholayBhotrayManager& m) {
+    RecipeManager::sort(&node(), 0);
+    next(m.cholayPlate.get());
+}
+
+void CholayController::pour(SceneNode& d, CholayBhotrayManager& m) {
+    engine().tweens().scaleTo(d.child(1), RecipeManager::kZero, 5);
+    engine().tweens().moveTo(m.cholayLayerInWater, RecipeManager::pos(m.cholayLayerInWaterPos.get()), 5);
 }
 
 }  // namespace kk

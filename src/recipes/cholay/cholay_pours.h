@@ -37,34 +37,47 @@ protected:
     void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(WaterPotAnimtion(&d, &t)); }
 };
 
-/// The salt and the chickpea plate share one routine name and shape; the chickpeas go into
-/// the water for 5 s and then hand on to the manager.
-class SaltController : public IngredientController {
+/// The salt and the chickpea plate share one routine name and shape: placed over the pot, a
+/// dry pour on effect loop 4, home with the shadow behind the shelf, then the hand-over.
+class DryPourController : public IngredientController {
 public:
     Ref<CholayBhotrayManager> cholayBhotrayManager;
 
     Routine SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider);
+
+protected:
+    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
+    bool openingSortsShadow() const override { return false; }
+    virtual ParticleEffect* pourEffect(CholayBhotrayManager& m) const = 0;
+    /// Extra tweens of the pour, which lasts `pourSeconds()`.
+    virtual void pour(SceneNode&, CholayBhotrayManager&) {}
+    virtual double pourSeconds() const = 0;
+    virtual void handOver(CholayBhotrayManager& m) = 0;
+};
+
+class SaltController : public DryPourController {
+public:
     std::string_view dragControllerClass() const override { return "SaltController"; }
     static const ComponentType& type();
 
 protected:
-    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
-    bool openingSortsShadow() const override { return false; }
+    ParticleEffect* pourEffect(CholayBhotrayManager& m) const override { return m.saltPS.get(); }
+    double pourSeconds() const override { return 3; }
+    void handOver(CholayBhotrayManager& m) override;
 };
 
-class CholayController : public IngredientController {
+/// The chickpeas slide into the water for 5 s, then the manager takes the recipe on.
+class CholayController : public DryPourController {
 public:
-    Ref<CholayBhotrayManager> cholayBhotrayManager;
-
-    Routine SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider);
     std::string_view dragControllerClass() const override { return "CholayController"; }
     static const ComponentType& type();
 
 protected:
-    RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
-    bool openingSortsShadow() const override { return false; }
+    ParticleEffect* pourEffect(CholayBhotrayManager& m) const override { return m.cholayPS.get(); }
+    void pour(SceneNode& d, CholayBhotrayManager& m) override;
+    double pourSeconds() const override { return 5.01; }
+    void handOver(CholayBhotrayManager& m) override { m.EnableHandIndicatorForTomato(); }
 };
 
 }  // namespace kk
