@@ -22,6 +22,8 @@ namespace kk {
 
 namespace {
 
+// How often the player looks again while nothing is indicated, seconds.
+constexpr double kLookSeconds = 0.1;
 // A rub lasts until its tool completes and hides, or at most this long.
 constexpr double kMaxRubSeconds = 20;
 // Where a pointed hand's fingertip is, from the hand's own position: hands are put a quarter
@@ -317,6 +319,12 @@ void Autoplay::beforeFrame(double dt) {
         pause_ -= dt;
         return;
     }
+    // Nothing was indicated at the last look: a child looks again a moment later, not every frame.
+    if (lookIn_ > 0) {
+        lookIn_ -= dt;
+        idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
+        return;
+    }
     if (!started_) {
         started_ = true;
         journey_ = engine_.findAll<RecipeManagerLink>().empty();
@@ -355,6 +363,7 @@ void Autoplay::beforeFrame(double dt) {
     if (!a && journey_ && !dishDone_)
         if (SceneNode* dish = dishButton()) a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
     if (!a) {
+        lookIn_ = kLookSeconds;
         idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
         if (idle_ >= opt_.idleLimitSeconds)
             fail("nothing indicated for " + fmt("%.0f", opt_.idleLimitSeconds) + " s");

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
 #include "support/probe.h"
 
 namespace kk {
@@ -239,6 +243,34 @@ TEST(SceneNodeRect, AnchoredPositionIsThePivotOffsetFromTheAnchor) {
     EXPECT_NEAR(item.localPosition().x, 4, 1e-6);
     EXPECT_NEAR(item.localPosition().y, 1.5, 1e-6);
     EXPECT_NEAR(item.anchoredPosition().x, -1, 1e-6);
+}
+
+}  // namespace
+}  // namespace kk
+
+namespace kk {
+namespace {
+
+// A component switched on after a frame's starts (here between frames, as a timed call or a
+// tween's completion would) starts before the next frame's input reaches it, so a tap in that
+// frame never lands on an unstarted component.
+TEST(EngineFrame, ComponentEnabledLateStartsBeforeTheNextFramesPointerEvents) {
+    std::vector<std::string> j;
+    Engine e;
+    struct Tappable : Component {
+        std::vector<std::string>* j;
+        void start() override { j->push_back("start"); }
+        void onPointerDown(const PointerEvent&) override { j->push_back("down"); }
+    };
+    SceneNode& spot = e.createNode("spot");
+    spot.addComponent<BoxCollider>();
+    spot.setActive(false);
+    spot.addComponent<Tappable>().j = &j;
+    e.runFrames(2);
+    spot.setActive(true);
+    e.input().queue({InputEvent::PointerDown, e.camera().worldToScreen({0, 0, 0})});
+    e.runFrames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"start", "down"}));
 }
 
 }  // namespace

@@ -335,6 +335,8 @@ void Engine::applicationPause(bool paused) {
 void Engine::frame(double realDelta) {
     clock_.advance(realDelta);
     phase(1);
+    // A component enabled late in the last frame starts before it can get a pointer event.
+    runStarts();
     eventSystem_->processInput();
     phase(2);
     runStarts();

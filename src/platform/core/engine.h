@@ -100,7 +100,9 @@ public:
 
     // --- frame loop ---
     /// One frame that lasted `realDelta` seconds. The order of its phases is fixed:
-    /// 1 input and UI events, 2 pending starts, 3 updates, 4 finished HTTP requests handed over,
+    /// 1 input and UI events (after the starts of components enabled since the last frame's
+    /// starts, so nothing gets a pointer event before its start), 2 pending starts (of components
+    /// enabled by the input), 3 updates, 4 finished HTTP requests handed over,
     /// then timed calls, then routines,
     /// 5 tweens, then trigger contacts, 6 deferred destroys and a pending scene load, 7 draw.
     void frame(double realDelta);
