@@ -40,6 +40,7 @@ constexpr OptionDoc kOptions[] = {
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
     {"--seconds", "N", "stop after N seconds of game time and exit 0"},
     {"--autoplay", "", "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when stuck"},
+    {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
     {"--autoplay-dish", "SCENE", "started outside a kitchen, the player picks this dish in the menu and comes back (default 2CholayBathuray)"},
     {"--screenshot", "FILE", "when the run ends, save the last frame as a PNG (drawn in software; no display needed)"},
     {"--seed", "N", "seed of the random numbers"},
@@ -97,6 +98,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--window") {
+            out.window = true;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
         } else if (a == "--help" || a == "-h") {
@@ -150,7 +153,7 @@ int runApp(int argc, char** argv) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    if (opt.autoplay) opt.headless = true;
+    if (opt.autoplay && !opt.window) opt.headless = true;
     std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
@@ -218,7 +221,8 @@ int runApp(int argc, char** argv) {
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
         return 1;
     }
-    if (opt.autoplay) return runAutoplay(engine, opt.seconds, opt.autoplayDish);
+    if (opt.autoplay && !window) return runAutoplay(engine, opt.seconds, opt.autoplayDish);
+    if (opt.autoplay) installAutoplayDriver(engine, opt.seconds, opt.autoplayDish);
     if (window) {
         window->run(opt.seconds);
     } else if (opt.seconds) {

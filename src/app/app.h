@@ -23,6 +23,7 @@ struct AppOptions {
     AdOptions ads;            // the simulated ad networks' settings
     bool autoplay = false;  // play by following the hints (headless)
     std::string autoplayDish;  // the dish the player picks in the menu
+    bool window = false;       // with --autoplay: play in a window at real speed
 };
 
 /// Parses the command line; false with `error` set on a bad option.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/hand_indicator_controller.h"
@@ -381,17 +382,43 @@ void Autoplay::beforeFrame(double dt) {
     gesture_->feed(in, dt);
 }
 
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
+namespace {
+AutoplayOptions optionsFor(std::optional<double> maxSeconds, const std::string& dish) {
     AutoplayOptions opt;
     if (maxSeconds) opt.maxSeconds = *maxSeconds;
     if (!dish.empty()) opt.dish = dish;
-    Autoplay player(
-        engine,
-        [](const std::string& s) {
-            std::printf("%s\n", s.c_str());
-            std::fflush(stdout);
-        },
-        opt);
+    return opt;
+}
+void printLine(const std::string& s) {
+    std::printf("%s\n", s.c_str());
+    std::fflush(stdout);
+}
+
+// Runs the player once per frame from inside the frame loop; its events reach the next frame.
+class AutoplayDriver : public Component {
+public:
+    explicit AutoplayDriver(AutoplayOptions opt) : opt_(opt) {}
+    void awake() override { player_.emplace(engine(), printLine, opt_); }
+    void update() override {
+        if (!player_ || player_->finished()) return;
+        player_->beforeFrame(engine().clock().unscaledDeltaTime());
+        if (player_->finished()) engine().requestQuit(player_->exitCode());
+    }
+
+private:
+    AutoplayOptions opt_;
+    std::optional<Autoplay> player_;
+};
+}  // namespace
+
+void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
+    SceneNode& n = engine.createNode("autoplay");
+    engine.dontDestroyOnLoad(n);
+    n.addComponent<AutoplayDriver>(optionsFor(maxSeconds, dish));
+}
+
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
+    Autoplay player(engine, printLine, optionsFor(maxSeconds, dish));
     while (!player.finished() && !engine.quitRequested()) {
         player.beforeFrame(Engine::kHeadlessFrame);
         engine.frame(Engine::kHeadlessFrame);

@@ -89,5 +89,8 @@ class Autoplay {
 /// Plays the active scene on the headless clock until the player finishes, the game quits, or
 /// `maxSeconds` of game time pass; prints one line per action to stdout. Returns the exit code.
 int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {});
+/// The same player driven by the window's own frame loop, to watch it at real speed; it asks
+/// the engine to quit with its exit code when it finishes.
+void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {});
 
 }  // namespace kk
