@@ -1,5 +1,7 @@
 #include "app/ad_options.h"
 
+#include "app/option_values.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,11 +12,7 @@ namespace kk {
 namespace {
 constexpr size_t kMaxFileBytes = 64u << 10;
 
-bool number(const std::string& s, double lo, double hi, double& out) {
-    const char* b = s.data();
-    auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size() && std::isfinite(out) && out >= lo && out <= hi;
-}
+bool number(const std::string& s, double lo, double hi, double& out) { return parseNumberIn(s, lo, hi, out); }
 }  // namespace
 
 const std::vector<AdOptionDoc>& adOptionDocs() {
@@ -31,14 +29,7 @@ const std::vector<AdOptionDoc>& adOptionDocs() {
 
 int parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& out, std::string& error) {
     const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
-            return false;
-        }
-        v = args[++i];
-        return true;
-    };
+    auto value = [&](std::string& v) { return takeOptionValue(args, i, v, error); };
     std::string v;
     double d = 0;
     if (a == "--ads") {

@@ -12,6 +12,7 @@
 #include "ads/server_icon_ad.h"
 #include "ads/simulated_ads.h"
 #include "app/autoplay.h"
+#include "app/option_values.h"
 #include "app/input_script.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
@@ -53,11 +54,7 @@ constexpr OptionDoc kOptions[] = {
     {"--help", "", "print the options, one line each"},
 };
 
-bool parseNumber(const std::string& s, double& out) {
-    const char* b = s.data();
-    auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size() && out >= 0 && out < 1e9;
-}
+bool parseNumber(const std::string& s, double& out) { return parseNumberIn(s, 0, 1e9, out); }
 
 std::string defaultPrefsFolder() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kids-kitchen";
@@ -85,14 +82,7 @@ std::string usage() {
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& v) { return takeOptionValue(args, i, v, error); };
         std::string v;
         if (a == "--headless") {
             out.headless = true;
