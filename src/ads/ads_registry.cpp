@@ -16,4 +16,10 @@ void registerAdsComponents(ComponentRegistry& r) {
     r.add(ConcentAndPolicy::type());
 }
 
+void resetAdsRunState() {
+    MobAdsNetwork::instance.reset();
+    ServerIconAD::serverAdInstance.reset();
+    ServerIconAD::fetchURLOverride.clear();
+}
+
 }  // namespace kk

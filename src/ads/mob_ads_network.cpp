@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/os/os_services.h"
 #include "platform/storage/stored_settings.h"
-#include "shell/loading_manager.h"
+#include "run/run_state.h"
 
 namespace kk {
 
@@ -141,14 +141,14 @@ void MobAdsNetwork::scheduleMainMenu(bool withAds) {
 Routine MobAdsNetwork::LoadMainMenu() {
     co_await waitRealSeconds(kMainMenuDelay);
     menuLoadPending_ = false;
-    LoadingManager::PreviousScene = kMainMenu;
+    runState.PreviousScene = kMainMenu;
     engine().loadScene(kMainMenu);
 }
 
 Routine MobAdsNetwork::LoadSceneWithoutAds() {
     co_await waitRealSeconds(kMainMenuDelay);
     menuLoadPending_ = false;
-    LoadingManager::PreviousScene = kMainMenu;
+    runState.PreviousScene = kMainMenu;
     engine().loadScene(kMainMenu);
 }
 
@@ -301,7 +301,7 @@ void MobAdsNetwork::ShowInterstitial() {
     } else if (ready(interstitial1) || ready(interstitial2) || ready(interstitial3) || fallback().isInitialized()) {
         isAdLoad = true;
     }
-    if (LoadingManager::PreviousScene == kMainMenu) return;
+    if (runState.PreviousScene == kMainMenu) return;
     if (!isAdLoad) {
         setPanel(false);
     } else {

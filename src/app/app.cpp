@@ -144,6 +144,7 @@ int runApp(int argc, char** argv) {
         return 0;
     }
     if (opt.autoplay && !opt.window) opt.headless = true;
+    resetRunWideState();
     std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
@@ -195,11 +196,8 @@ int runApp(int argc, char** argv) {
     installSimulatedAds(engine, adSettings);
     if (!opt.inputScript.empty()) {
         std::vector<InputAction> actions;
-        std::ifstream in(opt.inputScript, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in || !parseInputScript(text.str(), actions, error)) {
-            std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(), in ? error.c_str() : "cannot open");
+        if (!readInputScript(opt.inputScript, actions, error)) {
+            std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(), error.c_str());
             return 2;
         }
         installInputScript(engine, std::move(actions));

@@ -4,6 +4,7 @@
 #include "game/demo/demo_spinner.h"
 #include "interaction/interaction_registry.h"
 #include "recipes/recipes_registry.h"
+#include "run/run_state.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
@@ -14,6 +15,14 @@ void registerGameComponents(ComponentRegistry& r) {
     registerInteractionComponents(r);
     registerRecipeComponents(r);
     registerShellComponents(r);
+}
+
+void resetRunWideState() {
+    runState = RunState{};
+    resetShellRunState();
+    resetAdsRunState();
+    resetInteractionRunState();
+    resetRecipeRunState();
 }
 
 }  // namespace kk

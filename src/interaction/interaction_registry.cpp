@@ -23,4 +23,6 @@ void registerInteractionComponents(ComponentRegistry& r) {
         r.add(*t);
 }
 
+void resetInteractionRunState() { tapToEat::tapToEatCounter = 0; }
+
 }  // namespace kk

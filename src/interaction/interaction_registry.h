@@ -6,4 +6,7 @@ namespace kk {
 /// Registers the interaction kit's component classes and the test kitchen's.
 void registerInteractionComponents(ComponentRegistry& r);
 
+/// Puts the kit's run-wide counters back to their start-of-run values.
+void resetInteractionRunState();
+
 }  // namespace kk

@@ -3,6 +3,7 @@
 #include "recipes/cholay/cholay_bhotray_manager.h"
 #include "recipes/cholay/cholay_pours.h"
 #include "recipes/cholay/drag1.h"
+#include "recipes/vadapau/vada_pau_links.h"
 
 namespace kk {
 
@@ -11,5 +12,7 @@ void registerRecipeComponents(ComponentRegistry& r) {
                                    &SaltController::type(), &CholayController::type(), &Drag1::type()})
         r.add(*t);
 }
+
+void resetRecipeRunState() { VadaPauIngredientsCounters::resetCounters(); }
 
 }  // namespace kk

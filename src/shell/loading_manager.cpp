@@ -7,10 +7,8 @@
 #include "platform/ui/ui_components.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
-
 namespace kk {
 
-std::string LoadingManager::PreviousScene;
 
 namespace {
 const char* const kMainMenu = "0MainScene";

@@ -6,14 +6,15 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/render/assets.h"
+#include "run/run_state.h"
 
 namespace kk {
 
 class LoadingManager : public Component {
 public:
     /// "0MainScene" while the player has just been brought to the menu by the ad manager's
-    /// start-up; cleared by the next loading screen at 4 s.
-    static std::string PreviousScene;
+    /// start-up; cleared by the next loading screen at 4 s (see RunState).
+    static inline std::string& PreviousScene = runState.PreviousScene;
 
     NodeRef loadingPanel;
     SpriteRef loadingSp;

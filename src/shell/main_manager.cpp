@@ -10,10 +10,6 @@
 
 namespace kk {
 
-std::string MainManager::selectedSceneName;
-bool MainManager::showAdNow = false;
-bool MainManager::isInstentitated = false;
-
 void MainManager::start() {
     engine().input().multiTouchEnabled = false;
     engine().os().keepScreenOn(true);

@@ -6,17 +6,16 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/time/step_table.h"
+#include "run/run_state.h"
 
 namespace kk {
 
 class MainManager : public Component {
 public:
-    /// The scene the loading screen opens when its wait is over; empty until a button chose one.
-    static std::string selectedSceneName;
-    /// A button asked for "0MainScene" through the loading screen; consumed by GenericFunctions.
-    static bool showAdNow;
-    /// The menu has started the background music in this run.
-    static bool isInstentitated;
+    /// The run-wide scene choice, start-up mark and music mark (see RunState).
+    static inline std::string& selectedSceneName = runState.selectedSceneName;
+    static inline bool& showAdNow = runState.showAdNow;
+    static inline bool& isInstentitated = runState.isInstentitated;
 
     NodeRef character2;
     NodeRef uiCanvas;

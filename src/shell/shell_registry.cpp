@@ -1,6 +1,5 @@
 #include "shell/shell_registry.h"
 
-#include "ads/mob_ads_network.h"
 #include "shell/exit_pop_up.h"
 #include "shell/generic_functions.h"
 #include "shell/loading_manager.h"
@@ -19,14 +18,9 @@ void registerShellComponents(ComponentRegistry& r) {
     r.add(ExitPopUp::type());
 }
 
-void resetRunWideState() {
+void resetShellRunState() {
     SoundManager::instance.reset();
     SoundManager::isInstantiated = false;
-    MainManager::selectedSceneName.clear();
-    MainManager::showAdNow = false;
-    MainManager::isInstentitated = false;
-    LoadingManager::PreviousScene.clear();
-    MobAdsNetwork::instance.reset();
 }
 
 }  // namespace kk

@@ -12,6 +12,7 @@
 #include "ads/mob_ads_network.h"
 #include "ads/simulated_ads.h"
 #include "app/input_script.h"
+#include "game/registry.h"
 #include "platform/core/engine.h"
 #include "platform/os/os_services.h"
 #include "platform/storage/stored_settings.h"
