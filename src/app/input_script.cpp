@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/engine.h"
@@ -20,7 +22,8 @@ constexpr double kLongest = 1e6;
 bool number(const std::string& s, double& out) {
     const char* b = s.data();
     auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size() && std::isfinite(out) && std::fabs(out) < kLongest;
+    return ec == std::errc() && p == b + s.size() && std::isfinite(out) &&
+           std::fabs(out) < kLongest;
 }
 
 // "x,y" in world units, or a node path.
@@ -36,8 +39,14 @@ bool target(const std::string& word, InputTarget& out) {
     return true;
 }
 
+// At most kInputScriptQuoteChars of a script's word, so a huge line never floods the log.
+std::string clip(const std::string& word) {
+    if (word.size() <= kInputScriptQuoteChars) return word;
+    return word.substr(0, kInputScriptQuoteChars) + "...";
+}
+
 std::string describe(const InputTarget& t) {
-    if (!t.node.empty()) return t.node;
+    if (!t.node.empty()) return clip(t.node);
     std::ostringstream s;
     s << t.point.x << "," << t.point.y;
     return s.str();
@@ -64,7 +73,8 @@ bool parseInputScript(const std::string& text, std::vector<InputAction>& out, st
         };
         InputAction a;
         a.line = n;
-        if (!number(w[0], a.time) || a.time < 0) return fail("expected a time in seconds, not \"" + w[0].substr(0, 40) + "\"");
+        if (!number(w[0], a.time) || a.time < 0)
+            return fail("expected a time in seconds, not \"" + clip(w[0]) + "\"");
         if (a.time < last) return fail("times must not go back");
         last = a.time;
         if (w.size() < 2) return fail("expected tap, drag or back after the time");
@@ -82,12 +92,45 @@ bool parseInputScript(const std::string& text, std::vector<InputAction>& out, st
             if (w.size() != 2) return fail("back takes nothing more");
             a.kind = InputAction::Back;
         } else {
-            return fail("unknown action \"" + verb.substr(0, 40) + "\" (tap, drag or back)");
+            return fail("unknown action \"" + clip(verb) + "\" (tap, drag or back)");
         }
         actions.push_back(std::move(a));
     }
     out = std::move(actions);
     return true;
+}
+
+bool readInputScript(const std::string& path, std::vector<InputAction>& out, std::string& error) {
+    // Only a regular file: a device such as /dev/zero never ends, a FIFO blocks the open, and a
+    // folder reads as nothing.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot open";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return false;
+    }
+    // Reads one byte past the limit, so a file that grew since the check is caught too.
+    std::string text(kInputScriptMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "cannot read";
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kInputScriptMaxBytes) {
+        error = "larger than " + std::to_string(kInputScriptMaxBytes) + " bytes";
+        return false;
+    }
+    return parseInputScript(text, out, error);
 }
 
 std::optional<Vec2> targetOnScreen(Engine& engine, const InputTarget& t) {
@@ -97,20 +140,21 @@ std::optional<Vec2> targetOnScreen(Engine& engine, const InputTarget& t) {
     if (!n || !n->activeInHierarchy()) return std::nullopt;
     Vec3 at = n->worldPosition();
     if (const auto& r = n->rectData())
-        at = n->worldMatrix().apply({(0.5f - r->pivot.x) * r->size.x, (0.5f - r->pivot.y) * r->size.y, 0});
+        at = n->worldMatrix().apply(
+            {(0.5f - r->pivot.x) * r->size.x, (0.5f - r->pivot.y) * r->size.y, 0});
     return cam.worldToScreen(at);
 }
 
 std::optional<PointerGesture> gestureFor(Engine& engine, const InputAction& a, std::string& error) {
     auto from = targetOnScreen(engine, a.from);
     if (!from) {
-        error = "no active node \"" + a.from.node + "\"";
+        error = "no active node \"" + clip(a.from.node) + "\"";
         return std::nullopt;
     }
     if (a.kind == InputAction::Tap) return PointerGesture::tap(*from, kTapHold);
     auto to = targetOnScreen(engine, a.to);
     if (!to) {
-        error = "no active node \"" + a.to.node + "\"";
+        error = "no active node \"" + clip(a.to.node) + "\"";
         return std::nullopt;
     }
     PointerGesture g(*from);
@@ -140,11 +184,13 @@ void InputScriptPlayer::beforeFrame(double dt) {
         auto g = gestureFor(engine_, a, error);
         ++next_;
         if (!g) {
-            engine_.log().error("input script: line " + std::to_string(a.line) + ": " + error + "; skipped");
+            engine_.log().error("input script: line " + std::to_string(a.line) + ": " + error +
+                                "; skipped");
             continue;
         }
-        engine_.log().info(std::string("input: ") + (a.kind == InputAction::Tap ? "tap " : "drag ") +
-                           describe(a.from) + (a.kind == InputAction::Drag ? " to " + describe(a.to) : ""));
+        engine_.log().info(std::string("input: ") +
+                           (a.kind == InputAction::Tap ? "tap " : "drag ") + describe(a.from) +
+                           (a.kind == InputAction::Drag ? " to " + describe(a.to) : ""));
         gesture_ = std::move(g);
         gesture_->feed(input, dt);  // the press, in the frame the action is due
         break;
@@ -155,14 +201,14 @@ namespace {
 
 // Feeds the player from inside the frame loop, so the same script drives windowed runs.
 class InputScriptDriver : public Component {
-public:
+  public:
     explicit InputScriptDriver(std::vector<InputAction> actions) : actions_(std::move(actions)) {}
     void start() override { player_.emplace(engine(), std::move(actions_)); }
     void update() override {
         if (player_) player_->beforeFrame(engine().clock().unscaledDeltaTime());
     }
 
-private:
+  private:
     std::vector<InputAction> actions_;
     std::optional<InputScriptPlayer> player_;
 };

@@ -24,8 +24,8 @@ namespace kk {
 class Engine;
 
 struct InputTarget {
-    std::string node;          // a node path, or empty for a point
-    Vec2 point;                // world units, when `node` is empty
+    std::string node;  // a node path, or empty for a point
+    Vec2 point;        // world units, when `node` is empty
 };
 
 struct InputAction {
@@ -33,14 +33,25 @@ struct InputAction {
     double time = 0;
     Kind kind = Tap;
     InputTarget from;
-    InputTarget to;            // drags only
-    double seconds = 0.5;      // a drag's move time
+    InputTarget to;        // drags only
+    double seconds = 0.5;  // a drag's move time
     int line = 0;
 };
 
+/// The largest script read, in bytes; a script is typed by hand or generated for a test, never
+/// anywhere near this.
+constexpr size_t kInputScriptMaxBytes = 1 << 20;
+/// The most characters of a script's own text quoted in an error or log line.
+constexpr size_t kInputScriptQuoteChars = 80;
+
 /// Parses a script; false with `error` ("line N: ...") on the first bad line. Times must not
-/// go back.
+/// go back. Words from the script are quoted to at most kInputScriptQuoteChars characters.
 bool parseInputScript(const std::string& text, std::vector<InputAction>& out, std::string& error);
+
+/// Reads and parses the script at `path`: it must be a regular file of at most
+/// kInputScriptMaxBytes. False with `error` ("cannot open", "not a regular file", "larger than
+/// ...", or the parse error) otherwise, and `out` is left as it was.
+bool readInputScript(const std::string& path, std::vector<InputAction>& out, std::string& error);
 
 /// Where a target is on the screen now (pixels, origin top-left): a UI node's rectangle centre,
 /// another node's world position, or the point. Null when the node is missing or inactive.
@@ -48,18 +59,19 @@ std::optional<Vec2> targetOnScreen(Engine& engine, const InputTarget& target);
 
 /// The pointer gesture of a tap or drag, planned from where its targets are now; null, with
 /// `error` set, when a target cannot be found.
-std::optional<PointerGesture> gestureFor(Engine& engine, const InputAction& action, std::string& error);
+std::optional<PointerGesture> gestureFor(Engine& engine, const InputAction& action,
+                                         std::string& error);
 
 /// Plays a script: call beforeFrame before each frame with that frame's unscaled length.
 class InputScriptPlayer {
-public:
+  public:
     InputScriptPlayer(Engine& engine, std::vector<InputAction> actions);
     /// Queues the input events of the frame about to run, which lasts `dt` seconds and ends at
     /// the clock's real time plus `dt`.
     void beforeFrame(double dt);
     bool finished() const { return next_ >= actions_.size() && !gesture_; }
 
-private:
+  private:
     Engine& engine_;
     std::vector<InputAction> actions_;
     size_t next_ = 0;

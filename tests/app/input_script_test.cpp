@@ -2,6 +2,11 @@
 #include "app/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/ad_options.h"
 #include "platform/core/engine.h"
@@ -16,14 +21,15 @@ namespace {
 TEST(InputScriptText, ReadsTapsDragsAndBackWithCommentsAndBlankLines) {
     std::vector<InputAction> a;
     std::string error;
-    ASSERT_TRUE(parseInputScript("# a demo\n"
-                                 "6.0 tap 0MainScene:uiCanvas/dish1\n"
-                                 "\n"
-                                 "6.5 tap -3.2,1.5   # a point\n"
-                                 "7 drag kitchen/salt kitchen/pot 0.8\n"
-                                 "7 drag 1,1 2,2\n"
-                                 "12 back\n",
-                                 a, error))
+    ASSERT_TRUE(
+        parseInputScript("# a demo\n"
+                         "6.0 tap 0MainScene:uiCanvas/dish1\n"
+                         "\n"
+                         "6.5 tap -3.2,1.5   # a point\n"
+                         "7 drag kitchen/salt kitchen/pot 0.8\n"
+                         "7 drag 1,1 2,2\n"
+                         "12 back\n",
+                         a, error))
         << error;
     ASSERT_EQ(a.size(), 5u);
     EXPECT_EQ(a[0].kind, InputAction::Tap);
@@ -44,18 +50,20 @@ TEST(InputScriptText, RefusesABadLineNamingIt) {
         const char* text;
         const char* error;
     };
-    for (const Bad& b : {Bad{"soon tap x", "line 1: expected a time in seconds, not \"soon\""},
-                         Bad{"-1 tap x", "line 1: expected a time in seconds, not \"-1\""},
-                         Bad{"1 tap a\n0.5 tap b", "line 2: times must not go back"},
-                         Bad{"1", "line 1: expected tap, drag or back after the time"},
-                         Bad{"1 poke x", "line 1: unknown action \"poke\" (tap, drag or back)"},
-                         Bad{"1 tap", "line 1: tap takes one node or point"},
-                         Bad{"1 tap a b", "line 1: tap takes one node or point"},
-                         Bad{"1 tap 1,x", "line 1: tap takes one node or point"},
-                         Bad{"1 drag a", "line 1: drag takes two nodes or points and an optional number of seconds"},
-                         Bad{"1 drag a b -2", "line 1: a drag's seconds must be a number, 0 or more"},
-                         Bad{"1 back now", "line 1: back takes nothing more"},
-                         Bad{"nan tap x", "line 1: expected a time in seconds, not \"nan\""}}) {
+    for (const Bad& b :
+         {Bad{"soon tap x", "line 1: expected a time in seconds, not \"soon\""},
+          Bad{"-1 tap x", "line 1: expected a time in seconds, not \"-1\""},
+          Bad{"1 tap a\n0.5 tap b", "line 2: times must not go back"},
+          Bad{"1", "line 1: expected tap, drag or back after the time"},
+          Bad{"1 poke x", "line 1: unknown action \"poke\" (tap, drag or back)"},
+          Bad{"1 tap", "line 1: tap takes one node or point"},
+          Bad{"1 tap a b", "line 1: tap takes one node or point"},
+          Bad{"1 tap 1,x", "line 1: tap takes one node or point"},
+          Bad{"1 drag a",
+              "line 1: drag takes two nodes or points and an optional number of seconds"},
+          Bad{"1 drag a b -2", "line 1: a drag's seconds must be a number, 0 or more"},
+          Bad{"1 back now", "line 1: back takes nothing more"},
+          Bad{"nan tap x", "line 1: expected a time in seconds, not \"nan\""}}) {
         std::vector<InputAction> a{InputAction{}};
         std::string error;
         EXPECT_FALSE(parseInputScript(b.text, a, error)) << b.text;
@@ -64,9 +72,61 @@ TEST(InputScriptText, RefusesABadLineNamingIt) {
     }
 }
 
+TEST(InputScriptFile, ReadsOnlyARegularFileUpToTheSizeLimit) {
+    char pattern[] = "/tmp/kk-input-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    };
+    const std::string good = write("good.txt", "1 tap ui/go\n2 back\n");
+    const std::string blank = "#" + std::string(kInputScriptMaxBytes - 20, ' ') + "\n";
+    const std::string atLimit =
+        write("at_limit.txt",
+              blank + std::string(kInputScriptMaxBytes - blank.size() - 7, '\n') + "3 back\n");
+    const std::string overLimit =
+        write("over_limit.txt", blank + std::string(kInputScriptMaxBytes - blank.size() + 1, '\n'));
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir + "/folder");
+    struct Case {
+        std::string path;
+        size_t actions;
+        std::string error;
+    };
+    for (const Case& c :
+         std::vector<Case>{{good, 2, ""},
+                           {atLimit, 1, ""},
+                           {overLimit, 0, "larger than 1048576 bytes"},
+                           {fifo, 0, "not a regular file"},  // would block in open()
+                           {"/dev/zero", 0, "not a regular file"},
+                           {dir + "/folder", 0, "not a regular file"},
+                           {dir + "/missing.txt", 0, "cannot open"}}) {
+        std::vector<InputAction> a;
+        std::string error;
+        EXPECT_EQ(readInputScript(c.path, a, error), c.error.empty()) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(a.size(), c.actions) << c.path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputScriptText, QuotesAtMostAShortPrefixOfALongWord) {
+    const std::string huge(200000, 'x');
+    const std::string prefix = "\"" + huge.substr(0, kInputScriptQuoteChars) + "...\"";
+    for (const std::string& text : {huge + " tap a", "1 " + huge + " a"}) {
+        std::vector<InputAction> a;
+        std::string error;
+        EXPECT_FALSE(parseInputScript(text, a, error));
+        EXPECT_NE(error.find(prefix), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u);
+    }
+}
+
 // A button on a canvas and a probe of what reaches the input.
 class InputScriptPlay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneNode& ui = engine.createNode("ui");
         ui.addComponent<Canvas>();
@@ -76,9 +136,7 @@ protected:
         b.rect().pivot = {0, 0};  // the press must land on the rectangle's centre, not its pivot
         b.setLocalPosition({3, -1, 0});
         b.addComponent<UiImage>();
-        b.addComponent<Button>().addListener([this] {
-            clicks.push_back(engine.clock().frame());
-        });
+        b.addComponent<Button>().addListener([this] { clicks.push_back(engine.clock().frame()); });
     }
     void play(const std::string& script, int frames) {
         std::vector<InputAction> a;
@@ -122,13 +180,28 @@ TEST_F(InputScriptPlay, ADragMovesFromOneTargetToTheOtherAndGesturesWaitForEachO
     EXPECT_TRUE(finished);
 }
 
+TEST_F(InputScriptPlay, AHugeNodeNameIsLoggedAsAShortPrefix) {
+    const std::string huge = "ui/go" + std::string(200000, 'o');
+    play("0.1 tap " + huge + "\n0.2 drag ui/go " + huge + "\n", 60);
+    EXPECT_TRUE(engine.log().containsError("input script: line 1: no active node \"" +
+                                           huge.substr(0, kInputScriptQuoteChars) +
+                                           "...\"; skipped"));
+    EXPECT_TRUE(engine.log().containsError("input script: line 2: no active node \"" +
+                                           huge.substr(0, kInputScriptQuoteChars) +
+                                           "...\"; skipped"));
+    for (const auto& l : engine.log().lines())
+        EXPECT_LT(l.text.size(), 200u) << l.text.substr(0, 200);
+}
+
 TEST_F(InputScriptPlay, AMissingNodeIsLoggedAndSkipped) {
     play("0.5 tap ui/nowhere\n0.6 tap ui/go\n", 60);
-    EXPECT_TRUE(engine.log().containsError("input script: line 1: no active node \"ui/nowhere\"; skipped"));
+    EXPECT_TRUE(
+        engine.log().containsError("input script: line 1: no active node \"ui/nowhere\"; skipped"));
     EXPECT_EQ(clicks.size(), 1u);
     engine.findNode("ui/go")->setActive(false);
     play("0.1 tap ui/go\n", 20);
-    EXPECT_TRUE(engine.log().containsError("input script: line 1: no active node \"ui/go\"; skipped"));
+    EXPECT_TRUE(
+        engine.log().containsError("input script: line 1: no active node \"ui/go\"; skipped"));
 }
 
 TEST(AdOptionsLine, ReadsEachOptionAndRefusesBadValues) {
