@@ -1,5 +1,6 @@
 #include "platform/storage/stored_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,16 +8,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kk {
@@ -373,14 +378,56 @@ TEST_F(StoredSettingsTest, UnreadableFileIsReportedAndNotOverwritten) {
     }
 }
 
-TEST_F(StoredSettingsTest, FolderInPlaceOfTheFileIsReported) {
-    fs::create_directory(file);
-    StoredSettings s(dir, log);
-    EXPECT_TRUE(log.containsError("cannot read " + file)) << errorsOf(log);
-    s.setInt("a", 1);
-    EXPECT_FALSE(s.lastSaveOk());
-    EXPECT_EQ(s.getInt("a"), 1);
-    EXPECT_TRUE(fs::is_directory(file));
+TEST_F(StoredSettingsTest, AnythingButARegularFileIsSetAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"folder",
+         [&] {
+             fs::create_directory(file);
+             writeBytes(file + "/inside", "kept");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        log.clear();
+        c.make();
+
+        // Should the open block on the FIFO, a writer's open after a while lets it go on, so
+        // the test fails instead of hanging.
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(m);
+            if (cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) return;
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        std::optional<StoredSettings> s;
+        s.emplace(dir, log);
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        cv.notify_one();
+        watchdog.join();
+
+        EXPECT_TRUE(log.containsError(file + " is corrupt (not a regular file)")) << errorsOf(log);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+        s->setInt("a", 1);
+        EXPECT_TRUE(s->lastSaveOk());
+        Log fresh;
+        StoredSettings reread(dir, fresh);
+        EXPECT_EQ(reread.getInt("a"), 1);
+    }
+    EXPECT_EQ(readBytes(file + ".corrupt-1/inside"), "kept");
 }
 
 // ---- failed saves ----

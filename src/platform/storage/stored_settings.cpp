@@ -113,6 +113,7 @@ ssize_t PosixFileOps::write(int fd, const void* data, size_t size) {
 }
 int PosixFileOps::fsync(int fd) { return ::fsync(fd); }
 int PosixFileOps::close(int fd) { return ::close(fd); }
+int PosixFileOps::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int PosixFileOps::rename(const char* from, const char* to) { return ::rename(from, to); }
 int PosixFileOps::unlink(const char* path) { return ::unlink(path); }
 int PosixFileOps::openDir(const char* path) {
@@ -203,13 +204,29 @@ void StoredSettings::load() {
     if (ops_->unlink(tmpPath_.c_str()) == 0)
         log_.info("settings: removed unfinished save " + tmpPath_);
 
-    const int fd = ops_->open(path_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // Non-blocking, so a FIFO at the path cannot hold the open up waiting for a writer; the
+    // flag changes nothing for a regular file.
+    const int fd = ops_->open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) return;  // nothing saved yet
         log_.error("settings: cannot read " + path_ + ": " + errorText(err) +
                    "; starting with empty settings");
         saveBlocked_ = "the existing file could not be read";
+        return;
+    }
+    struct stat st;
+    if (ops_->fstat(fd, &st) != 0) {
+        const int err = errno;
+        ops_->close(fd);
+        log_.error("settings: cannot read " + path_ + ": " + errorText(err) +
+                   "; starting with empty settings");
+        saveBlocked_ = "the existing file could not be read";
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ops_->close(fd);
+        setAside("not a regular file");
         return;
     }
     std::string bytes;

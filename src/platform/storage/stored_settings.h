@@ -6,6 +6,7 @@
 //   kids-kitchen-settings 1
 //   <key>=<decimal int>          one per key, sorted by key
 //   crc32 <8 lowercase hex>      CRC-32 of every byte before this line
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct FileOps {
     virtual ssize_t write(int fd, const void* data, size_t size) = 0;
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
+    virtual int fstat(int fd, struct stat* st) = 0;
     virtual int rename(const char* from, const char* to) = 0;
     virtual int unlink(const char* path) = 0;
     /// Opens a folder read-only so it can be fsynced.
@@ -42,6 +44,7 @@ class PosixFileOps : public FileOps {
     ssize_t write(int fd, const void* data, size_t size) override;
     int fsync(int fd) override;
     int close(int fd) override;
+    int fstat(int fd, struct stat* st) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
     int openDir(const char* path) override;
@@ -57,6 +60,8 @@ uint32_t settingsChecksum(std::string_view bytes);
 class StoredSettings {
   public:
     /// Opens the store kept in `folder`/`fileName` (folder created if missing); reads it at once.
+    /// Anything there that is not a regular file (a folder, a FIFO, a device) is set aside
+    /// like a corrupt file, never read.
     StoredSettings(std::string folder, Log& log, std::string fileName = "settings.txt");
     /// As above, with every file system call going through `ops`, which must outlive the store.
     StoredSettings(std::string folder, Log& log, std::string fileName, FileOps& ops);
