@@ -336,6 +336,83 @@ TEST_F(TweenTest, CompletionCallbackMayTearThingsDown) {
     }
 }
 
+// A component whose tween callbacks reach into its own members, as the game's components' do.
+// The counters live outside it, so they can be read after it is gone.
+struct Fader : Component {
+    int* updates = nullptr;
+    int* completed = nullptr;
+    float level = 0;
+
+    // A value tween on its own node and a move of `other`, both owned by this component.
+    std::pair<TweenHandle, TweenHandle> begin(SceneNode& other) {
+        TweenEngine& tw = engine().tweens();
+        TweenHandle fade = tw.value(*this, 0, 1, 1.0f, [this](float v) {
+            level = v;
+            ++*updates;
+        });
+        TweenHandle move = tw.moveTo(&other, {6, 0, 0}, 1.0f);
+        for (TweenHandle h : {fade, move})
+            tw.get(h)->ownedBy(*this).onCompleteDo([this] {
+                level = -1;
+                ++*completed;
+            });
+        return {fade, move};
+    }
+};
+
+TEST_F(TweenTest, TweensOwnedByAComponentEndWhenItIsDestroyedOrDisabled) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, Fader&)> end;  // none: the owner lives on
+    };
+    const Case cases[] = {
+        {"owner lives", nullptr},
+        {"destroyed at once", [](Engine& e, Fader& f) { e.destroyImmediate(f); }},
+        {"destroyed at the end of the frame", [](Engine& e, Fader& f) { e.destroy(f); }},
+        {"disabled, then enabled again",
+         [](Engine&, Fader& f) {
+             f.setEnabled(false);
+             f.setEnabled(true);
+         }},
+        {"node deactivated", [](Engine&, Fader& f) { f.node().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SceneNode& holder = engine.createNode("holder");
+        SceneNode& other = engine.createNode("other");
+        int updates = 0, completed = 0;
+        Fader& f = holder.addComponent<Fader>();
+        f.updates = &updates;
+        f.completed = &completed;
+        auto [fade, move] = f.begin(other);
+        engine.runFrames(10);
+        if (c.end) c.end(engine, f);
+        engine.runFrames(60);
+        EXPECT_EQ(updates, c.end ? 10 : 60) << c.name;
+        EXPECT_EQ(completed, c.end ? 0 : 2) << c.name;
+        EXPECT_FALSE(tweens.active(fade) || tweens.active(move)) << c.name;
+        EXPECT_NEAR(other.worldPosition().x, c.end ? 1.0f : 6.0f, 1e-4) << c.name;
+        engine.destroyImmediate(holder);
+        engine.destroyImmediate(other);
+    }
+    EXPECT_EQ(tweens.count(), 0u);
+}
+
+TEST_F(TweenTest, OwnedTweenSkipsCompletionWhenItsLastUpdateDisablesTheOwner) {
+    int updates = 0, completed = 0;
+    Fader& f = node.addComponent<Fader>();
+    f.updates = &updates;
+    f.completed = &completed;
+    SceneNode& other = engine.createNode("other");
+    TweenHandle fade = f.begin(other).first;
+    tween(fade).onUpdateDo([&](float v) {
+        if (v == 1) f.setEnabled(false);
+    });
+    engine.runFrames(70);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(tweens.count(), 0u);
+    EXPECT_FALSE(tweens.value(f, 0, 1, 1.0f, [](float) {})) << "an inactive owner starts none";
+}
+
 TEST_F(TweenTest, TweenStartedInACallbackBeginsNextFrame) {
     TweenHandle back;
     TweenHandle h = tweens.moveTo(&node, {6, 0, 0}, 0.5f);

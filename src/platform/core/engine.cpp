@@ -51,7 +51,8 @@ HttpClient& Engine::http() {
 
 StoredSettings& Engine::settings() {
     if (!settings_) {
-        std::string folder = os_->preferencesFolder.empty() ? std::string(".kids-kitchen") : os_->preferencesFolder;
+        std::string folder =
+            os_->preferencesFolder.empty() ? std::string(".kids-kitchen") : os_->preferencesFolder;
         settings_ = std::make_unique<StoredSettings>(folder, log_);
     }
     return *settings_;
@@ -104,7 +105,8 @@ void Engine::registerComponent(Component& c) {
 }
 
 void Engine::unregister(Component& c) {
-    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) registry_[c.registryIndex_] = nullptr;
+    if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
+        registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
 }
 
@@ -140,6 +142,7 @@ void Engine::refresh(SceneNode& root) {
             c->enableCalled_ = false;
             routines_->stopAllOf(*c);
             timedCalls_->cancel(*c);
+            tweens_->cancelAllOf(*c);
             c->onDisable();
         }
     }
@@ -188,6 +191,7 @@ void Engine::retire(Component& c) {
     }
     routines_->stopAllOf(c);
     timedCalls_->cancel(c);
+    tweens_->cancelAllOf(c);
     if (c.awoken_ && !c.destroyed_) {
         c.destroyed_ = true;
         c.onDestroy();

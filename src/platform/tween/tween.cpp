@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/time/clock.h"
 
@@ -69,6 +70,11 @@ Vec3 readStart(const SceneNode& n, TweenProp p) {
 }
 
 }  // namespace
+
+Tween& Tween::ownedBy(Component& owner) {
+    owner_ = &owner;
+    return *this;
+}
 
 TweenEngine::TweenEngine(Clock& clock) : clock_(clock) {}
 TweenEngine::~TweenEngine() = default;
@@ -144,6 +150,14 @@ TweenHandle TweenEngine::value(Ref<SceneNode> owner, float from, float to, float
     return h;
 }
 
+TweenHandle TweenEngine::value(Component& owner, float from, float to, float seconds,
+                               std::function<void(float)> onUpdate) {
+    if (!owner.isActiveAndEnabled()) return {};
+    TweenHandle h = value(Ref<SceneNode>(&owner.node()), from, to, seconds, std::move(onUpdate));
+    tweens_.back()->ownedBy(owner);
+    return h;
+}
+
 Tween* TweenEngine::find(uint64_t id) const {
     auto it =
         std::lower_bound(tweens_.begin(), tweens_.end(), id,
@@ -181,6 +195,12 @@ void TweenEngine::cancelAll(const SceneNode* node) {
     if (!advancing_) compact();
 }
 
+void TweenEngine::cancelAllOf(const Component& owner) {
+    for (auto& t : tweens_)
+        if (t->owner_.get() == &owner) t->removed_ = true;
+    if (!advancing_) compact();
+}
+
 void TweenEngine::clear() {
     for (auto& t : tweens_) t->removed_ = true;
     if (!advancing_) compact();
@@ -207,10 +227,16 @@ void TweenEngine::advance() {
     }
 }
 
+bool TweenEngine::ownerGone(const Tween& tw) {
+    if (!tw.owner_.assigned()) return false;
+    const Component* c = tw.owner_.get();
+    return !c || !c->isActiveAndEnabled();
+}
+
 void TweenEngine::step(Tween& tw) {
     SceneNode* node = tw.target_.get();
-    if (tw.target_.assigned() && !node) {
-        tw.removed_ = true;  // the node died: end quietly
+    if ((tw.target_.assigned() && !node) || ownerGone(tw)) {
+        tw.removed_ = true;  // the node or the owner of the callbacks is gone: end quietly
         return;
     }
 
@@ -252,6 +278,7 @@ void TweenEngine::step(Tween& tw) {
     if (!done || tw.removed_) return;  // a callback may have cancelled it
     tw.removed_ = true;
     if (tw.target_.assigned() && !tw.target_.get()) return;  // onUpdate destroyed the node
+    if (ownerGone(tw)) return;                               // or its owner
     if (tw.onComplete) {
         auto complete = std::move(tw.onComplete);
         complete();

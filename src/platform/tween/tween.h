@@ -14,6 +14,7 @@
 namespace kk {
 
 class Clock;
+class Component;
 class SceneNode;
 
 enum class TweenProp {
@@ -53,7 +54,7 @@ struct Tween {
     /// (0 at the start value, 1 at the end value) for property tweens.
     std::function<void(float)> onUpdate;
     /// Called once, after the final value was written. Never called for a cancelled tween, an
-    /// endless loop, or a tween whose node died.
+    /// endless loop, a tween whose node died, or one whose owner component died or was disabled.
     std::function<void()> onComplete;
 
     Tween& setEase(Ease e) {
@@ -79,6 +80,11 @@ struct Tween {
         onComplete = std::move(f);
         return *this;
     }
+    /// Makes `owner` the owner of the tween's callbacks, as of routines and timed calls: once
+    /// `owner` is destroyed, disabled or its node inactive, the tween is dropped where it stands,
+    /// without further callbacks or completion, and does not come back when `owner` does. A
+    /// tween whose callbacks reach into a component must be owned by it.
+    Tween& ownedBy(Component& owner);
 
     TweenHandle handle() const { return {id_}; }
     TweenProp prop() const { return prop_; }
@@ -88,6 +94,7 @@ struct Tween {
     uint64_t id_ = 0;
     TweenProp prop_ = TweenProp::Value;
     Ref<SceneNode> target_;  // the node written, or the owner of a value tween
+    Ref<Component> owner_;   // the owner of the callbacks, if assigned
     double seconds_ = 0;     // duration of one pass
     double delay_ = 0;       // `delay` as read when the tween started
     Vec3 from_{};
@@ -140,6 +147,11 @@ class TweenEngine {
     /// (nullptr) it runs until it ends or is cancelled. An empty handle for a dead owner.
     TweenHandle value(Ref<SceneNode> owner, float from, float to, float seconds,
                       std::function<void(float)> onUpdate);
+    /// As value() above, for a tween whose callbacks belong to the component `owner` (see
+    /// Tween::ownedBy) and that dies with its node as well. An empty handle when `owner` is not
+    /// active and enabled.
+    TweenHandle value(Component& owner, float from, float to, float seconds,
+                      std::function<void(float)> onUpdate);
 
     /// The tween named by `h` to change its settings, nullptr when it finished or was cancelled.
     /// The pointer is for immediate use: keep the handle, not the pointer.
@@ -148,6 +160,9 @@ class TweenEngine {
     void cancel(TweenHandle h);
     /// Cancels every tween that writes `node` or is owned by it (no completion callbacks).
     void cancelAll(const SceneNode* node);
+    /// Cancels every tween whose callbacks `owner` owns (no completion callbacks); the engine
+    /// calls it when `owner` is disabled or destroyed.
+    void cancelAllOf(const Component& owner);
     /// True while `h` names a tween that has neither finished nor been cancelled.
     bool active(TweenHandle h) const;
     /// Number of active tweens.
@@ -165,6 +180,7 @@ class TweenEngine {
     TweenHandle add(TweenProp prop, Ref<SceneNode> target, Vec3 to, float seconds);
     Tween* find(uint64_t id) const;
     void step(Tween& tw);
+    static bool ownerGone(const Tween& tw);
     // Writes the value at normalised time t of a pass; returns what onUpdate receives.
     static float apply(Tween& tw, SceneNode* node, float t);
     void remove(Tween& tw);

@@ -16,11 +16,11 @@ void RecipeManager::sceneStart(DragManagerFrom from) {
 
 Routine RecipeManager::FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj) {
     TweenEngine& tw = engine().tweens();
-    tw.value(&node(), 0, 1, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
+    tw.value(*this, 0, 1, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
     co_await waitSeconds(1.01);
     for (auto& n : setOnObj) show(n.get());
     for (auto& n : setOffObj) hide(n.get());
-    tw.value(&node(), 1, 0, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
+    tw.value(*this, 1, 0, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
 }
 
 void RecipeManager::tweenOnUpdateCallBack(float newValue) {
