@@ -1,7 +1,9 @@
 // Waits, routines and timed calls on the virtual clock.
 #include <gtest/gtest.h>
 
+#include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/time/step_table.h"
 #include "support/probe.h"
 
 namespace kk {
@@ -139,7 +141,8 @@ TEST_F(TimeTest, StopFromInsideTheRunningRoutineIsSafe) {
 
 TEST_F(TimeTest, AsyncRequestResumesTheRoutineWithItsValue) {
     struct Asker : Component {
-        std::shared_ptr<AsyncState<std::string>> request = std::make_shared<AsyncState<std::string>>();
+        std::shared_ptr<AsyncState<std::string>> request =
+            std::make_shared<AsyncState<std::string>>();
         std::string got;
         Routine run() { got = co_await awaitResult(request); }
     };
@@ -184,8 +187,63 @@ TEST_F(TimeTest, TimedCallsRunInOrderOfDueTimeThenOfScheduling) {
     std::vector<std::string> calls;
     for (auto& x : j)
         if (x.find('@') != std::string::npos) calls.push_back(x);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Step@" + std::to_string(f0 + 15), "p:Other@" + std::to_string(f0 + 30),
-                                                "p:Step@" + std::to_string(f0 + 30)}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Step@" + std::to_string(f0 + 15),
+                                               "p:Other@" + std::to_string(f0 + 30),
+                                               "p:Step@" + std::to_string(f0 + 30)}));
+}
+
+// Steps that cancel or schedule others while the frame's due calls are being run.
+struct Juggler : Component {
+    std::vector<std::string> ran;
+    void A() {
+        ran.push_back("A");
+        cancelInvoke("B");
+    }
+    void B() { ran.push_back("B"); }
+    void C() {
+        ran.push_back("C");
+        invoke("B", 0);
+    }
+    static const ComponentType& type() {
+        static const StepTable<Juggler> steps{
+            {"A", &Juggler::A}, {"B", &Juggler::B}, {"C", &Juggler::C}};
+        static const ComponentType t = [] {
+            ComponentType c;
+            c.name = "Juggler";
+            c.steps = &steps;
+            return c;
+        }();
+        return t;
+    }
+};
+
+TEST_F(TimeTest, CallCancelledOrScheduledByAnEarlierCallOfTheFrameWaitsAsAsked) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, float>> calls;  // step, delay; all due in frame 6
+        std::vector<std::string> frame6, frame7;
+    };
+    const Case cases[] = {
+        {"same due time, cancelled", {{"A", 0.1f}, {"B", 0.1f}}, {"A"}, {"A"}},
+        {"earlier in the frame, cancelled", {{"B", 0.1f}, {"A", 0.09f}}, {"A"}, {"A"}},
+        {"ran before the cancel", {{"B", 0.09f}, {"A", 0.1f}}, {"B", "A"}, {"B", "A"}},
+        {"scheduled while running", {{"C", 0.1f}}, {"C"}, {"C", "B"}},
+    };
+    for (const Case& c : cases) {
+        SceneNode& holder = e.createNode("holder");
+        Juggler& jg = holder.addComponent<Juggler>();
+        e.runFrames(1);
+        for (auto& [step, delay] : c.calls) ASSERT_TRUE(jg.invoke(step, delay));
+        e.runFrames(5);
+        EXPECT_TRUE(jg.ran.empty()) << c.name;
+        e.runFrames(1);
+        EXPECT_EQ(jg.ran, c.frame6) << c.name;
+        e.runFrames(1);
+        EXPECT_EQ(jg.ran, c.frame7) << c.name;
+        EXPECT_FALSE(jg.isInvoking("B")) << c.name;
+        e.destroyImmediate(holder);
+    }
+    EXPECT_EQ(e.timedCalls().count(), 0u);
 }
 
 TEST_F(TimeTest, UnknownStepIsAnErrorAndDisabledOwnersDropTheirCalls) {

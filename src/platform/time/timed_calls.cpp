@@ -27,20 +27,32 @@ bool TimedCalls::pending(const Component& owner, std::string_view step) const {
 }
 
 void TimedCalls::runDue() {
-    std::vector<Entry> due;
-    std::erase_if(entries_, [&](Entry& e) {
-        if (!e.owner.alive()) return true;
-        if (e.frame >= clock_.frame() || !clock_.reached(e.due)) return false;
-        due.push_back(std::move(e));
-        return true;
-    });
-    std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+    const uint64_t frame = clock_.frame();
+    std::erase_if(entries_, [](const Entry& e) { return !e.owner.alive(); });
+    // Only the due calls' keys are taken: each call is looked up again just before it runs, so
+    // one cancelled by an earlier call of this frame is gone by then and never runs.
+    struct Due {
+        double due;
+        uint64_t seq;
+    };
+    std::vector<Due> due;
+    for (const Entry& e : entries_)
+        if (e.frame < frame && clock_.reached(e.due)) due.push_back({e.due, e.seq});
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& e : due) {
-        Component* c = e.owner.get();
+    for (const Due& d : due) {
+        // `entries_` stays in ascending seq: appends take a new, larger seq; erases keep the order.
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), d.seq,
+                                   [](const Entry& e, uint64_t s) { return e.seq < s; });
+        if (it == entries_.end() || it->seq != d.seq) continue;
+        Ref<Component> owner = std::move(it->owner);
+        std::string step = std::move(it->step);
+        entries_.erase(it);
+        Component* c = owner.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        c->callStep(e.step);
+        c->callStep(step);
     }
 }
 
