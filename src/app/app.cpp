@@ -47,7 +47,7 @@ constexpr OptionDoc kOptions[] = {
     {"--seed", "N", "seed of the random numbers"},
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
-    {"--assets", "DIR", "folder holding scenes/, art/ and sound/ (default: the built-in assets)"},
+    {"--assets", "DIR", "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed share folder)"},
     {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
     {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\""},
@@ -62,7 +62,27 @@ std::string defaultPrefsFolder() {
     return ".kids-kitchen";
 }
 
+bool hasScenes(const std::filesystem::path& assets) {
+    std::error_code ec;
+    return std::filesystem::is_directory(assets / "scenes", ec);
+}
+
 }  // namespace
+
+AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path bin = fs::weakly_canonical(fs::path(exe), ec).parent_path();
+    AssetFolders out;
+    for (const fs::path& base : {bin, bin / ".." / "share" / "kids-kitchen"}) {
+        if (!hasScenes(base / "assets")) continue;
+        out.assets = (base / "assets").lexically_normal().string();
+        if (fs::is_directory(base / "art", ec)) out.art = (base / "art").lexically_normal().string();
+        break;
+    }
+    if (!assetsOverride.empty()) out.assets = assetsOverride;
+    return out;
+}
 
 std::string usage() {
     std::string s = "usage: kids-kitchen [options]\n";
@@ -132,7 +152,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
     return true;
 }
 
-int runApp(int argc, char** argv) {
+int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     AppOptions opt;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -145,7 +165,14 @@ int runApp(int argc, char** argv) {
     }
     if (opt.autoplay && !opt.window) opt.headless = true;
     resetRunWideState();
-    std::string assets = opt.assetsFolder.empty() ? std::string(KK_SOURCE_DIR) + "/assets" : opt.assetsFolder;
+    std::error_code ec;
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const AssetFolders folders = findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe, opt.assetsFolder);
+    if (folders.assets.empty()) {
+        std::fprintf(stderr, "kids-kitchen: no assets folder beside the game or in its share folder (give one with --assets DIR)\n");
+        return 2;
+    }
+    const std::string& assets = folders.assets;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
     struct SdlShutdown {
@@ -157,7 +184,7 @@ int runApp(int argc, char** argv) {
     engine.random().seed(opt.seed);
 
     // Pictures are read in both modes: hit tests use their pixels.
-    const AssetPaths paths{assets, KK_BUILT_ART_DIR};
+    const AssetPaths paths{assets, folders.art};
     installSpriteLoader(engine.assets(), paths);
     std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
     std::string prefs = opt.prefsFolder;
@@ -177,7 +204,6 @@ int runApp(int argc, char** argv) {
         engine.os().keepScreenOn(true);
         if (prefs.empty()) prefs = SdlOs::defaultPreferencesFolder();
     }
-    engine.os().packageId = KK_PACKAGE_ID;
     engine.os().preferencesFolder = prefs.empty() ? defaultPrefsFolder() : prefs;
     engine.os().internetReachable = !opt.offline;
     ServerIconAD::fetchURLOverride = opt.iconFeed;
@@ -185,6 +211,7 @@ int runApp(int argc, char** argv) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerGameComponents(registry);
+    if (registerExtra) registerExtra(registry);
     SceneLoader loader(registry, assets + "/scenes");
     loader.install(engine);
 

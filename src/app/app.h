@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ad_options.h"
+#include "platform/core/component_type.h"
 
 namespace kk {
 
@@ -29,7 +30,18 @@ struct AppOptions {
 /// Parses the command line; false with `error` set on a bad option.
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 std::string usage();
-/// Runs the game; returns the process exit code.
-int runApp(int argc, char** argv);
+/// Runs the game; returns the process exit code. `registerExtra`, when given, registers
+/// components beyond the game's own (the test-only build's test kitchen).
+int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&) = nullptr);
+
+/// The folders of the game's scenes, sounds and built art.
+struct AssetFolders {
+    std::string assets;  // holds scenes/ and sound/
+    std::string art;     // the rasterized pictures
+};
+/// Looks for assets/ and art/ beside the binary at `exe`, then in ../share/kids-kitchen/ from
+/// it (the installed layout). `assetsOverride` (--assets) replaces the assets folder. Empty
+/// folders when nothing is found.
+AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride);
 
 }  // namespace kk

@@ -36,8 +36,12 @@ TEST_F(HttpFixture, ResultsArriveOnlyThroughTheFrameLoop) {
     ASSERT_TRUE(frames.settle());
     EXPECT_FALSE(r->done) << "finished on the worker, handed over only in a frame";
     engine.phaseObserver = [&](int phase) {
-        if (phase == 4) EXPECT_FALSE(r->done);
-        if (phase == 5) EXPECT_TRUE(r->done);
+        if (phase == 4) {
+            EXPECT_FALSE(r->done);
+        }
+        if (phase == 5) {
+            EXPECT_TRUE(r->done);
+        }
     };
     engine.runFrames(1);
     ASSERT_TRUE(r->done);

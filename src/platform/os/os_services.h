@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#ifndef KK_PACKAGE_ID
+#error "KK_PACKAGE_ID is a setting of the build"
+#endif
+
 namespace kk {
 
 class Log;
@@ -18,7 +22,8 @@ public:
     bool openUrl(std::string_view url);
     virtual void keepScreenOn(bool on) { screenOn_ = on; }
     bool screenKeptOn() const { return screenOn_; }
-    std::string packageId = "com.kidskitchen.cooking";
+    /// The app's package identifier, a setting of the build (KK_PACKAGE_ID).
+    std::string packageId = KK_PACKAGE_ID;
     /// Internet reachability as the platform reports it; tests switch it.
     bool internetReachable = true;
     /// Folder for stored settings.

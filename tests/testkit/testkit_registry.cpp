@@ -1,0 +1,7 @@
+#include "testkit/testkit_registry.h"
+
+namespace kk {
+
+void registerTestComponents(ComponentRegistry&) {}
+
+}  // namespace kk
