@@ -1,6 +1,8 @@
 // Scene files: every kind of field read into a test component, button bindings that run steps,
 // bad data refused with an error naming the file, node and field (and the engine keeping its
 // scene), every shipped scene loading with the real registries, and mutated input never crashing.
+#include "platform/scene_data/scene_loader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_data/fields.h"
-#include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/ui_components.h"
 
@@ -36,9 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One field of every kind the loader reads, and steps without an argument, with a node and with a text.
+// One field of every kind the loader reads, and steps without an argument, with a node and with a
+// text.
 class Gadget : public Component {
-public:
+  public:
     float speed = 0;
     int count = 0;
     bool on = false;
@@ -62,7 +64,8 @@ public:
     void Go(const std::string& where) { destinations.push_back(where); }
 
     static const StepTable<Gadget>& steps() {
-        static const StepTable<Gadget> t{{"Ping", &Gadget::Ping}, {"Visit", &Gadget::Visit}, {"Go", &Gadget::Go}};
+        static const StepTable<Gadget> t{
+            {"Ping", &Gadget::Ping}, {"Visit", &Gadget::Visit}, {"Go", &Gadget::Go}};
         return t;
     }
     static const ComponentType& type() {
@@ -89,7 +92,7 @@ public:
 
 // A component whose code reads its node's first two children.
 class Tray : public Component {
-public:
+  public:
     static const ComponentType& type() {
         static const ComponentType t = TypeBuilder<Tray>("Tray").requireChildren({0, 1}).build();
         return t;
@@ -157,7 +160,8 @@ struct Outcome {
 
 // Builds `text` through buildFromText as the engine's next scene, so that the engine owns (and
 // cleans up) whatever was built, refused or not.
-Outcome buildText(Engine& e, const SceneLoader& loader, const std::string& text, const std::string& file = "case.json") {
+Outcome buildText(Engine& e, const SceneLoader& loader, const std::string& text,
+                  const std::string& file = "case.json") {
     Outcome out;
     e.setSceneSource([&](Engine& en, const std::string&, Scene& into, std::string& err) {
         out.built = loader.buildFromText(en, text, file, into, err);
@@ -170,7 +174,7 @@ Outcome buildText(Engine& e, const SceneLoader& loader, const std::string& text,
 
 // A folder of scene files for one test, removed afterwards.
 class TempScenes {
-public:
+  public:
     TempScenes() {
         dir_ = fs::temp_directory_path() /
                ("kk_scenes_" + std::to_string(::getpid()) + "_" +
@@ -186,7 +190,7 @@ public:
     }
     std::string dir() const { return dir_.string(); }
 
-private:
+  private:
     fs::path dir_;
 };
 
@@ -301,7 +305,8 @@ TEST(SceneLoader, ButtonBindingRunsTheBoundStepsWithTheirNodeOrTextArgument) {
     button.click();
     button.click();
     EXPECT_EQ(g.pings, 2);
-    EXPECT_EQ(g.visited, (std::vector<SceneNode*>{e.activeScene().find("ui/panel"), e.activeScene().find("ui/panel")}));
+    EXPECT_EQ(g.visited, (std::vector<SceneNode*>{e.activeScene().find("ui/panel"),
+                                                  e.activeScene().find("ui/panel")}));
     // The text is passed as written, not looked up as a node.
     EXPECT_EQ(g.destinations, (std::vector<std::string>{"1.0LoadingScene", "1.0LoadingScene"}));
     EXPECT_FALSE(e.log().containsError("unknown step"));
@@ -322,7 +327,8 @@ std::string gadgetScene(const std::string& fields) {
 // A scene whose button on "b" has the one binding `binding`.
 std::string bindingScene(const std::string& binding) {
     return R"({"nodes": [{"name": "m", "components": [{"type": "Gadget"}]}, {"name": "plain"},
-               {"name": "b", "button": {"onClick": [)" + binding + "]}}]}";
+               {"name": "b", "button": {"onClick": [)" +
+           binding + "]}}]}";
 }
 std::string nodeScene(const std::string& node) { return R"({"nodes": [)" + node + "]}"; }
 
@@ -332,7 +338,8 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 std::string nestedNodes(int levels) {
-    return R"({"nodes": [)" + repeat(R"({"name": "n", "children": [)", levels) + repeat("]}", levels) + "]}";
+    return R"({"nodes": [)" + repeat(R"({"name": "n", "children": [)", levels) +
+           repeat("]}", levels) + "]}";
 }
 
 struct BadCase {
@@ -345,129 +352,265 @@ std::vector<BadCase> badCases() {
     const std::string bigList = "[" + repeat("1,", 10000) + "1]";
     // More than the node limit, as 201 roots of 100 children each.
     const std::string hundred = R"({"name": "c"})" + repeat(R"(, {"name": "c"})", 99);
-    const std::string manyNodes =
-        R"({"nodes": [)" + repeat(R"({"name": "r", "children": [)" + hundred + "]}, ", 200) +
-        R"({"name": "r", "children": [)" + hundred + "]}]}";
+    const std::string manyNodes = R"({"nodes": [)" +
+                                  repeat(R"({"name": "r", "children": [)" + hundred + "]}, ", 200) +
+                                  R"({"name": "r", "children": [)" + hundred + "]}]}";
     const std::string M = R"(case.json: node "m": field "Gadget.)";
     return {
         {"malformed JSON", R"({"nodes": [)", {"case.json: malformed JSON", "line 1"}},
         {"trailing comma", "{\"nodes\": [],\n}", {"case.json: malformed JSON", "line 2"}},
         {"unclosed comment", R"({"nodes": []} /* )", {"case.json: malformed JSON"}},
-        {"zero byte after a whole scene", std::string("{\"nodes\": []}\0{", 15), {"case.json: malformed JSON: a zero byte at offset 13"}},
+        {"zero byte after a whole scene",
+         std::string("{\"nodes\": []}\0{", 15),
+         {"case.json: malformed JSON: a zero byte at offset 13"}},
         {"number too big for a double", R"({"nodes": [1e400]})", {"case.json: malformed JSON"}},
         {"top level not an object", "[]", {"case.json: expected an object at the top"}},
         {"no nodes", R"({"name": "x"})", {R"(case.json: field "nodes": expected a list of nodes)"}},
-        {"nodes not a list", R"({"nodes": {}})", {R"(case.json: field "nodes": expected a list of nodes)"}},
-        {"scene name not a string", R"({"name": 3, "nodes": []})", {R"(case.json: field "name": expected a string)"}},
-        {"unknown top-level key", R"({"nodes": [], "lights": []})", {R"(case.json: field "lights": unknown key)"}},
-        {"camera value of the wrong type", R"({"camera": {"halfHeight": "big"}, "nodes": []})",
+        {"nodes not a list",
+         R"({"nodes": {}})",
+         {R"(case.json: field "nodes": expected a list of nodes)"}},
+        {"scene name not a string",
+         R"({"name": 3, "nodes": []})",
+         {R"(case.json: field "name": expected a string)"}},
+        {"unknown top-level key",
+         R"({"nodes": [], "lights": []})",
+         {R"(case.json: field "lights": unknown key)"}},
+        {"camera value of the wrong type",
+         R"({"camera": {"halfHeight": "big"}, "nodes": []})",
          {R"(case.json: field "camera.halfHeight": expected a number)"}},
-        {"camera out of range", R"({"camera": {"halfHeight": 0}, "nodes": []})",
+        {"camera out of range",
+         R"({"camera": {"halfHeight": 0}, "nodes": []})",
          {R"(case.json: field "camera.halfHeight": )", "outside"}},
-        {"unknown camera key", R"({"camera": {"zoom": 2}, "nodes": []})", {R"(case.json: field "camera.zoom": unknown key)"}},
-        {"node not an object", nodeScene("3"), {R"(case.json: field "nodes[0]": expected a node object)"}},
-        {"node without a name", nodeScene(R"({"name": "a"}, {"tag": "x"})"), {R"(case.json: field "nodes[1].name": every node needs a name)"}},
-        {"child without a name", nodeScene(R"({"name": "a", "children": [{"name": ""}]})"),
+        {"unknown camera key",
+         R"({"camera": {"zoom": 2}, "nodes": []})",
+         {R"(case.json: field "camera.zoom": unknown key)"}},
+        {"node not an object",
+         nodeScene("3"),
+         {R"(case.json: field "nodes[0]": expected a node object)"}},
+        {"node without a name",
+         nodeScene(R"({"name": "a"}, {"tag": "x"})"),
+         {R"(case.json: field "nodes[1].name": every node needs a name)"}},
+        {"child without a name",
+         nodeScene(R"({"name": "a", "children": [{"name": ""}]})"),
          {R"(case.json: node "a": field "children[0].name": every node needs a name)"}},
-        {"name with a slash", nodeScene(R"({"name": "a/b"})"), {R"(field "nodes[0].name": every node needs a name)"}},
-        {"unknown node key", nodeScene(R"({"name": "a", "colour": 1})"), {R"(case.json: node "a": field "colour": unknown key)"}},
-        {"unknown rect key", nodeScene(R"({"name": "a", "rect": {"sise": [1, 1]}})"), {R"(case.json: node "a": field "rect.sise": unknown key)"}},
-        {"part not an object", nodeScene(R"({"name": "a", "collider": true})"), {R"(case.json: node "a": field "collider": expected an object)"}},
-        {"unknown component", nodeScene(R"({"name": "a", "components": [{"type": "Nope"}]})"),
+        {"name with a slash",
+         nodeScene(R"({"name": "a/b"})"),
+         {R"(field "nodes[0].name": every node needs a name)"}},
+        {"unknown node key",
+         nodeScene(R"({"name": "a", "colour": 1})"),
+         {R"(case.json: node "a": field "colour": unknown key)"}},
+        {"unknown rect key",
+         nodeScene(R"({"name": "a", "rect": {"sise": [1, 1]}})"),
+         {R"(case.json: node "a": field "rect.sise": unknown key)"}},
+        {"part not an object",
+         nodeScene(R"({"name": "a", "collider": true})"),
+         {R"(case.json: node "a": field "collider": expected an object)"}},
+        {"unknown component",
+         nodeScene(R"({"name": "a", "components": [{"type": "Nope"}]})"),
          {R"(case.json: node "a": field "components[0]": unknown component "Nope")"}},
-        {"component without a type", nodeScene(R"({"name": "a", "components": [{"fields": {}}]})"),
+        {"component without a type",
+         nodeScene(R"({"name": "a", "components": [{"fields": {}}]})"),
          {R"(case.json: node "a": field "components[0]": needs a type)"}},
-        {"component enabled not a bool", nodeScene(R"({"name": "a", "components": [{"type": "Gadget", "enabled": 0}]})"),
+        {"component enabled not a bool",
+         nodeScene(R"({"name": "a", "components": [{"type": "Gadget", "enabled": 0}]})"),
          {R"(case.json: node "a": field "components[0].enabled": expected true or false)"}},
-        {"components not a list", nodeScene(R"({"name": "a", "components": {}})"), {R"(case.json: node "a": field "components": expected a list)"}},
-        {"children not a list", nodeScene(R"({"name": "a", "children": {}})"), {R"(case.json: node "a": field "children": expected a list)"}},
-        {"fields not an object", nodeScene(R"({"name": "a", "components": [{"type": "Gadget", "fields": []}]})"),
+        {"components not a list",
+         nodeScene(R"({"name": "a", "components": {}})"),
+         {R"(case.json: node "a": field "components": expected a list)"}},
+        {"children not a list",
+         nodeScene(R"({"name": "a", "children": {}})"),
+         {R"(case.json: node "a": field "children": expected a list)"}},
+        {"fields not an object",
+         nodeScene(R"({"name": "a", "components": [{"type": "Gadget", "fields": []}]})"),
          {R"(case.json: node "a": field "Gadget": fields: expected an object)"}},
         {"unknown field", gadgetScene(R"("sped": 1)"), {M + R"(sped": unknown field)"}},
-        {"unknown particle field", nodeScene(R"({"name": "fx", "particles": {"colour": 1}})"),
+        {"unknown particle field",
+         nodeScene(R"({"name": "fx", "particles": {"colour": 1}})"),
          {R"(case.json: node "fx": field "particles.colour": unknown field)"}},
         // wrong type, one per kind
-        {"float given a string", gadgetScene(R"("speed": "fast")"), {M + R"(speed": expected a number)"}},
-        {"int given a fraction", gadgetScene(R"("count": 1.5)"), {M + R"(count": expected an integer)"}},
+        {"float given a string",
+         gadgetScene(R"("speed": "fast")"),
+         {M + R"(speed": expected a number)"}},
+        {"int given a fraction",
+         gadgetScene(R"("count": 1.5)"),
+         {M + R"(count": expected an integer)"}},
         {"bool given a number", gadgetScene(R"("on": 1)"), {M + R"(on": expected true or false)"}},
-        {"string given a number", gadgetScene(R"("label": 3)"), {M + R"(label": expected a string)"}},
-        {"vector too short", gadgetScene(R"("offset": [1])"), {M + R"(offset": expected a vector of 3 numbers)"}},
-        {"vector too long", gadgetScene(R"("offset": [1, 2, 3, 4])"), {M + R"(offset": expected a vector of 3 numbers)"}},
-        {"vector of strings", gadgetScene(R"("offset": [1, "2", 3])"), {M + R"(offset": expected a number)"}},
-        {"colour given a name", gadgetScene(R"("tint": "red")"), {M + R"(tint": expected a colour #rrggbb or #rrggbbaa)"}},
-        {"colour of two channels", gadgetScene(R"("tint": [1, 1])"), {M + R"(tint": expected a colour [r, g, b, a])"}},
-        {"enum unknown name", gadgetScene(R"("flavour": "Bitter")"), {M + R"(flavour": unknown enumeration value "Bitter")"}},
-        {"enum unknown number", gadgetScene(R"("flavour": 7)"), {M + R"(flavour": unknown enumeration value 7)"}},
-        {"enum given a list", gadgetScene(R"("flavour": [)" + repeat("[", 60) + repeat("]", 60) + "]"),
+        {"string given a number",
+         gadgetScene(R"("label": 3)"),
+         {M + R"(label": expected a string)"}},
+        {"vector too short",
+         gadgetScene(R"("offset": [1])"),
+         {M + R"(offset": expected a vector of 3 numbers)"}},
+        {"vector too long",
+         gadgetScene(R"("offset": [1, 2, 3, 4])"),
+         {M + R"(offset": expected a vector of 3 numbers)"}},
+        {"vector of strings",
+         gadgetScene(R"("offset": [1, "2", 3])"),
+         {M + R"(offset": expected a number)"}},
+        {"colour given a name",
+         gadgetScene(R"("tint": "red")"),
+         {M + R"(tint": expected a colour #rrggbb or #rrggbbaa)"}},
+        {"colour of two channels",
+         gadgetScene(R"("tint": [1, 1])"),
+         {M + R"(tint": expected a colour [r, g, b, a])"}},
+        {"enum unknown name",
+         gadgetScene(R"("flavour": "Bitter")"),
+         {M + R"(flavour": unknown enumeration value "Bitter")"}},
+        {"enum unknown number",
+         gadgetScene(R"("flavour": 7)"),
+         {M + R"(flavour": unknown enumeration value 7)"}},
+        {"enum given a list",
+         gadgetScene(R"("flavour": [)" + repeat("[", 60) + repeat("]", 60) + "]"),
          {M + R"(flavour": unknown enumeration value)"}},
-        {"list given a number", gadgetScene(R"("weights": 1)"), {M + R"(weights": expected a list)"}},
-        {"list with a bad item", gadgetScene(R"("weights": [1, "x"])"), {M + R"(weights": item 1: expected a number)"}},
-        {"node ref given a number", gadgetScene(R"("target": 5)"), {M + R"(target": expected a node path)"}},
-        {"component ref given a number", gadgetScene(R"("hitbox": 5)"), {M + R"(hitbox": expected a node path)"}},
-        {"node list given a string", gadgetScene(R"("stops": "m")"), {M + R"(stops": expected a list)"}},
-        {"node list with a number", gadgetScene(R"("stops": [1])"), {M + R"(stops": item 0: expected a node path)"}},
-        {"sprite given a number", gadgetScene(R"("icon": 5)"), {M + R"(icon": expected a sprite name)"}},
-        {"clip given a bool", gadgetScene(R"("chime": true)"), {M + R"(chime": expected a clip name)"}},
-        {"layer given a string", nodeScene(R"({"name": "a", "layer": "ui"})"), {R"(case.json: node "a": field "layer": expected an integer)"}},
-        {"active given a string", nodeScene(R"({"name": "a", "active": "yes"})"), {R"(case.json: node "a": field "active": expected true or false)"}},
-        {"position given a number", nodeScene(R"({"name": "a", "position": 1})"), {R"(case.json: node "a": field "position": expected a vector)"}},
-        {"rect size of three", nodeScene(R"({"name": "a", "rect": {"size": [1, 2, 3]}})"),
+        {"list given a number",
+         gadgetScene(R"("weights": 1)"),
+         {M + R"(weights": expected a list)"}},
+        {"list with a bad item",
+         gadgetScene(R"("weights": [1, "x"])"),
+         {M + R"(weights": item 1: expected a number)"}},
+        {"node ref given a number",
+         gadgetScene(R"("target": 5)"),
+         {M + R"(target": expected a node path)"}},
+        {"component ref given a number",
+         gadgetScene(R"("hitbox": 5)"),
+         {M + R"(hitbox": expected a node path)"}},
+        {"node list given a string",
+         gadgetScene(R"("stops": "m")"),
+         {M + R"(stops": expected a list)"}},
+        {"node list with a number",
+         gadgetScene(R"("stops": [1])"),
+         {M + R"(stops": item 0: expected a node path)"}},
+        {"sprite given a number",
+         gadgetScene(R"("icon": 5)"),
+         {M + R"(icon": expected a sprite name)"}},
+        {"clip given a bool",
+         gadgetScene(R"("chime": true)"),
+         {M + R"(chime": expected a clip name)"}},
+        {"layer given a string",
+         nodeScene(R"({"name": "a", "layer": "ui"})"),
+         {R"(case.json: node "a": field "layer": expected an integer)"}},
+        {"active given a string",
+         nodeScene(R"({"name": "a", "active": "yes"})"),
+         {R"(case.json: node "a": field "active": expected true or false)"}},
+        {"position given a number",
+         nodeScene(R"({"name": "a", "position": 1})"),
+         {R"(case.json: node "a": field "position": expected a vector)"}},
+        {"rect size of three",
+         nodeScene(R"({"name": "a", "rect": {"size": [1, 2, 3]}})"),
          {R"(case.json: node "a": field "rect.size": expected a vector of 2 numbers)"}},
-        {"onClick not a list", nodeScene(R"({"name": "a", "button": {"onClick": {}}})"),
+        {"onClick not a list",
+         nodeScene(R"({"name": "a", "button": {"onClick": {}}})"),
          {R"(case.json: node "a": field "button.onClick": expected a list)"}},
         // numbers out of range
-        {"float far too big", gadgetScene(R"("speed": 1e300)"), {M + R"(speed": number out of range)"}},
-        {"float above the limit", gadgetScene(R"("speed": 1e7)"), {M + R"(speed": number out of range)"}},
-        {"float below the limit", gadgetScene(R"("speed": -1e7)"), {M + R"(speed": number out of range)"}},
-        {"int above the limit", gadgetScene(R"("count": 10000000000)"), {M + R"(count": integer out of range)"}},
-        {"int at the unsigned maximum", gadgetScene(R"("count": 18446744073709551615)"), {M + R"(count": integer out of range)"}},
-        {"int at the signed minimum", gadgetScene(R"("count": -9223372036854775808)"), {M + R"(count": integer out of range)"}},
-        {"vector item too big", gadgetScene(R"("offset": [0, 2e6, 0])"), {M + R"(offset": number out of range)"}},
-        {"list item too big", gadgetScene(R"("weights": [0, 1e7])"), {M + R"(weights": item 1: number out of range)"}},
-        {"layer above 31", nodeScene(R"({"name": "a", "layer": 32})"), {R"(case.json: node "a": field "layer": layer outside 0..31)"}},
-        {"layer below 0", nodeScene(R"({"name": "a", "layer": -1})"), {R"(case.json: node "a": field "layer": layer outside 0..31)"}},
-        {"colour channel above 1", gadgetScene(R"("tint": [1.5, 0, 0])"), {M + R"(tint": colour channel outside 0..1)"}},
-        {"colour channel below 0", gadgetScene(R"("tint": [0, 0, 0, -0.1])"), {M + R"(tint": colour channel outside 0..1)"}},
-        {"bad hex digit", gadgetScene(R"("glow": "#ff00zz")"), {M + R"(glow": bad hex digit in colour)"}},
-        {"short hex", gadgetScene(R"("glow": "#fff")"), {M + R"(glow": expected a colour #rrggbb or #rrggbbaa)"}},
-        {"hex without #", gadgetScene(R"("glow": "ff0000ff0")"), {M + R"(glow": expected a colour #rrggbb or #rrggbbaa)"}},
+        {"float far too big",
+         gadgetScene(R"("speed": 1e300)"),
+         {M + R"(speed": number out of range)"}},
+        {"float above the limit",
+         gadgetScene(R"("speed": 1e7)"),
+         {M + R"(speed": number out of range)"}},
+        {"float below the limit",
+         gadgetScene(R"("speed": -1e7)"),
+         {M + R"(speed": number out of range)"}},
+        {"int above the limit",
+         gadgetScene(R"("count": 10000000000)"),
+         {M + R"(count": integer out of range)"}},
+        {"int at the unsigned maximum",
+         gadgetScene(R"("count": 18446744073709551615)"),
+         {M + R"(count": integer out of range)"}},
+        {"int at the signed minimum",
+         gadgetScene(R"("count": -9223372036854775808)"),
+         {M + R"(count": integer out of range)"}},
+        {"vector item too big",
+         gadgetScene(R"("offset": [0, 2e6, 0])"),
+         {M + R"(offset": number out of range)"}},
+        {"list item too big",
+         gadgetScene(R"("weights": [0, 1e7])"),
+         {M + R"(weights": item 1: number out of range)"}},
+        {"layer above 31",
+         nodeScene(R"({"name": "a", "layer": 32})"),
+         {R"(case.json: node "a": field "layer": layer outside 0..31)"}},
+        {"layer below 0",
+         nodeScene(R"({"name": "a", "layer": -1})"),
+         {R"(case.json: node "a": field "layer": layer outside 0..31)"}},
+        {"colour channel above 1",
+         gadgetScene(R"("tint": [1.5, 0, 0])"),
+         {M + R"(tint": colour channel outside 0..1)"}},
+        {"colour channel below 0",
+         gadgetScene(R"("tint": [0, 0, 0, -0.1])"),
+         {M + R"(tint": colour channel outside 0..1)"}},
+        {"bad hex digit",
+         gadgetScene(R"("glow": "#ff00zz")"),
+         {M + R"(glow": bad hex digit in colour)"}},
+        {"short hex",
+         gadgetScene(R"("glow": "#fff")"),
+         {M + R"(glow": expected a colour #rrggbb or #rrggbbaa)"}},
+        {"hex without #",
+         gadgetScene(R"("glow": "ff0000ff0")"),
+         {M + R"(glow": expected a colour #rrggbb or #rrggbbaa)"}},
         // references
-        {"missing node path", gadgetScene(R"("target": "nowhere")"), {M + R"(target": no node "nowhere")"}},
-        {"missing node in a list", gadgetScene(R"("stops": ["m", "m/deeper"])"), {M + R"(stops": item 1: no node "m/deeper")"}},
-        {"component ref to a node without it", gadgetScene(R"("hitbox": "plain")"),
+        {"missing node path",
+         gadgetScene(R"("target": "nowhere")"),
+         {M + R"(target": no node "nowhere")"}},
+        {"missing node in a list",
+         gadgetScene(R"("stops": ["m", "m/deeper"])"),
+         {M + R"(stops": item 1: no node "m/deeper")"}},
+        {"component ref to a node without it",
+         gadgetScene(R"("hitbox": "plain")"),
          {M + R"(hitbox": node "plain" has no BoxCollider)"}},
-        {"component ref to a missing node", gadgetScene(R"("hitbox": "gone")"), {M + R"(hitbox": no node "gone")"}},
-        {"required child missing", nodeScene(R"({"name": "t", "components": [{"type": "Tray"}], "children": [{"name": "only"}]})"),
+        {"component ref to a missing node",
+         gadgetScene(R"("hitbox": "gone")"),
+         {M + R"(hitbox": no node "gone")"}},
+        {"required child missing",
+         nodeScene(
+             R"({"name": "t", "components": [{"type": "Tray"}], "children": [{"name": "only"}]})"),
          {R"(case.json: node "t": field "Tray": needs a child at index 1)"}},
         // button bindings
-        {"unknown step", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Fly"})"),
+        {"unknown step",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Fly"})"),
          {R"(case.json: node "b": field "button.onClick[0].step": unknown step "Fly" of Gadget)"}},
-        {"step argument missing", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Visit"})"),
+        {"step argument missing",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Visit"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": step "Visit" needs a node argument)"}},
-        {"step argument extra", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Ping", "arg": "m"})"),
+        {"step argument extra",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Ping", "arg": "m"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": step "Ping" takes no argument)"}},
-        {"text argument missing", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go"})"),
+        {"text argument missing",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": step "Go" needs a text argument)"}},
-        {"text argument not a string", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go", "arg": 4})"),
+        {"text argument not a string",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Go", "arg": 4})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": expected a string)"}},
-        {"step argument to a missing node", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Visit", "arg": "x"})"),
+        {"step argument to a missing node",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Visit", "arg": "x"})"),
          {R"(case.json: node "b": field "button.onClick[0].arg": no node "x")"}},
-        {"binding target missing", bindingScene(R"({"target": "x", "component": "Gadget", "step": "Ping"})"),
+        {"binding target missing",
+         bindingScene(R"({"target": "x", "component": "Gadget", "step": "Ping"})"),
          {R"(case.json: node "b": field "button.onClick[0].target": no node "x")"}},
-        {"binding component absent", bindingScene(R"({"target": "plain", "component": "Gadget", "step": "Ping"})"),
+        {"binding component absent",
+         bindingScene(R"({"target": "plain", "component": "Gadget", "step": "Ping"})"),
          {R"(case.json: node "b": field "button.onClick[0].component": node "plain" has no Gadget)"}},
-        {"binding incomplete", bindingScene(R"({"target": "m"})"),
+        {"binding incomplete",
+         bindingScene(R"({"target": "m"})"),
          {R"(case.json: node "b": field "button.onClick[0]": needs target, component and step)"}},
-        {"binding step not a string", bindingScene(R"({"target": "m", "component": "Gadget", "step": 1})"),
+        {"binding step not a string",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": 1})"),
          {R"(case.json: node "b": field "button.onClick[0].step": expected a string)"}},
-        {"binding unknown key", bindingScene(R"({"target": "m", "component": "Gadget", "step": "Ping", "when": "up"})"),
+        {"binding unknown key",
+         bindingScene(R"({"target": "m", "component": "Gadget", "step": "Ping", "when": "up"})"),
          {R"(case.json: node "b": field "button.onClick[0].when": unknown key)"}},
         // sizes
-        {"brackets 10,000 deep", R"({"nodes": [)" + repeat("[", 10000) + repeat("]", 10000) + "]}", {"case.json: nesting too deep"}},
-        {"deep brackets after a comment ended by CR", "{\"nodes\": [ //\r" + repeat("[", 10000) + repeat("]", 10000) + "]}",
+        {"brackets 10,000 deep",
+         R"({"nodes": [)" + repeat("[", 10000) + repeat("]", 10000) + "]}",
          {"case.json: nesting too deep"}},
-        {"deep brackets inside a field", gadgetScene(R"("flavour": )" + repeat("[", 200) + repeat("]", 200)), {"case.json: nesting too deep"}},
-        {"nodes nested beyond the limit", nestedNodes(60), {R"(case.json: node "n/n/n/n/n/n/n/n/n/n)", "nesting too deep"}},
+        {"deep brackets after a comment ended by CR",
+         "{\"nodes\": [ //\r" + repeat("[", 10000) + repeat("]", 10000) + "]}",
+         {"case.json: nesting too deep"}},
+        {"deep brackets inside a field",
+         gadgetScene(R"("flavour": )" + repeat("[", 200) + repeat("]", 200)),
+         {"case.json: nesting too deep"}},
+        {"nodes nested beyond the limit",
+         nestedNodes(60),
+         {R"(case.json: node "n/n/n/n/n/n/n/n/n/n)", "nesting too deep"}},
         {"huge list", gadgetScene(R"("weights": )" + bigList), {M + R"(weights": list too long)"}},
         {"too many nodes", manyNodes, {"case.json: ", "too many nodes"}},
     };
@@ -485,7 +628,8 @@ TEST(SceneLoaderRefuses, BadDataWithAnErrorNamingFileNodeAndField) {
     for (const BadCase& c : badCases()) {
         Outcome r = buildText(e, loader, c.text);
         EXPECT_FALSE(r.built) << c.what;
-        EXPECT_TRUE(containsAll(r.error, c.fragments)) << c.what << "\n  error: " << r.error.substr(0, 400);
+        EXPECT_TRUE(containsAll(r.error, c.fragments))
+            << c.what << "\n  error: " << r.error.substr(0, 400);
         EXPECT_LT(r.error.size(), 4000u) << c.what;  // an error stays readable, whatever the input
     }
 }
@@ -507,7 +651,8 @@ TEST(SceneLoaderRefuses, EngineKeepsItsCurrentSceneAndLogsTheReason) {
         EXPECT_EQ(e.camera().halfHeight, 6.0f) << c.what;
         ASSERT_FALSE(e.log().lines().empty()) << c.what;
         const std::string& line = e.log().lines().back().text;
-        EXPECT_TRUE(line.starts_with("scene refused: case: " + dir.dir() + "/")) << c.what << ": " << line.substr(0, 300);
+        EXPECT_TRUE(line.starts_with("scene refused: case: " + dir.dir() + "/"))
+            << c.what << ": " << line.substr(0, 300);
         EXPECT_TRUE(containsAll(line, c.fragments)) << c.what << ": " << line.substr(0, 400);
     }
     // The kept scene still works.
@@ -519,7 +664,8 @@ TEST(SceneLoaderRefuses, RefusedSceneLeavesTheCameraAlone) {
     Engine e;
     SceneLoader loader(testRegistry(), "unused");
     e.camera().halfHeight = 5;
-    Outcome r = buildText(e, loader, R"({"camera": {"halfHeight": 9}, "nodes": [{"tag": "nameless"}]})");
+    Outcome r =
+        buildText(e, loader, R"({"camera": {"halfHeight": 9}, "nodes": [{"tag": "nameless"}]})");
     EXPECT_FALSE(r.built);
     EXPECT_EQ(e.camera().halfHeight, 5.0f);
 }
@@ -530,7 +676,8 @@ TEST(SceneLoaderRefuses, MissingFileNamesThePath) {
     SceneLoader loader(testRegistry(), dir.dir());
     loader.install(e);
     EXPECT_FALSE(e.loadSceneNow("absent"));
-    EXPECT_TRUE(e.log().containsError("scene refused: absent: " + dir.dir() + "/absent.json: cannot open"));
+    EXPECT_TRUE(
+        e.log().containsError("scene refused: absent: " + dir.dir() + "/absent.json: cannot open"));
 }
 
 // --- the shipped scenes ---
@@ -542,7 +689,8 @@ TEST(SceneLoaderAssets, EveryShippedSceneLoadsWithTheRealRegistries) {
     const fs::path folder = fs::path(KK_SOURCE_DIR) / "assets" / "scenes";
     std::vector<fs::path> files;
     for (auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << "no scene files under " << folder;
     for (const fs::path& file : files) {
         Engine e;
@@ -575,11 +723,13 @@ TEST(SceneLoaderFuzz, MutatedDemoSceneNeverCrashes) {
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (int i = 0; i < 200; ++i) {
         std::string m = demo;
-        for (int flips = 1 + i % 3; flips > 0; --flips) m[next() % m.size()] ^= static_cast<char>(1u << (next() % 8));
+        for (int flips = 1 + i % 3; flips > 0; --flips)
+            m[next() % m.size()] ^= static_cast<char>(1u << (next() % 8));
         mutants.push_back(m);
     }
     size_t bracket = 0;
-    for (size_t k = 0; (bracket = demo.find_first_of("[]{}", bracket)) != std::string::npos; ++k, ++bracket)
+    for (size_t k = 0; (bracket = demo.find_first_of("[]{}", bracket)) != std::string::npos;
+         ++k, ++bracket)
         if (k % 2 == 0) mutants.push_back(demo.substr(0, bracket) + demo.substr(bracket + 1));
 
     Engine e;

@@ -9,7 +9,7 @@
 namespace kk {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRef sprite;
     Rgba color;
     Vec2 size{1, 1};  // world units
@@ -19,11 +19,11 @@ public:
 
 /// A particle emitter whose look is scene data. Stop ends emission; live particles fade out.
 class ParticleEffect : public Component {
-public:
+  public:
     struct Settings {
-        float rate = 20;       // particles per second while playing
-        int burst = 0;         // particles emitted at once on play
-        float duration = 1;    // seconds of emission; <= 0 emits until stopped
+        float rate = 20;     // particles per second while playing
+        int burst = 0;       // particles emitted at once on play
+        float duration = 1;  // seconds of emission; <= 0 emits until stopped
         bool loop = false;
         float lifetime = 1;
         float speed = 2;
@@ -55,7 +55,7 @@ public:
     void update() override;
     static const ComponentType& type();
 
-private:
+  private:
     void emit(int n);
     std::vector<Particle> particles_;
     bool playing_ = false;

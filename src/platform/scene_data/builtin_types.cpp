@@ -10,7 +10,8 @@
 namespace kk {
 
 const ComponentType& Canvas::type() {
-    static const ComponentType t = TypeBuilder<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder).build();
+    static const ComponentType t =
+        TypeBuilder<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder).build();
     return t;
 }
 
@@ -24,7 +25,8 @@ const ComponentType& UiImage::type() {
 }
 
 const ComponentType& Button::type() {
-    static const ComponentType t = TypeBuilder<Button>("Button").field("interactable", &Button::interactable).build();
+    static const ComponentType t =
+        TypeBuilder<Button>("Button").field("interactable", &Button::interactable).build();
     return t;
 }
 
@@ -88,9 +90,10 @@ const ComponentType& SoundChannel::type() {
 }
 
 void registerPlatformComponents(ComponentRegistry& r) {
-    for (const ComponentType* t : {&Canvas::type(), &UiImage::type(), &Button::type(), &BoxCollider::type(),
-                                   &SpriteRenderer::type(), &ParticleEffect::type(), &SoundChannel::type(),
-                                   &FrameAnimation::type(), &SpriteCutouts::type()})
+    for (const ComponentType* t :
+         {&Canvas::type(), &UiImage::type(), &Button::type(), &BoxCollider::type(),
+          &SpriteRenderer::type(), &ParticleEffect::type(), &SoundChannel::type(),
+          &FrameAnimation::type(), &SpriteCutouts::type()})
         r.add(*t);
 }
 

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
@@ -140,7 +139,8 @@ struct FieldCodec<LayerMask> {
         if (!j.is_array()) return "expected a list of layer numbers";
         LayerMask m;
         for (auto& v : j) {
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31) return "layer outside 0..31";
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+                return "layer outside 0..31";
             m.bits |= layerBit(static_cast<int>(v.get<int64_t>()));
         }
         out = m;
@@ -161,7 +161,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             names += (names.empty() ? "" : ", ") + std::string(name);
         }
         // Only short scalars are quoted back: a list or a long text would swamp the error.
-        std::string shown = j.is_primitive() ? j.dump() : std::string(j.is_array() ? "a list" : "an object");
+        std::string shown =
+            j.is_primitive() ? j.dump() : std::string(j.is_array() ? "a list" : "an object");
         if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
         return "unknown enumeration value " + shown + " (one of " + names + ")";
     }
@@ -196,7 +197,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             if (!n) return "no node \"" + path + "\"";
             T* c = n->getComponent<T>();
             if (!c) {
-                if constexpr (requires { T::type(); }) return "node \"" + path + "\" has no " + T::type().name;
+                if constexpr (requires { T::type(); })
+                    return "node \"" + path + "\" has no " + T::type().name;
                 return "node \"" + path + "\" has no component of the field's class";
             }
             out = c;
@@ -232,25 +234,28 @@ struct FieldCodec<std::vector<T>> {
 /// Lists a component class's scene-file fields and its steps.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(std::string name) {
         t_.name = std::move(name);
-        if constexpr (std::is_default_constructible_v<T>) t_.create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_default_constructible_v<T>)
+            t_.create = [] { return std::make_unique<T>(); };
     }
     template <class C, class F>
     TypeBuilder& field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        t_.fields.push_back({std::move(name), [member](Component& c, const Json& j, LoadContext& ctx) {
-                                 return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
-                             }});
+        t_.fields.push_back(
+            {std::move(name), [member](Component& c, const Json& j, LoadContext& ctx) {
+                 return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
+             }});
         return *this;
     }
     /// A field reached through an accessor (nested settings).
     template <class F>
     TypeBuilder& fieldAt(std::string name, F& (*access)(T&)) {
-        t_.fields.push_back({std::move(name), [access](Component& c, const Json& j, LoadContext& ctx) {
-                                 return FieldCodec<F>::read(access(static_cast<T&>(c)), j, ctx);
-                             }});
+        t_.fields.push_back(
+            {std::move(name), [access](Component& c, const Json& j, LoadContext& ctx) {
+                 return FieldCodec<F>::read(access(static_cast<T&>(c)), j, ctx);
+             }});
         return *this;
     }
     TypeBuilder& steps(const StepTableBase& s) {
@@ -263,7 +268,7 @@ public:
     }
     ComponentType build() { return std::move(t_); }
 
-private:
+  private:
     ComponentType t_;
 };
 

@@ -21,7 +21,7 @@ namespace {
 // beyond `maxDepth`, so absurd nesting is refused without ever being built. Counting brackets by
 // hand instead misses what the parser reads after a comment ended by '\r' or '\0'.
 class TextCheck final : public nlohmann::json_sax<Json> {
-public:
+  public:
     explicit TextCheck(int maxDepth) : maxDepth_(maxDepth) {}
     std::string error;
 
@@ -37,7 +37,8 @@ public:
     bool start_array(std::size_t) override { return enter(); }
     bool end_object() override { return --depth_, true; }
     bool end_array() override { return --depth_, true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         // "[json.exception.parse_error.101] parse error at line 2, column 1: ..." without the tag.
         std::string what = ex.what();
         if (size_t tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
@@ -47,7 +48,7 @@ public:
         return false;
     }
 
-private:
+  private:
     bool enter() {
         if (++depth_ <= maxDepth_) return true;
         error = "nesting too deep";
@@ -58,13 +59,13 @@ private:
 };
 
 class Builder {
-public:
+  public:
     Builder(Engine& e, Scene& s, const ComponentRegistry& reg, std::string file)
         : engine_(e), reg_(reg), ctx_{e, s, std::move(file), {}} {}
 
     bool run(const Json& doc, std::string& error);
 
-private:
+  private:
     struct PendingComponent {
         Ref<Component> component;
         const ComponentType* type;
@@ -87,7 +88,8 @@ private:
         errors_.push_back(e + ": " + msg);
     }
     template <class T>
-    bool read(const Json& obj, const char* key, T& out, const std::string& path, const std::string& prefix = {}) {
+    bool read(const Json& obj, const char* key, T& out, const std::string& path,
+              const std::string& prefix = {}) {
         auto it = obj.find(key);
         if (it == obj.end()) return false;
         std::string e = FieldCodec<T>::read(out, *it, ctx_);
@@ -100,7 +102,8 @@ private:
     }
     /// Remembers the node and field of references a codec left to resolve later.
     void noteDeferred(const std::string& path, const std::string& field) {
-        while (deferredWhere_.size() < ctx_.deferred.size()) deferredWhere_.push_back({path, field});
+        while (deferredWhere_.size() < ctx_.deferred.size())
+            deferredWhere_.push_back({path, field});
     }
     bool checkKeys(const Json& obj, const std::set<std::string>& allowed, const std::string& path,
                    const std::string& what) {
@@ -109,11 +112,14 @@ private:
             return false;
         }
         for (auto it = obj.begin(); it != obj.end(); ++it)
-            if (!allowed.count(it.key())) fail(path, what.empty() ? it.key() : what + "." + it.key(), "unknown key");
+            if (!allowed.count(it.key()))
+                fail(path, what.empty() ? it.key() : what + "." + it.key(), "unknown key");
         return true;
     }
-    /// `slot` is the node's place in its list ("nodes[2]", "children[0]"), for errors before it has a path.
-    void node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath, const std::string& slot);
+    /// `slot` is the node's place in its list ("nodes[2]", "children[0]"), for errors before it has
+    /// a path.
+    void node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath,
+              const std::string& slot);
     void parts(const Json& j, SceneNode& n, const std::string& path);
     void bind(const PendingBinding& b);
 
@@ -121,16 +127,18 @@ private:
     const ComponentRegistry& reg_;
     LoadContext ctx_;
     std::vector<std::string> errors_;
-    std::vector<std::pair<std::string, std::string>> deferredWhere_;  // node and field of ctx_.deferred[i]
+    std::vector<std::pair<std::string, std::string>>
+        deferredWhere_;  // node and field of ctx_.deferred[i]
     std::optional<float> cameraHalfHeight_;
     std::vector<PendingComponent> components_;
     std::vector<PendingBinding> bindings_;
     size_t nodeCount_ = 0;
 };
 
-const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "position", "euler", "scale",
-                                          "rect", "canvas", "image", "button", "collider", "sprite",
-                                          "particles", "sound", "components", "children"};
+const std::set<std::string> kNodeKeys = {
+    "name",   "tag",       "layer",  "active",     "position", "euler",
+    "scale",  "rect",      "canvas", "image",      "button",   "collider",
+    "sprite", "particles", "sound",  "components", "children"};
 
 void Builder::node(const Json& j, SceneNode* parent, int depth, const std::string& parentPath,
                    const std::string& slot) {
@@ -194,7 +202,8 @@ void Builder::node(const Json& j, SceneNode* parent, int depth, const std::strin
                 if (read(cj, "enabled", en, path, where + ".")) c->setEnabledSilently(en);
                 Component& ref = n.addComponent(std::move(c));
                 auto f = cj.find("fields");
-                components_.push_back({Ref<Component>(&ref), type, f == cj.end() ? nullptr : &*f, path, type->name});
+                components_.push_back(
+                    {Ref<Component>(&ref), type, f == cj.end() ? nullptr : &*f, path, type->name});
             }
         }
     }
@@ -222,24 +231,30 @@ void Builder::parts(const Json& j, SceneNode& n, const std::string& path) {
             }
         }
     }
-    if (auto it = j.find("canvas"); it != j.end() && checkKeys(*it, {"sortingOrder"}, path, "canvas")) {
+    if (auto it = j.find("canvas");
+        it != j.end() && checkKeys(*it, {"sortingOrder"}, path, "canvas")) {
         auto& c = n.addComponent<Canvas>();
         read(*it, "sortingOrder", c.sortingOrder, path, "canvas.");
     }
-    if (auto it = j.find("image"); it != j.end() && checkKeys(*it, {"sprite", "color", "raycastTarget"}, path, "image")) {
+    if (auto it = j.find("image");
+        it != j.end() && checkKeys(*it, {"sprite", "color", "raycastTarget"}, path, "image")) {
         auto& c = n.addComponent<UiImage>();
         read(*it, "sprite", c.sprite, path, "image.");
         read(*it, "color", c.color, path, "image.");
         read(*it, "raycastTarget", c.raycastTarget, path, "image.");
     }
-    if (auto it = j.find("sprite"); it != j.end() && checkKeys(*it, {"sprite", "color", "size", "sortingOrder"}, path, "sprite")) {
+    if (auto it = j.find("sprite");
+        it != j.end() &&
+        checkKeys(*it, {"sprite", "color", "size", "sortingOrder"}, path, "sprite")) {
         auto& c = n.addComponent<SpriteRenderer>();
         read(*it, "sprite", c.sprite, path, "sprite.");
         read(*it, "color", c.color, path, "sprite.");
         read(*it, "size", c.size, path, "sprite.");
         read(*it, "sortingOrder", c.sortingOrder, path, "sprite.");
     }
-    if (auto it = j.find("collider"); it != j.end() && checkKeys(*it, {"center", "size", "isTrigger", "enabled"}, path, "collider")) {
+    if (auto it = j.find("collider");
+        it != j.end() &&
+        checkKeys(*it, {"center", "size", "isTrigger", "enabled"}, path, "collider")) {
         auto& c = n.addComponent<BoxCollider>();
         read(*it, "center", c.center, path, "collider.");
         read(*it, "size", c.size, path, "collider.");
@@ -247,20 +262,23 @@ void Builder::parts(const Json& j, SceneNode& n, const std::string& path) {
         bool en = true;
         if (read(*it, "enabled", en, path, "collider.")) c.setEnabledSilently(en);
     }
-    if (auto it = j.find("button"); it != j.end() && checkKeys(*it, {"interactable", "onClick"}, path, "button")) {
+    if (auto it = j.find("button");
+        it != j.end() && checkKeys(*it, {"interactable", "onClick"}, path, "button")) {
         auto& b = n.addComponent<Button>();
         read(*it, "interactable", b.interactable, path, "button.");
         if (auto oc = it->find("onClick"); oc != it->end()) {
             if (!oc->is_array()) {
                 fail(path, "button.onClick", "expected a list");
             } else {
-                for (size_t i = 0; i < oc->size(); ++i) bindings_.push_back({&b, &(*oc)[i], path, static_cast<int>(i)});
+                for (size_t i = 0; i < oc->size(); ++i)
+                    bindings_.push_back({&b, &(*oc)[i], path, static_cast<int>(i)});
             }
         }
     }
     if (auto it = j.find("particles"); it != j.end()) {
         auto& p = n.addComponent<ParticleEffect>();
-        components_.push_back({Ref<Component>(&p), &ParticleEffect::type(), &*it, path, "particles"});
+        components_.push_back(
+            {Ref<Component>(&p), &ParticleEffect::type(), &*it, path, "particles"});
     }
     if (auto it = j.find("sound"); it != j.end()) {
         auto& s = n.addComponent<SoundChannel>();
@@ -291,18 +309,22 @@ void Builder::bind(const PendingBinding& b) {
     Component* tc = nullptr;
     for (auto& c : tn->components())
         if (c->typeName() == *comp) tc = c.get();
-    if (!tc) return fail(b.nodePath, where + ".component", "node \"" + *target + "\" has no " + *comp);
+    if (!tc)
+        return fail(b.nodePath, where + ".component", "node \"" + *target + "\" has no " + *comp);
     const StepTableBase* steps = tc->componentType() ? tc->componentType()->steps : nullptr;
-    if (!steps || !steps->has(*step)) return fail(b.nodePath, where + ".step", "unknown step \"" + *step + "\" of " + *comp);
+    if (!steps || !steps->has(*step))
+        return fail(b.nodePath, where + ".step", "unknown step \"" + *step + "\" of " + *comp);
     NodeRef argNode;
     const bool textStep = steps->takesText(*step);
     if (steps->takesNode(*step)) {
-        if (!arg) return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a node argument");
+        if (!arg)
+            return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a node argument");
         SceneNode* an = resolveNodePath(ctx_, *arg);
         if (!an) return fail(b.nodePath, where + ".arg", "no node \"" + *arg + "\"");
         argNode = an;
     } else if (textStep) {
-        if (!arg) return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a text argument");
+        if (!arg)
+            return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a text argument");
     } else if (arg) {
         return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" takes no argument");
     }
@@ -329,12 +351,15 @@ bool Builder::run(const Json& doc, std::string& error) {
     checkKeys(doc, {"name", "nodes", "camera"}, "", "");
     std::string sceneName;
     if (read(doc, "name", sceneName, "") && !sceneName.empty()) ctx_.scene.name = sceneName;
-    if (auto cam = doc.find("camera"); cam != doc.end() && checkKeys(*cam, {"halfHeight"}, "", "camera")) {
+    if (auto cam = doc.find("camera");
+        cam != doc.end() && checkKeys(*cam, {"halfHeight"}, "", "camera")) {
         // Applied only once the whole scene is accepted: a refused scene changes nothing.
         float h = 0;
         if (read(*cam, "halfHeight", h, "", "camera.")) {
-            if (h > 0.1f && h < 1000) cameraHalfHeight_ = h;
-            else fail("", "camera.halfHeight", "outside 0.1..1000");
+            if (h > 0.1f && h < 1000)
+                cameraHalfHeight_ = h;
+            else
+                fail("", "camera.halfHeight", "outside 0.1..1000");
         }
     }
     auto nodes = doc.find("nodes");
@@ -342,7 +367,8 @@ bool Builder::run(const Json& doc, std::string& error) {
         error = ctx_.file + ": field \"nodes\": expected a list of nodes";
         return false;
     }
-    for (size_t i = 0; i < nodes->size(); ++i) node((*nodes)[i], nullptr, 1, "", "nodes[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < nodes->size(); ++i)
+        node((*nodes)[i], nullptr, 1, "", "nodes[" + std::to_string(i) + "]");
     for (auto& pc : components_) {
         Component* c = pc.component.get();
         if (!c || !pc.fields) continue;
@@ -391,7 +417,8 @@ std::string SceneLoader::fileFor(const std::string& name) const {
     return folder_ + "/" + name + ".json";
 }
 
-bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into, std::string& error) const {
+bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into,
+                        std::string& error) const {
     std::string file = fileFor(name);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -411,8 +438,8 @@ bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into, st
     return buildFromText(engine, text, file, into, error);
 }
 
-bool SceneLoader::buildFromText(Engine& engine, const std::string& text, const std::string& file, Scene& into,
-                                std::string& error) const {
+bool SceneLoader::buildFromText(Engine& engine, const std::string& text, const std::string& file,
+                                Scene& into, std::string& error) const {
     // The parser takes a zero byte for the end of the text and would ignore whatever follows it.
     if (size_t zero = text.find('\0'); zero != std::string::npos) {
         error = file + ": malformed JSON: a zero byte at offset " + std::to_string(zero);
@@ -434,9 +461,8 @@ bool SceneLoader::buildFromText(Engine& engine, const std::string& text, const s
 }
 
 void SceneLoader::install(Engine& engine) const {
-    engine.setSceneSource([this](Engine& e, const std::string& name, Scene& into, std::string& err) {
-        return build(e, name, into, err);
-    });
+    engine.setSceneSource([this](Engine& e, const std::string& name, Scene& into,
+                                 std::string& err) { return build(e, name, into, err); });
 }
 
 }  // namespace kk
