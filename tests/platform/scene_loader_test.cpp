@@ -532,6 +532,23 @@ std::vector<BadCase> badCases() {
         {"layer below 0",
          nodeScene(R"({"name": "a", "layer": -1})"),
          {R"(case.json: node "a": field "layer": layer outside 0..31)"}},
+        // particle effects no larger than a phone can draw
+        {"particle limit of a billion",
+         nodeScene(R"({"name": "fx", "particles": {"maxParticles": 1000000000}})"),
+         {R"(case.json: node "fx": field "particles.maxParticles": outside 0..4096)"}},
+        {"particle burst above the limit",
+         nodeScene(R"({"name": "fx", "particles": {"burst": 4097}})"),
+         {R"(case.json: node "fx": field "particles.burst": outside 0..4096)"}},
+        {"particle rate above the limit",
+         nodeScene(R"({"name": "fx", "particles": {"rate": 1000000}})"),
+         {R"(case.json: node "fx": field "particles.rate": outside 0..4096)"}},
+        {"negative particle rate",
+         nodeScene(R"({"name": "fx", "particles": {"rate": -1}})"),
+         {R"(case.json: node "fx": field "particles.rate": outside 0..4096)"}},
+        {"particle limit as a component field",
+         nodeScene(
+             R"({"name": "fx", "components": [{"type": "ParticleEffect", "fields": {"maxParticles": 5000}}]})"),
+         {R"(case.json: node "fx": field "ParticleEffect.maxParticles": outside 0..4096)"}},
         {"colour channel above 1",
          gadgetScene(R"("tint": [1.5, 0, 0])"),
          {M + R"(tint": colour channel outside 0..1)"}},
@@ -658,6 +675,20 @@ TEST(SceneLoaderRefuses, EngineKeepsItsCurrentSceneAndLogsTheReason) {
     // The kept scene still works.
     componentOf<Button>(e, "ui/go").click();
     EXPECT_EQ(g->pings, 1);
+}
+
+TEST(SceneLoader, ParticleEffectsUpToTheLimitLoad) {
+    Engine e;
+    SceneLoader loader(testRegistry(), "unused");
+    Outcome r = buildText(
+        e, loader,
+        nodeScene(
+            R"({"name": "fx", "particles": {"maxParticles": 4096, "burst": 4096, "rate": 4096}})"));
+    ASSERT_TRUE(r.built) << r.error;
+    auto& fx = componentOf<ParticleEffect>(e, "fx");
+    EXPECT_EQ(fx.settings.maxParticles, ParticleEffect::kMaxParticles);
+    EXPECT_EQ(fx.settings.burst, ParticleEffect::kMaxParticles);
+    EXPECT_EQ(fx.settings.rate, ParticleEffect::kMaxRate);
 }
 
 TEST(SceneLoaderRefuses, RefusedSceneLeavesTheCameraAlone) {

@@ -20,6 +20,13 @@ class SpriteRenderer : public Component {
 /// A particle emitter whose look is scene data. Stop ends emission; live particles fade out.
 class ParticleEffect : public Component {
   public:
+    /// The most particles one effect may keep, and emit in one burst, from a scene file: a
+    /// phone draws a few thousand small sprites a frame, not more.
+    static constexpr int kMaxParticles = 4096;
+    /// The highest emission rate (particles per second) a scene file may ask for: a second of
+    /// emission then fills at most the largest effect.
+    static constexpr float kMaxRate = 4096;
+
     struct Settings {
         float rate = 20;     // particles per second while playing
         int burst = 0;       // particles emitted at once on play

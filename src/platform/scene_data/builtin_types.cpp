@@ -58,25 +58,27 @@ using PS = ParticleEffect::Settings;
 }  // namespace
 
 const ComponentType& ParticleEffect::type() {
-    static const ComponentType t = TypeBuilder<ParticleEffect>("ParticleEffect")
-                                       .field("playOnAwake", &ParticleEffect::playOnAwake)
-                                       .fieldAt("rate", &settingsField<&PS::rate>)
-                                       .fieldAt("burst", &settingsField<&PS::burst>)
-                                       .fieldAt("duration", &settingsField<&PS::duration>)
-                                       .fieldAt("loop", &settingsField<&PS::loop>)
-                                       .fieldAt("lifetime", &settingsField<&PS::lifetime>)
-                                       .fieldAt("speed", &settingsField<&PS::speed>)
-                                       .fieldAt("spread", &settingsField<&PS::spreadDegrees>)
-                                       .fieldAt("direction", &settingsField<&PS::directionDegrees>)
-                                       .fieldAt("gravity", &settingsField<&PS::gravity>)
-                                       .fieldAt("startSize", &settingsField<&PS::startSize>)
-                                       .fieldAt("endSize", &settingsField<&PS::endSize>)
-                                       .fieldAt("startColor", &settingsField<&PS::startColor>)
-                                       .fieldAt("endColor", &settingsField<&PS::endColor>)
-                                       .fieldAt("sprite", &settingsField<&PS::sprite>)
-                                       .fieldAt("sortingOrder", &settingsField<&PS::sortingOrder>)
-                                       .fieldAt("maxParticles", &settingsField<&PS::maxParticles>)
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<ParticleEffect>("ParticleEffect")
+            .field("playOnAwake", &ParticleEffect::playOnAwake)
+            .fieldAt("rate", &settingsField<&PS::rate>, 0.0f, ParticleEffect::kMaxRate)
+            .fieldAt("burst", &settingsField<&PS::burst>, 0, ParticleEffect::kMaxParticles)
+            .fieldAt("duration", &settingsField<&PS::duration>)
+            .fieldAt("loop", &settingsField<&PS::loop>)
+            .fieldAt("lifetime", &settingsField<&PS::lifetime>)
+            .fieldAt("speed", &settingsField<&PS::speed>)
+            .fieldAt("spread", &settingsField<&PS::spreadDegrees>)
+            .fieldAt("direction", &settingsField<&PS::directionDegrees>)
+            .fieldAt("gravity", &settingsField<&PS::gravity>)
+            .fieldAt("startSize", &settingsField<&PS::startSize>)
+            .fieldAt("endSize", &settingsField<&PS::endSize>)
+            .fieldAt("startColor", &settingsField<&PS::startColor>)
+            .fieldAt("endColor", &settingsField<&PS::endColor>)
+            .fieldAt("sprite", &settingsField<&PS::sprite>)
+            .fieldAt("sortingOrder", &settingsField<&PS::sortingOrder>)
+            .fieldAt("maxParticles", &settingsField<&PS::maxParticles>, 0,
+                     ParticleEffect::kMaxParticles)
+            .build();
     return t;
 }
 

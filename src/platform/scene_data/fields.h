@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -231,6 +232,14 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+/// A range bound as written in errors: "4096", "0.5".
+template <class F>
+std::string rangeText(F v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
 /// Lists a component class's scene-file fields and its steps.
 template <class T>
 class TypeBuilder {
@@ -255,6 +264,21 @@ class TypeBuilder {
         t_.fields.push_back(
             {std::move(name), [access](Component& c, const Json& j, LoadContext& ctx) {
                  return FieldCodec<F>::read(access(static_cast<T&>(c)), j, ctx);
+             }});
+        return *this;
+    }
+    /// As above, refusing a value outside `lo`..`hi` (both included).
+    template <class F>
+    TypeBuilder& fieldAt(std::string name, F& (*access)(T&), F lo, F hi) {
+        static_assert(std::is_arithmetic_v<F>);
+        t_.fields.push_back(
+            {std::move(name), [access, lo, hi](Component& c, const Json& j, LoadContext& ctx) {
+                 F v{};
+                 std::string e = FieldCodec<F>::read(v, j, ctx);
+                 if (!e.empty()) return e;
+                 if (v < lo || v > hi) return "outside " + rangeText(lo) + ".." + rangeText(hi);
+                 access(static_cast<T&>(c)) = v;
+                 return e;
              }});
         return *this;
     }
