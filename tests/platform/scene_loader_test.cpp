@@ -372,6 +372,17 @@ std::vector<BadCase> badCases() {
         {"scene name not a string",
          R"({"name": 3, "nodes": []})",
          {R"(case.json: field "name": expected a string)"}},
+        // a key given twice would silently keep only its last value
+        {"camera twice",
+         R"({"camera": {"halfHeight": 0}, "nodes": [], "camera": {"halfHeight": 5}})",
+         {R"(case.json: duplicate key "camera")"}},
+        {"node key twice",
+         nodeScene(R"({"name": "a"}, {"name": "b", "position": [1, 1], "position": [2, 2]})"),
+         {R"(case.json: duplicate key "position" in nodes[1])"}},
+        {"field twice in a component",
+         nodeScene(
+             R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Gadget", "fields": {"speed": 1, "speed": 2}}]}]})"),
+         {R"(case.json: duplicate key "speed" in nodes[0].children[0].components[0].fields)"}},
         {"unknown top-level key",
          R"({"nodes": [], "lights": []})",
          {R"(case.json: field "lights": unknown key)"}},

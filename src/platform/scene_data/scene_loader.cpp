@@ -17,26 +17,35 @@ namespace kk {
 namespace {
 
 // Checks the text before a tree is built from it: the parser's own event reader (which never
-// recurses) stops at the first syntax error, whose line and column it reports, and at nesting
-// beyond `maxDepth`, so absurd nesting is refused without ever being built. Counting brackets by
-// hand instead misses what the parser reads after a comment ended by '\r' or '\0'.
+// recurses) stops at the first syntax error, whose line and column it reports, at nesting
+// beyond `maxDepth`, so absurd nesting is refused without ever being built, and at a key given
+// twice in one object, which the tree would silently collapse to its last value. Counting
+// brackets by hand instead misses what the parser reads after a comment ended by '\r' or '\0'.
 class TextCheck final : public nlohmann::json_sax<Json> {
   public:
     explicit TextCheck(int maxDepth) : maxDepth_(maxDepth) {}
     std::string error;
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool start_object(std::size_t) override { return enter(); }
-    bool start_array(std::size_t) override { return enter(); }
-    bool end_object() override { return --depth_, true; }
-    bool end_array() override { return --depth_, true; }
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool key(string_t& k) override {
+        Level& l = levels_.back();
+        if (!l.keys.insert(k).second) {
+            error = "duplicate key \"" + clip(k) + "\"" + (where().empty() ? "" : " in " + where());
+            return false;
+        }
+        l.key = k;
+        return true;
+    }
+    bool start_object(std::size_t) override { return enter(true); }
+    bool start_array(std::size_t) override { return enter(false); }
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override {
         // "[json.exception.parse_error.101] parse error at line 2, column 1: ..." without the tag.
@@ -49,13 +58,49 @@ class TextCheck final : public nlohmann::json_sax<Json> {
     }
 
   private:
-    bool enter() {
-        if (++depth_ <= maxDepth_) return true;
-        error = "nesting too deep";
-        return false;
+    // One open object or list: the keys seen so far, or the index of the next item.
+    struct Level {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        size_t index = 0;
+    };
+
+    static std::string clip(const std::string& s) {
+        return s.size() > 60 ? s.substr(0, 60) + "..." : s;
+    }
+    // Where the current object is, as "nodes[2].children[0]", for the duplicate's error.
+    std::string where() const {
+        std::string out;
+        for (size_t i = 0; i + 1 < levels_.size(); ++i) {
+            const Level& l = levels_[i];
+            if (l.object)
+                out += (out.empty() ? "" : ".") + clip(l.key);
+            else
+                out += "[" + std::to_string(l.index) + "]";
+        }
+        return out;
+    }
+    bool value() {
+        if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+        return true;
+    }
+    bool enter(bool object) {
+        if (++depth_ > maxDepth_) {
+            error = "nesting too deep";
+            return false;
+        }
+        levels_.push_back({object, {}, {}, 0});
+        return true;
+    }
+    bool leave() {
+        --depth_;
+        levels_.pop_back();
+        return value();
     }
     int depth_ = 0;
     int maxDepth_;
+    std::vector<Level> levels_;
 };
 
 class Builder {
