@@ -1,7 +1,8 @@
 // The object model and the frame loop: lifecycle order, frame phases, destroys, handles.
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/camera.h"
@@ -58,7 +59,8 @@ TEST(EngineLifecycle, DisableEnableAndStartOnlyOnce) {
     e.runFrames(1);
     n.setActive(true);
     e.runFrames(1);
-    EXPECT_EQ(j, (Journal{"p:awake", "p:enable", "p:start", "p:update", "p:disable", "p:enable", "p:update"}));
+    EXPECT_EQ(j, (Journal{"p:awake", "p:enable", "p:start", "p:update", "p:disable", "p:enable",
+                          "p:update"}));
     EXPECT_EQ(p.updates, 2);
 }
 
@@ -81,14 +83,16 @@ TEST(EngineFrame, PhasesRunInTheirFixedOrder) {
     w.j = &j;
     w.startRoutine(w.r());
     SceneNode& t = e.createNode("t");
-    e.tweens().get(e.tweens().moveTo(&t, {1, 0, 0}, 0.0f))->onCompleteDo([&] { j.push_back("tween"); });
+    e.tweens().get(e.tweens().moveTo(&t, {1, 0, 0}, 0.0f))->onCompleteDo([&] {
+        j.push_back("tween");
+    });
     SceneNode& doomed = e.createNode("doomed");
     doomed.addComponent<Probe>(&j, "d");
     e.destroy(doomed);
     j.clear();
     e.runFrames(1);
-    EXPECT_EQ(j, (Journal{"phase1", "phase2", "phase3", "p:update", "phase4", "p:Step@2", "routine", "phase5",
-                          "tween", "phase6", "d:destroy", "phase7"}));
+    EXPECT_EQ(j, (Journal{"phase1", "phase2", "phase3", "p:update", "phase4", "p:Step@2", "routine",
+                          "phase5", "tween", "phase6", "d:destroy", "phase7"}));
 }
 
 TEST(EngineDestroy, DeferredUntilEndOfFrameAndSafeFromOwnUpdate) {
@@ -124,6 +128,79 @@ TEST(EngineDestroy, ImmediateEmptiesHandlesAtOnceButKeepsMemoryForTheCaller) {
     e.runFrames(1);
     EXPECT_TRUE(survived);
     EXPECT_EQ(parent.childCount(), 0);
+}
+
+// Tears down parts of the scene from its onDestroy, at once or at the end of the frame.
+struct Wrecker : Component {
+    struct Parts {
+        Ref<Probe> sibling;    // another component of its node
+        NodeRef child, other;  // a child of its node, a root beside it
+    };
+    Journal* j = nullptr;
+    Parts parts;
+    std::function<void(Engine&, const Parts&)> wreck;
+    void onDestroy() override {
+        j->push_back("w:destroy");
+        if (wreck) wreck(engine(), parts);
+    }
+};
+
+TEST(EngineDestroy, OnDestroyMayDestroySiblingsChildrenAndOtherNodes) {
+    using Parts = Wrecker::Parts;
+    struct Case {
+        const char* name;
+        bool wreckerFirst;
+        std::function<void(Engine&, const Parts&)> wreck;
+        bool otherDies;
+    };
+    const Case cases[] = {
+        {"sibling after it, at once", true,
+         [](Engine& e, const Parts& p) { e.destroyImmediate(*p.sibling); }, false},
+        {"sibling before it, at once", false,
+         [](Engine& e, const Parts& p) { e.destroyImmediate(*p.sibling); }, false},
+        {"sibling, at the end of the frame", true,
+         [](Engine& e, const Parts& p) { e.destroy(*p.sibling); }, false},
+        {"child, at once", true, [](Engine& e, const Parts& p) { e.destroyImmediate(*p.child); },
+         false},
+        {"another node, at once", true,
+         [](Engine& e, const Parts& p) { e.destroyImmediate(*p.other); }, true},
+        {"its own node, at once", false,
+         [](Engine& e, const Parts& p) { e.destroyImmediate(p.child->parent()->root()); }, false},
+    };
+    for (bool immediate : {true, false})
+        for (const Case& c : cases) {
+            const std::string what =
+                std::string(c.name) + (immediate ? ", node destroyed at once" : ", node destroyed");
+            Journal j;  // outlives the engine, whose teardown still notes calls
+            Engine e;
+            SceneNode& n = e.createNode("n");
+            auto addWrecker = [&] { return &n.addComponent<Wrecker>(); };
+            Wrecker* w = c.wreckerFirst ? addWrecker() : nullptr;
+            Probe& b = n.addComponent<Probe>(&j, "b");
+            if (!w) w = addWrecker();
+            SceneNode& child = e.createNode("child", &n);
+            child.addComponent<Probe>(&j, "c");
+            SceneNode& other = e.createNode("other");
+            other.addComponent<Probe>(&j, "o");
+            w->j = &j;
+            w->parts = {&b, &child, &other};
+            w->wreck = c.wreck;
+            e.runFrames(1);
+            NodeRef rn(&n), rc(&child), ro(&other);
+            j.clear();
+            if (immediate)
+                e.destroyImmediate(n);
+            else
+                e.destroy(n);
+            e.runFrames(1);
+            for (const char* id : {"w", "b", "c"})
+                EXPECT_EQ(std::count(j.begin(), j.end(), std::string(id) + ":destroy"), 1)
+                    << id << ": " << what;
+            EXPECT_EQ(std::count(j.begin(), j.end(), "o:destroy"), c.otherDies ? 1 : 0) << what;
+            EXPECT_FALSE(rn || rc) << what;
+            EXPECT_EQ(bool(ro), !c.otherDies) << what;
+            EXPECT_EQ(e.componentCount(), c.otherDies ? 0u : 1u) << what;
+        }
 }
 
 TEST(EngineRefs, ReferencesToDestroyedObjectsReadEmpty) {

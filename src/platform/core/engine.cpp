@@ -200,14 +200,26 @@ void Engine::retire(Component& c) {
 }
 
 void Engine::destroyNow(SceneNode& node) {
-    std::vector<SceneNode*> nodes;
-    auto collect = [&](auto&& self, SceneNode& n) -> void {
-        nodes.push_back(&n);
-        for (auto& ch : n.children_) self(self, *ch);
+    // Torn down from a snapshot of handles: an onDisable or onDestroy may destroy a sibling
+    // component, a child, another node or this node itself, at once.
+    const NodeRef self(&node);
+    std::vector<Ref<Component>> comps;
+    auto collectComponents = [&](auto&& rec, SceneNode& n) -> void {
+        for (auto& c : n.components_) comps.emplace_back(c.get());
+        for (auto& ch : n.children_) rec(rec, *ch);
     };
-    collect(collect, node);
-    for (SceneNode* n : nodes)
-        for (auto& c : n->components_) retire(*c);
+    collectComponents(collectComponents, node);
+    for (auto& r : comps)
+        if (Component* c = r.get()) retire(*c);
+    if (!self) return;  // destroyed at once from one of the calls above
+
+    // No calls from here on: the subtree as it now stands leaves at once.
+    std::vector<SceneNode*> nodes;
+    auto collectNodes = [&](auto&& rec, SceneNode& n) -> void {
+        nodes.push_back(&n);
+        for (auto& ch : n.children_) rec(rec, *ch);
+    };
+    collectNodes(collectNodes, node);
     for (SceneNode* n : nodes) {
         tweens_->cancelAll(n);
         for (auto& c : n->components_) {
