@@ -74,7 +74,7 @@ TEST(Autoplay, FinishesTheTestKitchenTheWayAChildWould) {
                            "tap kitchen/stoveKnob", "rub kitchen/spoon", "tap plate/bite1",
                            "tap plate/bite3"};
     for (const char* s : steps) EXPECT_TRUE(has(r.lines, s)) << s << "\n" << joined(r.lines);
-    EXPECT_EQ(r.lines.back().rfind("dish complete: testKitchen in ", 0), 0u) << r.lines.back();
+    EXPECT_EQ(r.lines.back().rfind("dish complete: test_kitchen in ", 0), 0u) << r.lines.back();
     EXPECT_LT(r.gameSeconds, 30);
 }
 

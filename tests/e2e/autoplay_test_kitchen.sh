@@ -14,5 +14,5 @@ for action in "drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/p
   grep -Eq "^autoplay: [0-9]+\.[0-9] s $action\$" <<<"$out" || fail "no line for '$action': $out"
 done
 last=$(tail -n 1 <<<"$out")
-grep -Eq '^dish complete: testKitchen in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+grep -Eq '^dish complete: test_kitchen in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
 echo "autoplay_test_kitchen: ok ($last)"

@@ -207,7 +207,7 @@ T& componentOf(Engine& e, const char* path) {
 TEST(SceneLoader, GoodSceneFillsEveryKindOfField) {
     Engine e;
     SceneLoader loader(testRegistry(), "unused");
-    Outcome r = buildText(e, loader, kGoodScene);
+    Outcome r = buildText(e, loader, kGoodScene, "fixture.json");
     ASSERT_TRUE(r.built) << r.error;
     Scene& s = e.activeScene();
     EXPECT_EQ(s.name, "fixture");
@@ -295,7 +295,7 @@ TEST(SceneLoader, GoodSceneFillsEveryKindOfField) {
 TEST(SceneLoader, ButtonBindingRunsTheBoundStepsWithTheirNodeOrTextArgument) {
     Engine e;
     SceneLoader loader(testRegistry(), "unused");
-    ASSERT_TRUE(buildText(e, loader, kGoodScene).built);
+    ASSERT_TRUE(buildText(e, loader, kGoodScene, "fixture.json").built);
     auto& button = componentOf<Button>(e, "ui/go");
     auto& g = componentOf<Gadget>(e, "machine");
     ASSERT_EQ(button.bindings.size(), 3u);
@@ -372,6 +372,12 @@ std::vector<BadCase> badCases() {
         {"scene name not a string",
          R"({"name": 3, "nodes": []})",
          {R"(case.json: field "name": expected a string)"}},
+        {"scene name other than the file's",
+         R"({"name": "other", "nodes": []})",
+         {R"(case.json: field "name": scene name "other" differs from the file's name "case")"}},
+        {"empty scene name",
+         R"({"name": "", "nodes": []})",
+         {R"(case.json: field "name": scene name "" differs from the file's name "case")"}},
         // a key given twice would silently keep only its last value
         {"camera twice",
          R"({"camera": {"halfHeight": 0}, "nodes": [], "camera": {"halfHeight": 5}})",
@@ -664,11 +670,11 @@ TEST(SceneLoaderRefuses, BadDataWithAnErrorNamingFileNodeAndField) {
 
 TEST(SceneLoaderRefuses, EngineKeepsItsCurrentSceneAndLogsTheReason) {
     TempScenes dir;
-    dir.write("good", kGoodScene);
+    dir.write("fixture", kGoodScene);
     Engine e;
     SceneLoader loader(testRegistry(), dir.dir());
     loader.install(e);
-    ASSERT_TRUE(e.loadSceneNow("good")) << e.log().lines().back().text;
+    ASSERT_TRUE(e.loadSceneNow("fixture")) << e.log().lines().back().text;
     Gadget* g = &componentOf<Gadget>(e, "machine");
     for (const BadCase& c : badCases()) {
         dir.write("case", c.text);

@@ -1,5 +1,6 @@
 #include "platform/scene_data/scene_loader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -394,8 +395,18 @@ bool Builder::run(const Json& doc, std::string& error) {
         return false;
     }
     checkKeys(doc, {"name", "nodes", "camera"}, "", "");
+    // A scene is known by its file's name; a different name inside would rename it behind the
+    // back of everything that looks it up.
     std::string sceneName;
-    if (read(doc, "name", sceneName, "") && !sceneName.empty()) ctx_.scene.name = sceneName;
+    if (read(doc, "name", sceneName, "")) {
+        const std::string fileName = std::filesystem::path(ctx_.file).stem().string();
+        if (sceneName != fileName)
+            fail("", "name",
+                 "scene name \"" + sceneName.substr(0, 60) + "\" differs from the file's name \"" +
+                     fileName + "\"");
+        else
+            ctx_.scene.name = sceneName;
+    }
     if (auto cam = doc.find("camera");
         cam != doc.end() && checkKeys(*cam, {"halfHeight"}, "", "camera")) {
         // Applied only once the whole scene is accepted: a refused scene changes nothing.
