@@ -94,6 +94,13 @@ void GernalDragAndDropManager::update() {
         // The press was routed before updates, so the event system's selection is this press's.
         SceneNode* sel = engine().eventSystem().currentSelected();
         if (sel && sel->tag == kSelectableTag) grab(*sel);
+        // Its release in the same frame (a quick tap) lets go at once, as a later one would,
+        // and the hint count starts over, as after a slow tap's frames without a target.
+        if (in.pointerReleasedThisFrame() && !in.pointerHeld())
+            if (SceneNode* e = SelectedReference.get()) {
+                release(*e);
+                handAimCounter = 0;
+            }
     } else if (in.pointerHeld()) {
         if (SceneNode* e = SelectedReference.get()) drag(*e);
     } else if (in.pointerReleasedThisFrame()) {
@@ -115,9 +122,9 @@ void GernalDragAndDropManager::hintTimer() {
 }
 
 void GernalDragAndDropManager::grab(SceneNode& element) {
-    // An element still held (after a press and release in one frame, or a release and a new
-    // press in one frame) is let go first: otherwise its controller would stay armed for an
-    // element it no longer holds, and a re-grab would take a mid-drag spot for its home.
+    // An element still held (its release and a new press came in one frame) is let go first:
+    // otherwise its controller would stay armed for an element it no longer holds, and a
+    // re-grab would take a mid-drag spot for its home.
     if (SceneNode* held = SelectedReference.get()) release(*held);
     SelectedReference = &element;
     initialPos = element.worldPosition();

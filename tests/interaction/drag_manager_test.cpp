@@ -227,36 +227,54 @@ TEST(DragManagerTakeOver, AControllerOverItsTargetTakesTheElementMidDrag) {
     EXPECT_NE(tomato.worldPosition().x, -3.0f) << "not sent home";
 }
 
-TEST_F(DragManagerTest, PressAndReleaseInOneFrameKeepTheElementGrabbedUntilTheNextHeldRelease) {
-    const Vec3 home = pot.worldPosition();
-    press(home);
-    release(home);
-    frames(1);
-    EXPECT_EQ(g.SelectedReference.get(), &pot);
-    EXPECT_TRUE(controller.StartWorking);
-    frames(10);
-    EXPECT_EQ(g.SelectedReference.get(), &pot);
-    EXPECT_EQ(order(pot), 51);
-    press({0, 0, 0});  // on empty space: the held element follows this press
-    frames(1);
-    move({1, 1, 0});
-    frames(1);
-    EXPECT_NE(pot.worldPosition().x, home.x);
-    release({1, 1, 0});
-    frames(1);
-    EXPECT_FALSE(g.SelectedReference);
-    EXPECT_FALSE(controller.StartWorking);
-    expectNear(pot.worldPosition(), home, "home");
+TEST_F(DragManagerTest, APressAndReleaseInOneFrameLetGoInThatFrameAsASlowReleaseWould) {
+    // A quick tap on the element itself, and a press on it whose release lands elsewhere within
+    // the same frame: either way the element is let go at once, home and hinted again.
+    const Vec3 home = pot.worldPosition(), shadowHome = shadow.worldPosition();
+    for (Vec3 releaseAt : {home, Vec3{2, -1, 0}}) {
+        g.indicatorObject = &pot;
+        frames(130);
+        ASSERT_TRUE(hint.enabled());
+        press(home);
+        release(releaseAt);
+        frames(1);
+        EXPECT_FALSE(g.SelectedReference);
+        EXPECT_FALSE(controller.StartWorking);
+        expectNear(pot.worldPosition(), home, "element home");
+        expectNear(shadow.worldPosition(), shadowHome, "shadow home");
+        EXPECT_EQ(order(pot), 20);
+        EXPECT_EQ(order(shadow), -4);
+        EXPECT_FLOAT_EQ(shadowAlpha(), 1.0f);
+        EXPECT_FALSE(hint.enabled()) << "the grab took the hint away";
+        EXPECT_EQ(g.indicatorObject.get(), &pot);
+        frames(119);
+        EXPECT_FALSE(hint.enabled());
+        frames(1);
+        EXPECT_TRUE(hint.enabled()) << "hinted again 2 s after the release";
+        // The next press elsewhere drags nothing.
+        press({0, 0, 0});
+        frames(1);
+        move({1, 1, 0});
+        frames(3);
+        expectNear(pot.worldPosition(), home, "not dragged by a later press");
+        EXPECT_FALSE(g.SelectedReference);
+        release({1, 1, 0});
+        frames(1);
+        g.indicatorObject.reset();
+        frames(1);
+    }
 }
 
-TEST_F(DragManagerTest, GrabbingAnotherElementLetsTheStillHeldOneGo) {
+TEST_F(DragManagerTest, AReleaseAndANewPressInOneFrameLetTheHeldElementGoFirst) {
     SceneNode& salt = draggable("salt", {5, 2, 0});
     auto& saltController = salt.addComponent<FakeController>("SaltController");
     const Vec3 home = pot.worldPosition();
     press(home);
-    release(home);
     frames(1);
+    move({1, 1, 0});
+    frames(2);
     ASSERT_TRUE(controller.StartWorking);
+    release({1, 1, 0});
     press(salt.worldPosition());
     frames(1);
     EXPECT_EQ(g.SelectedReference.get(), &salt);
