@@ -41,181 +41,195 @@ const ComponentType& CholayController::type() {
 }
 
 Routine WaterAdditionController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    SceneNode* d = waterPot.get();
-    SceneNode* t = hitcollider.get();
-    CholayBhotrayManager* m = cholayBhotrayManager.get();
-    if (!d || !t || !m) co_return;
-    TweenEngine& tw = engine().tweens();
-    auto child = [&](int k) { return d->child(k); };
+    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
+}
+
+// The steps of each branch after the opening, numbered as in the recipe; the kit's pour routine
+// supplies the waits, the return and the order of the phases.
+PourRow WaterAdditionController::pourRow() {
     using RM = RecipeManager;
-
-    // 0: opening, then the branch's Place.
-    opening(*d, *t);
-    switch (liquidType) {
-        case enLiquids::Oil:
-        case enLiquids::Water:
-        case enLiquids::cholay: break;
-        case enLiquids::Vegitables:
-        case enLiquids::lalMirchi:
-        case enLiquids::haldi:
-        case enLiquids::misalaPlate: RM::sort(d, 20); break;
-        case enLiquids::CholayFinalLayer: RM::sort(d, 30); break;
-        default: co_return;
-    }
-    place(*d, *t);
-    co_await waitSeconds(1);
-    if (!(d = waterPot.get())) co_return;
-
+    auto M = [this] { return cholayBhotrayManager.get(); };
+    TweenEngine& tw = engine().tweens();
+    PourRow r;
     switch (liquidType) {
         case enLiquids::Water:
             // 1: the water pours for 5 s; the layer rises at once and grows after 2 s.
-            if (S()) S()->PlayLoop1(S()->waterPourOut);
-            RM::play(m->waterPS.get());
-            tw.moveTo(m->waterInPotLayer, RM::pos(m->waterLayerFinalPos.get()), 5);
-            if (Tween* g = tw.get(tw.scaleTo(m->waterInPotLayer, RM::kOne, 1))) g->setDelay(2);
-            tw.scaleTo(child(1), RM::kZero, 5);
-            co_await waitSeconds(5);
+            r.pour = [M, &tw](SceneNode& d) {
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                if (S()) S()->PlayLoop1(S()->waterPourOut);
+                RM::play(m->waterPS.get());
+                tw.moveTo(m->waterInPotLayer, RM::pos(m->waterLayerFinalPos.get()), 5);
+                if (Tween* g = tw.get(tw.scaleTo(m->waterInPotLayer, RM::kOne, 1))) g->setDelay(2);
+                tw.scaleTo(d.child(1), RM::kZero, 5);
+            };
+            r.pourSeconds = 5;
             // 2: back to the pouring place.
-            if (S()) S()->StopLoop1();
-            RM::sort(d, 20);
-            RM::stop(m->waterPS.get());
-            shadowRegrow(*d);
-            tw.moveTo(d, RM::pos(m->waterPosNewPos.get()), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.stopPour = [M](SceneNode&) {
+                if (S()) S()->StopLoop1();
+                if (CholayBhotrayManager* m = M()) RM::stop(m->waterPS.get());
+            };
+            r.sortOnReturn = 20;
+            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->waterPosNewPos.get()) : Vec3{}; };
             // 3: the pot waits for its tap; it can no longer be grabbed.
-            markD(*d, 3);
-            if (SceneNode* pot = m->waterPot.get()) pot->tag = "Untagged";
-            RM::arm(d, false);
-            co_return;
+            r.handOver = [this, M](SceneNode& d) {
+                markD(d, 3);
+                if (CholayBhotrayManager* m = M())
+                    if (SceneNode* pot = m->waterPot.get()) pot->tag = "Untagged";
+                RM::arm(&d, false);
+            };
+            return r;
         case enLiquids::Oil:
             // 4: oil pours and starts sizzling.
-            if (S()) {
-                S()->PlayLoop1(S()->oilPouring);
-                S()->PlayLoop3(S()->pettyBacking);
-            }
-            RM::play(m->oilPs.get());
-            tw.scaleTo(m->oilLayerInPan, RM::kOne, 3);
-            co_await waitSeconds(3.01);
+            r.pour = [M, &tw](SceneNode&) {
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                if (S()) {
+                    S()->PlayLoop1(S()->oilPouring);
+                    S()->PlayLoop3(S()->pettyBacking);
+                }
+                RM::play(m->oilPs.get());
+                tw.scaleTo(m->oilLayerInPan, RM::kOne, 3);
+            };
+            r.pourSeconds = 3.01;
             // 5: the bottle goes back to its pouring place.
-            RM::sort(d, 20);
-            if (S()) S()->StopLoop1();
-            RM::stop(m->oilPs.get());
-            shadowRegrow(*d);
-            tw.moveTo(d, RM::pos(m->oilFlaskNewPos.get()), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.stopPour = [M](SceneNode&) {
+                if (S()) S()->StopLoop1();
+                if (CholayBhotrayManager* m = M()) RM::stop(m->oilPs.get());
+            };
+            r.sortOnReturn = 20;
+            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->oilFlaskNewPos.get()) : Vec3{}; };
             // 6: its tap marker with the hand; the frying goes on.
-            markD(*d, 1);
-            RM::arm(d, false);
-            co_return;
+            r.handOver = [this](SceneNode& d) {
+                markD(d, 1);
+                RM::arm(&d, false);
+            };
+            return r;
         case enLiquids::Vegitables:
         case enLiquids::misalaPlate: {
-            bool veg = liquidType == enLiquids::Vegitables;
+            const bool veg = liquidType == enLiquids::Vegitables;
+            r.sortBeforePlace = 20;
             // 7 / 17: the pieces slide into the pan.
-            scatter(*d, RM::pos(m->vegitablesPos.get()));
-            co_await waitSeconds(0.8);
+            r.pour = [this, M](SceneNode& d) {
+                if (CholayBhotrayManager* m = M()) scatter(d, RM::pos(m->vegitablesPos.get()));
+            };
+            r.pourSeconds = 0.8;
             // 8 / 18: they become part of the pan's contents (child 0, the plate, stays).
-            reparentPieces(*d, m->beensLayerInPan.get(), veg ? 9 : 7);
-            co_await waitSeconds(0.2);
-            // 9 / 19: the plate goes home.
-            shadowRegrow(*d);
-            tw.moveTo(d, home(), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.afterPour = [this, M, veg](SceneNode& d) {
+                if (CholayBhotrayManager* m = M()) reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
+            };
+            r.afterPourSeconds = 0.2;
+            // 9 / 19: the plate goes home, keeping the 20 it was given before Place.
             // 10: the red chilli is next; 20: the stirring spoon and its hand.
-            if (veg)
-                next(m->lalMirchi.get());
-            else
-                tool(m->CuttingMachine2.get(), m->handSpoonMixing.get());
-            co_return;
+            r.handOver = [this, M, veg](SceneNode&) {
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                if (veg)
+                    next(m->lalMirchi.get());
+                else
+                    tool(m->CuttingMachine2.get(), m->handSpoonMixing.get());
+            };
+            return r;
         }
         case enLiquids::lalMirchi:
         case enLiquids::haldi: {
-            bool chilli = liquidType == enLiquids::lalMirchi;
-            ParticleEffect* ps = chilli ? m->lalMirchiPs.get() : m->haldiPs.get();
+            const bool chilli = liquidType == enLiquids::lalMirchi;
+            auto effect = [M, chilli]() -> ParticleEffect* {
+                CholayBhotrayManager* m = M();
+                return !m ? nullptr : chilli ? m->lalMirchiPs.get() : m->haldiPs.get();
+            };
+            r.sortBeforePlace = 20;
             // 11 / 14: the spice trickles for 3 s.
-            if (S()) S()->PlayLoop1(S()->flourPouring);
-            RM::play(ps);
-            co_await waitSeconds(3.01);
+            r.pour = [effect](SceneNode&) {
+                if (S()) S()->PlayLoop1(S()->flourPouring);
+                RM::play(effect());
+            };
+            r.pourSeconds = 3.01;
             // 12 / 15: back home.
-            if (S()) S()->StopLoop1();
-            RM::stop(ps);
-            shadowRegrow(*d);
-            tw.moveTo(d, home(), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.stopPour = [effect](SceneNode&) {
+                if (S()) S()->StopLoop1();
+                RM::stop(effect());
+            };
             // 13 / 16: turmeric after the chilli, the spice plate after the turmeric.
-            next(chilli ? m->haldi.get() : m->misalaPlate.get());
-            co_return;
+            r.handOver = [this, M, chilli](SceneNode&) {
+                if (CholayBhotrayManager* m = M()) next(chilli ? m->haldi.get() : m->misalaPlate.get());
+            };
+            return r;
         }
         case enLiquids::cholay:
             // 21: the soaked chickpeas fill the pan.
-            RM::play(m->cholayPS1.get());
-            tw.scaleTo(m->beensLayerInPan, RM::kOne, 3);
-            tw.scaleTo(child(1), RM::kZero, 3);
-            co_await waitSeconds(3.01);
+            r.pour = [M, &tw](SceneNode& d) {
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                RM::play(m->cholayPS1.get());
+                tw.scaleTo(m->beensLayerInPan, RM::kOne, 3);
+                tw.scaleTo(d.child(1), RM::kZero, 3);
+            };
+            r.pourSeconds = 3.01;
             // 22: the bowl goes to the table.
-            RM::sort(d, 20);
-            RM::stop(m->cholayPS1.get());
-            shadowRegrow(*d);
-            tw.moveTo(d, RM::pos(m->cholayPosOnTable.get()), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.stopPour = [M](SceneNode&) {
+                if (CholayBhotrayManager* m = M()) RM::stop(m->cholayPS1.get());
+            };
+            r.sortOnReturn = 20;
+            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->cholayPosOnTable.get()) : Vec3{}; };
             // 23: its back marker with the hand.
-            markD(*d, 5);
-            RM::sort(d, -1);
-            RM::arm(d, false);
-            co_return;
+            r.handOver = [this](SceneNode& d) {
+                markD(d, 5);
+                RM::sort(&d, -1);
+                RM::arm(&d, false);
+            };
+            return r;
         case enLiquids::CholayFinalLayer:
+            r.sortBeforePlace = 30;
             // 24: the cooked curry fills the serving bowl.
-            RM::play(m->finalCholayPs.get());
-            tw.scaleTo(m->cholayBowl.get() ? m->cholayBowl->child(0) : nullptr, RM::kOne, 3);
-            tw.scaleTo(child(1), RM::kZero, 3);
-            co_await waitSeconds(3.01);
+            r.pour = [M, &tw](SceneNode& d) {
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                RM::play(m->finalCholayPs.get());
+                tw.scaleTo(m->cholayBowl.get() ? m->cholayBowl->child(0) : nullptr, RM::kOne, 3);
+                tw.scaleTo(d.child(1), RM::kZero, 3);
+            };
+            r.pourSeconds = 3.01;
             // 25: the pan goes home.
-            RM::sort(d, 30);
-            RM::stop(m->finalCholayPs.get());
-            shadowRegrow(*d);
-            tw.moveTo(d, home(), 1);
-            tw.rotateTo(d, RM::kZero, 1);
-            co_await waitSeconds(1.01);
+            r.stopPour = [M](SceneNode&) {
+                if (CholayBhotrayManager* m = M()) RM::stop(m->finalCholayPs.get());
+            };
+            r.sortOnReturn = 30;
             // 26: on to the plate.
-            if ((m = cholayBhotrayManager.get())) m->CholayCookingCompleted();
-            co_return;
+            r.handOver = [M](SceneNode&) {
+                if (CholayBhotrayManager* m = M()) m->CholayCookingCompleted();
+            };
+            return r;
     }
+    r.openingOnly = true;
+    return r;
 }
 
-
 Routine DryPourController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
-    SceneNode* d = saltPot.get();
-    SceneNode* t = hitcollider.get();
-    CholayBhotrayManager* m = cholayBhotrayManager.get();
-    if (!d || !t || !m) co_return;
     using RM = RecipeManager;
-    // 0: opening, Place.
-    opening(*d, *t);
-    place(*d, *t);
-    co_await waitSeconds(1);
-    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
+    auto M = [this] { return cholayBhotrayManager.get(); };
+    PourRow r;
     // 1: the pour.
-    RM::play(pourEffect(*m));
-    if (S()) S()->PlayLoopEffect4(S()->flourPouring);
-    pour(*d, *m);
-    co_await waitSeconds(pourSeconds());
-    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
+    r.pour = [this, M](SceneNode& d) {
+        CholayBhotrayManager* m = M();
+        if (!m) return;
+        RM::play(pourEffect(*m));
+        if (S()) S()->PlayLoopEffect4(S()->flourPouring);
+        pour(d, *m);
+    };
+    r.pourSeconds = pourSeconds();
     // 2: home, with the shadow behind the shelf again.
-    RM::sort(d, 20);
-    RM::stop(pourEffect(*m));
-    if (S()) S()->StopLoopEffect4();
-    shadowRegrow(*d);
-    RM::sort(shadowOf(*d), -4);
-    engine().tweens().moveTo(d, home(), 1);
-    engine().tweens().rotateTo(d, RM::kZero, 1);
-    co_await waitSeconds(1.01);
-    if (!(d = saltPot.get()) || !(m = cholayBhotrayManager.get())) co_return;
+    r.stopPour = [this, M](SceneNode&) {
+        if (CholayBhotrayManager* m = M()) RM::stop(pourEffect(*m));
+        if (S()) S()->StopLoopEffect4();
+    };
+    r.sortOnReturn = 20;
+    r.shadowSortOnReturn = -4;
     // 3: the hand-over.
-    handOver(*m);
+    r.handOver = [this, M](SceneNode&) {
+        if (CholayBhotrayManager* m = M()) handOver(*m);
+    };
+    return pourRoutine(std::move(saltPot), std::move(hitcollider), std::move(r));
 }
 
 void SaltController::handOver(CholayBhotrayManager& m) {

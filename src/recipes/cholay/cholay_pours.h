@@ -29,6 +29,8 @@ public:
     enLiquids liquidType = enLiquids::Water;
 
     Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
+    /// The branch of `liquidType` as a row of the kit's pour.
+    PourRow pourRow();
     std::string_view dragControllerClass() const override { return "WaterAdditionController"; }
     static const ComponentType& type();
 

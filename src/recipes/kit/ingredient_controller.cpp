@@ -34,6 +34,31 @@ void IngredientController::update() {
     g->SelectedReference.reset();
 }
 
+Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourRow row) {
+    SceneNode* d = dragged.get();
+    SceneNode* t = target.get();
+    if (!d || !t) co_return;
+    opening(*d, *t);
+    if (row.openingOnly) co_return;
+    if (row.sortBeforePlace) RecipeManager::sort(d, *row.sortBeforePlace);
+    place(*d, *t);
+    co_await waitSeconds(1);
+    if (!(d = dragged.get())) co_return;
+    if (row.pour) row.pour(*d);
+    co_await waitSeconds(row.pourSeconds);
+    if (!(d = dragged.get())) co_return;
+    if (row.afterPour) {
+        row.afterPour(*d);
+        co_await waitSeconds(row.afterPourSeconds);
+        if (!(d = dragged.get())) co_return;
+    }
+    if (row.stopPour) row.stopPour(*d);
+    returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn, row.shadowSortOnReturn);
+    co_await waitSeconds(1.01);
+    if (!(d = dragged.get())) co_return;
+    if (row.handOver) row.handOver(*d);
+}
+
 SceneNode* IngredientController::shadowOf(SceneNode& d) const {
     auto* s = d.getComponent<ShadowScript>();
     return s ? s->respectiveShadow.get() : nullptr;
@@ -75,9 +100,11 @@ void IngredientController::shadowRegrow(SceneNode& d) {
     if (SceneNode* sh = shadowOf(d)) engine().tweens().scaleTo(sh, RecipeManager::kOne, 1.0f);
 }
 
-void IngredientController::returnTo(SceneNode& d, Vec3 homePos, std::optional<int> sortOrder) {
+void IngredientController::returnTo(SceneNode& d, Vec3 homePos, std::optional<int> sortOrder,
+                                   std::optional<int> shadowSort) {
     if (sortOrder) RecipeManager::sort(&d, *sortOrder);
     shadowRegrow(d);
+    if (shadowSort) RecipeManager::sort(shadowOf(d), *shadowSort);
     engine().tweens().moveTo(&d, homePos, 1.0f);
     engine().tweens().rotateTo(&d, RecipeManager::kZero, 1.0f);
 }

@@ -2,6 +2,7 @@
 // What every ingredient controller shares: the per-frame drop check that takes a held
 // ingredient over as soon as its pivot hangs over a target, and the building blocks of the
 // pour routines (opening, place, shadow regrow, return, hand-overs, scatter).
+#include <functional>
 #include <optional>
 
 #include "interaction/drag_controllable.h"
@@ -13,6 +14,29 @@
 namespace kk {
 
 class RecipeManager;
+
+/// One branch of a pour routine as data. The shape is the kit's: opening; Sort D (if asked) and
+/// Place, wait 1; the pour, wait; a second phase (if any), wait; the end of the pour, Sort D (if
+/// asked), Shadow regrow, back to `returnPos` (G's `initialPos` when empty) and upright over 1 s,
+/// wait 1.01; the hand-over. The hooks are the branch's own actions on D.
+struct PourRow {
+    using Action = std::function<void(SceneNode& d)>;
+    /// Ends the routine after the opening (an unknown branch).
+    bool openingOnly = false;
+    std::optional<int> sortBeforePlace;
+    Action pour;
+    double pourSeconds = 0;
+    /// A second phase after the pour (pieces handed to the pan), with its own wait.
+    Action afterPour;
+    double afterPourSeconds = 0;
+    /// Stops the pour's sounds and effects; runs just before the return.
+    Action stopPour;
+    std::optional<int> sortOnReturn;
+    /// The shadow's sorting order once it regrows (salt and chickpeas go behind the shelf).
+    std::optional<int> shadowSortOnReturn;
+    std::function<Vec3(SceneNode& d)> returnPos;
+    Action handOver;
+};
 
 class IngredientController : public Component, public DragControllable {
 public:
@@ -40,14 +64,17 @@ protected:
     /// The salt and chickpea controllers leave the shadow's sorting order alone in the opening.
     virtual bool openingSortsShadow() const { return true; }
 
+    /// Runs the pour of `row` for `dragged` dropped on `target`; ends quietly when either dies.
+    Routine pourRoutine(NodeRef dragged, NodeRef target, PourRow row);
+
     // --- building blocks of the routines ---
     /// Celebration burst at the target and a praise voice; then the shadow reset.
     void opening(SceneNode& d, SceneNode& t);
     /// D onto T, no longer tappable, tilted to T's local angles over 1 s (caller waits 1 s).
     void place(SceneNode& d, SceneNode& t);
     void shadowRegrow(SceneNode& d);
-    /// Sort D, regrow the shadow, back to `home` and upright over 1 s.
-    void returnTo(SceneNode& d, Vec3 home, std::optional<int> sortOrder);
+    /// Sort D, regrow the shadow (then sort it, if asked), back to `home` and upright over 1 s.
+    void returnTo(SceneNode& d, Vec3 home, std::optional<int> sortOrder, std::optional<int> shadowSort = {});
     /// X becomes draggable and its hint pending.
     void next(SceneNode* x);
     /// Shows D's tap marker (child k) with the hand exactly on D.
