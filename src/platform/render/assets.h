@@ -12,6 +12,10 @@ namespace kk {
 
 class Log;
 
+/// The largest width or height of a picture file the game reads. The largest it draws are the
+/// full-screen backgrounds, 2868 x 1280 pixels; 4096 is also as large a texture as phones take.
+inline constexpr int kMaxSpriteSide = 4096;
+
 /// A picture: its pixel size and, where they could be read, its RGBA pixels (row 0 at the top).
 struct SpriteAsset {
     std::string name;
@@ -19,7 +23,7 @@ struct SpriteAsset {
     int height = 0;
     std::vector<uint8_t> rgba;  // empty when the pixels are not readable
     bool placeholder = false;
-    void* texture = nullptr;    // backend texture, owned by the renderer
+    void* texture = nullptr;  // backend texture, owned by the renderer
 };
 using SpriteRef = std::shared_ptr<SpriteAsset>;
 
@@ -31,7 +35,7 @@ struct SoundClip {
 using ClipRef = std::shared_ptr<SoundClip>;
 
 class Assets {
-public:
+  public:
     explicit Assets(Log& log) : log_(log) {}
 
     using SpriteLoader = std::function<SpriteRef(const std::string& name, Log& log)>;
@@ -46,7 +50,7 @@ public:
     ClipRef clip(const std::string& name);
     void clear();
 
-private:
+  private:
     Log& log_;
     SpriteLoader spriteLoader_;
     ClipLoader clipLoader_;

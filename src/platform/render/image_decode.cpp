@@ -14,7 +14,9 @@ uint32_t be32(std::string_view b, size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
            (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
 }
-uint32_t be16(std::string_view b, size_t at) { return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]); }
+uint32_t be16(std::string_view b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]);
+}
 
 ImageHeader pngHeader(std::string_view b) {
     static constexpr char kSig[] = "\x89PNG\r\n\x1a\n";
@@ -56,6 +58,14 @@ ImageHeader jpegHeader(std::string_view b) {
     return {};
 }
 
+uint32_t le32(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) |
+           (uint32_t(uint8_t(b[at + 2])) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
+}
+uint32_t le16(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8);
+}
+
 void prepareDecoders() {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
@@ -66,6 +76,25 @@ void prepareDecoders() {
 ImageHeader readImageHeader(std::string_view bytes) {
     ImageHeader h = pngHeader(bytes);
     return h.format != ImageFormat::Unknown ? h : jpegHeader(bytes);
+}
+
+ImageHeader readBmpHeader(std::string_view b) {
+    // File header (14): "BM", sizes and the pixel offset; then the DIB header, its size first.
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return {};
+    const uint32_t dib = le32(b, 14);
+    int64_t w = 0, h = 0;
+    if (dib == 12) {  // the old core header: 16-bit sides
+        w = le16(b, 18);
+        h = le16(b, 20);
+    } else if (dib >= 40) {
+        w = int32_t(le32(b, 18));
+        h = int32_t(le32(b, 22));
+        if (h < 0) h = -h;  // rows stored top first
+    } else {
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > 0x7fffffff || h > 0x7fffffff) return {};
+    return {ImageFormat::Bmp, int(w), int(h)};
 }
 
 std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error, int maxSide) {
@@ -113,7 +142,8 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& err
     out.rgba.resize(row * size_t(s->h));
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgba.data() + row * size_t(y), static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
+        std::memcpy(out.rgba.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return out;

@@ -13,7 +13,7 @@ namespace kk {
 /// Largest width or height a downloaded picture may have.
 inline constexpr int kMaxDecodedImageSide = 2048;
 
-enum class ImageFormat { Unknown, Png, Jpeg };
+enum class ImageFormat { Unknown, Png, Jpeg, Bmp };
 
 struct ImageHeader {
     ImageFormat format = ImageFormat::Unknown;
@@ -25,6 +25,11 @@ struct ImageHeader {
 /// JPEG (start marker, then the first frame header). Unknown when the bytes are neither, the
 /// header is cut short, or a side is zero.
 ImageHeader readImageHeader(std::string_view bytes);
+
+/// Format and pixel size from a BMP file's headers (file header, then the DIB header; a
+/// top-down picture's negative height read as its size). Unknown when the bytes are not a BMP,
+/// are cut short, or a side is zero. Never returned by readImageHeader: downloads are never BMP.
+ImageHeader readBmpHeader(std::string_view bytes);
 
 struct DecodedImage {
     int width = 0;

@@ -7,18 +7,33 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/render/image_decode.h"
 
 namespace kk {
 
 namespace fs = std::filesystem;
 
+bool AssetPaths::isAssetName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
+    for (size_t start = 0;;) {
+        const size_t end = name.find('/', start);
+        const std::string_view part = std::string_view(name).substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;  // also refuses a leading '/'
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
 std::string AssetPaths::fileFor(const std::string& name) const {
-    if (!name.empty() && name[0] == '/') return name;
+    if (!isAssetName(name)) return {};
     if (!builtArtDir.empty() && name.starts_with("art/")) {
         std::string built = builtArtDir + "/" + name.substr(4);
         std::error_code ec;
@@ -64,13 +79,77 @@ void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h) {
     }
 }
 
+// Reads the whole file, if it is a regular one of at most kMaxSpriteFileBytes.
+bool readPictureBytes(const std::string& file, std::string& bytes, std::string& error) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        error = "no such file";
+        return false;
+    }
+    // A FIFO or device would block the read or never end.
+    if (!fs::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return false;
+    }
+    // Read in pieces up to the limit, so a file that grew since the check is caught too.
+    const uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kMaxSpriteFileBytes) {
+        error = "file larger than " + std::to_string(kMaxSpriteFileBytes) + " bytes";
+        return false;
+    }
+    bytes.clear();
+    if (!ec) bytes.reserve(size_t(size));
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        bytes.append(piece, size_t(in.gcount()));
+        if (bytes.size() > kMaxSpriteFileBytes) {
+            error = "file larger than " + std::to_string(kMaxSpriteFileBytes) + " bytes";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
+    std::string bytes;
+    if (!readPictureBytes(file, bytes, error)) return nullptr;
+    // The size from the header, before a decoder allocates anything for the pixels.
+    ImageHeader header = readImageHeader(bytes);
+    if (header.format == ImageFormat::Unknown) header = readBmpHeader(bytes);
+    if (header.format == ImageFormat::Unknown) {
+        error = "cannot decode: not a PNG, JPEG or BMP picture";
+        return nullptr;
+    }
+    if (header.width > kMaxSpriteSide || header.height > kMaxSpriteSide) {
+        error = "picture of " + std::to_string(header.width) + " x " +
+                std::to_string(header.height) + " pixels is larger than " +
+                std::to_string(kMaxSpriteSide) + " on a side";
+        return nullptr;
+    }
+    const char* type = header.format == ImageFormat::Png    ? "PNG"
+                       : header.format == ImageFormat::Jpeg ? "JPG"
+                                                            : "BMP";
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
     if (!raw) {
-        std::error_code ec;
-        error = fs::exists(file, ec) ? std::string("cannot decode: ") + IMG_GetError() : std::string("no such file");
+        error = std::string("cannot decode: ") + IMG_GetError();
+        return nullptr;
+    }
+    if (raw->w != header.width || raw->h != header.height) {
+        SDL_FreeSurface(raw);
+        error = "cannot decode: the picture's size differs from its header";
         return nullptr;
     }
     // Converted straight into the sprite's pixels: a large picture is not copied twice more.
@@ -82,12 +161,13 @@ SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::
     int converted = -1;
     if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
         SDL_LockSurface(raw);
-        converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_RGBA32,
-                                      sprite->rgba.data(), raw->w * 4);
+        converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, sprite->rgba.data(), raw->w * 4);
         SDL_UnlockSurface(raw);
     }
     if (converted != 0) {
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);  // palettes, colour keys
+        SDL_Surface* s =
+            SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);  // palettes, colour keys
         if (!s) {
             error = std::string("cannot convert: ") + SDL_GetError();
             SDL_FreeSurface(raw);
@@ -95,7 +175,8 @@ SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::
         }
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y)
-            std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+            std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4],
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
                         static_cast<size_t>(s->w) * 4);
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
@@ -125,6 +206,13 @@ SpriteRef makePlaceholderSprite(const std::string& name) {
 
 void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
     assets.setSpriteLoader([paths](const std::string& name, Log& log) -> SpriteRef {
+        if (!name.starts_with("art/") || !AssetPaths::isAssetName(name)) {
+            const std::string shown = name.size() > 120 ? name.substr(0, 120) + "..." : name;
+            log.error("image " + shown +
+                      ": not a picture inside art/ (a relative path without \"..\"); drawing a "
+                      "placeholder");
+            return makePlaceholderSprite(name);
+        }
         std::string file = paths.fileFor(name);
         std::string error;
         if (SpriteRef s = readSpriteFile(file, name, error)) return s;
@@ -145,7 +233,8 @@ void ClipLengths::read(const std::string& file, Log& log) {
         return;
     }
     for (auto& [k, v] : j.items())
-        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() < 3600) seconds_[k] = v.get<double>();
+        if (v.is_number() && v.get<double>() >= 0 && v.get<double>() < 3600)
+            seconds_[k] = v.get<double>();
 }
 
 double ClipLengths::lengthOf(const std::string& name) const {
@@ -164,7 +253,8 @@ void installHeadlessClipLoader(Assets& assets, const AssetPaths& paths) {
         }
         std::string file = paths.fileFor(name);
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) log.error("sound " + name + " (" + file + "): no such file; playing silence");
+        if (!fs::is_regular_file(file, ec))
+            log.error("sound " + name + " (" + file + "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
         c->lengthSeconds = lengths->lengthOf(name);

@@ -16,15 +16,26 @@ struct AssetPaths {
     std::string assetsDir;    // holds scenes/, art/ and sound/
     std::string builtArtDir;  // the rasterized art of the build; empty for none
 
+    /// True when `name` is a path inside the assets folder: relative, and every part of it a
+    /// plain name (none empty, "." or "..", no '\\'), so it cannot climb out.
+    static bool isAssetName(const std::string& name);
     /// The file for `name`: "art/..." from the built art when it exists there, otherwise (and
-    /// for every other name) below the assets folder. Absolute names are used as they are.
+    /// for every other name) below the assets folder. Empty for a name that is not an asset
+    /// name (absolute, or climbing out with ".."): nothing outside the two folders is read.
     std::string fileFor(const std::string& name) const;
 };
 
-/// Reads a picture file into a sprite with RGBA pixels, row 0 on top. The colour of each fully
-/// transparent pixel is copied from its visible neighbours, so a filtered edge shows no dark
-/// fringe (alpha is untouched, so hit tests see the picture as drawn). Null with `error` set
-/// when the file is missing or cannot be decoded.
+/// The most bytes of a picture file read: an uncompressed picture of kMaxSpriteSide on a side,
+/// with room for its headers.
+inline constexpr size_t kMaxSpriteFileBytes =
+    size_t(kMaxSpriteSide) * kMaxSpriteSide * 4 + (1 << 20);
+
+/// Reads a picture file (PNG, JPEG or BMP) into a sprite with RGBA pixels, row 0 on top. The
+/// format and size come from the file's header first: a picture wider or taller than
+/// kMaxSpriteSide, or a file that is not a regular one, is refused before any decoding. The
+/// colour of each fully transparent pixel is copied from its visible neighbours, so a filtered
+/// edge shows no dark fringe (alpha is untouched, so hit tests see the picture as drawn). Null
+/// with `error` set when the file is missing, refused or cannot be decoded.
 SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error);
 
 /// A visible magenta and white checker standing in for a missing or broken picture; flagged
@@ -32,22 +43,24 @@ SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::
 SpriteRef makePlaceholderSprite(const std::string& name);
 
 /// Installs the picture loader on `assets`: each sprite read once from `paths`, a missing or
-/// broken one logged as an error naming the file and replaced by the placeholder. Needs no
+/// broken one, or a name outside art/, logged as an error naming it and replaced by the
+/// placeholder. Needs no
 /// video device, so headless runs get real pixels for hit tests too.
 void installSpriteLoader(Assets& assets, const AssetPaths& paths);
 
 /// Clip lengths in seconds by file name below sound/, read from sound/lengths.json (written by
 /// tools/make_sounds.sh next to the sounds). A clip missing from the table lasts 1 s.
 class ClipLengths {
-public:
+  public:
     static constexpr double kDefaultSeconds = 1.0;
-    /// Reads the table; a missing or malformed file leaves it empty (and logs an error when malformed).
+    /// Reads the table; a missing or malformed file leaves it empty (and logs an error when
+    /// malformed).
     void read(const std::string& file, Log& log);
     /// Length of clip `name` ("sound/x.ogg" or "x.ogg").
     double lengthOf(const std::string& name) const;
     size_t size() const { return seconds_.size(); }
 
-private:
+  private:
     std::map<std::string, double> seconds_;
 };
 
