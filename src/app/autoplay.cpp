@@ -75,8 +75,10 @@ bool visible(Engine& e, const SceneNode& n) {
            std::fabs(p.y - c.position.y) <= c.halfHeight;
 }
 
-// The interactable button that a press at `world` would take, or nullptr.
+// The interactable button that a press at `world` would take, or nullptr (also while presses
+// are blocked, as during a stage fade).
 Button* buttonAt(Engine& e, Vec3 world) {
+    if (e.eventSystem().pressesBlocked()) return nullptr;
     UiImage* img = e.eventSystem().uiHit(e.camera().worldToScreen(world));
     if (!img) return nullptr;
     Button* b = img->node().getComponentInParent<Button>();
@@ -85,6 +87,7 @@ Button* buttonAt(Engine& e, Vec3 world) {
 
 // The collider that a press at `world` would reach (no UI element above it), or nullptr.
 BoxCollider* colliderAt(Engine& e, Vec3 world) {
+    if (e.eventSystem().pressesBlocked()) return nullptr;
     Vec2 s = e.camera().worldToScreen(world);
     if (e.eventSystem().uiHit(s)) return nullptr;
     auto hit = e.physics().raycast(e.camera().screenPointToRay(s), ~0u);
@@ -114,7 +117,8 @@ SceneNode* Autoplay::dishButton() const {
     for (Button* b : engine_.findAll<Button>()) {
         if (!b->interactable || !b->isActiveAndEnabled() || !visible(engine_, b->node())) continue;
         for (const auto& binding : b->bindings)
-            if (binding.arg == opt_.dish && buttonAt(engine_, b->node().worldPosition()) == b) return &b->node();
+            if (binding.arg == opt_.dish && buttonAt(engine_, b->node().worldPosition()) == b)
+                return &b->node();
     }
     return nullptr;
 }
@@ -293,6 +297,7 @@ std::string Autoplay::describeScreen() const {
                                                ? ""
                                                : " (it has no hint pointer)"));
     list("drag manager's pending hint", pending);
+    if (e.eventSystem().pressesBlocked()) out += "  presses: blocked\n";
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
@@ -332,7 +337,8 @@ void Autoplay::beforeFrame(double dt) {
     }
     if (journey_ && dishDone_) {
         if (engine_.activeSceneName() == "0MainScene") {
-            print_("back in menu: 0MainScene at " + fmt("%.1f", engine_.clock().time()) + " s game time");
+            print_("back in menu: 0MainScene at " + fmt("%.1f", engine_.clock().time()) +
+                   " s game time");
             finished_ = true;
             exitCode_ = 0;
             return;
@@ -362,7 +368,8 @@ void Autoplay::beforeFrame(double dt) {
     }
     std::optional<Action> a = findAction();
     if (!a && journey_ && !dishDone_)
-        if (SceneNode* dish = dishButton()) a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
+        if (SceneNode* dish = dishButton())
+            a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
     if (!a) {
         lookIn_ = kLookSeconds;
         idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
@@ -396,7 +403,7 @@ void printLine(const std::string& s) {
 
 // Runs the player once per frame from inside the frame loop; its events reach the next frame.
 class AutoplayDriver : public Component {
-public:
+  public:
     explicit AutoplayDriver(AutoplayOptions opt) : opt_(opt) {}
     void awake() override { player_.emplace(engine(), printLine, opt_); }
     void update() override {
@@ -405,13 +412,14 @@ public:
         if (player_->finished()) engine().requestQuit(player_->exitCode());
     }
 
-private:
+  private:
     AutoplayOptions opt_;
     std::optional<Autoplay> player_;
 };
 }  // namespace
 
-void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
+void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds,
+                           const std::string& dish) {
     SceneNode& n = engine.createNode("autoplay");
     engine.dontDestroyOnLoad(n);
     n.addComponent<AutoplayDriver>(optionsFor(maxSeconds, dish));

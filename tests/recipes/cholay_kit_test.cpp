@@ -2,12 +2,15 @@
 // spoon, on a small hand-built Cholay kitchen.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frame_animation.h"
 #include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 #include "recipes/cholay/cholay_bhotray_manager.h"
@@ -32,7 +35,8 @@ struct Kitchen : ::testing::Test {
         return n;
     }
     // A tappable picture: canvas, image and button.
-    SceneNode& button(const std::string& name, Vec3 pos = {}, SceneNode* parent = nullptr, bool interactable = true) {
+    SceneNode& button(const std::string& name, Vec3 pos = {}, SceneNode* parent = nullptr,
+                      bool interactable = true) {
         SceneNode& n = node(name, pos, parent);
         n.rect().size = {1, 1};
         n.addComponent<Canvas>();
@@ -41,13 +45,15 @@ struct Kitchen : ::testing::Test {
         return n;
     }
     // A draggable with a hint pointer (child 0) and `children` more children.
-    SceneNode& draggable(const std::string& name, Vec3 pos, int children, SceneNode* parent = nullptr) {
+    SceneNode& draggable(const std::string& name, Vec3 pos, int children,
+                         SceneNode* parent = nullptr) {
         SceneNode& n = button(name, pos, parent, false);
         n.tag = "SelectAble";
         SceneNode& pointer = node("hint", pos, &n);
         pointer.setActive(false);
         n.addComponent<IndicatorManager>().setEnabled(false);
-        for (int i = 1; i <= children; ++i) node("child" + std::to_string(i), pos, &n).setActive(i == 1);
+        for (int i = 1; i <= children; ++i)
+            node("child" + std::to_string(i), pos, &n).setActive(i == 1);
         return n;
     }
     SceneNode& target(const std::string& name, Vec3 pos, float angle) {
@@ -161,7 +167,8 @@ TEST_F(Kitchen, WaterPotLiftsFromItsRestPlaceAndReturnsFromAnywhereElse) {
     m->waterPostClicked();
     frames(1.02);
     expectNear(pot.worldPosition(), rest.worldPosition());
-    EXPECT_TRUE(m->potLed->child(0)->activeSelf()) << "EnableWaterPotLedAgain shows the lid's marker";
+    EXPECT_TRUE(m->potLed->child(0)->activeSelf())
+        << "EnableWaterPotLedAgain shows the lid's marker";
 }
 
 TEST_F(Kitchen, OilBottleTogglesBetweenShelfAndPouringPlace) {
@@ -182,7 +189,8 @@ TEST_F(Kitchen, OilBottleTogglesBetweenShelfAndPouringPlace) {
     EXPECT_TRUE(bottle.getComponent<Button>()->interactable);
     EXPECT_EQ(drag.indicatorObject.get(), &bottle);
     m->OilFlaskClicked();
-    EXPECT_TRUE(bowl.child(4)->getComponent<Button>()->interactable) << "the bowl's tap child is next";
+    EXPECT_TRUE(bowl.child(4)->getComponent<Button>()->interactable)
+        << "the bowl's tap child is next";
     frames(1.0);
     expectNear(bottle.worldPosition(), rest.worldPosition());
     expectNear(bottle.localScale(), RecipeManager::kOne);
@@ -260,6 +268,88 @@ TEST_F(Kitchen, BowlGoesToTheShelfAtHalfSizeThenToTheTableAtFullSize) {
 
 // --- the drop check and the pours ---
 
+// Counts the presses that reach its collider.
+struct PressCounter : Component {
+    int presses = 0;
+    void onPointerDown(const PointerEvent&) override { ++presses; }
+};
+
+TEST_F(Kitchen, NoPressReachesAButtonAColliderOrADraggableWhileAStageFades) {
+    int clicks = 0;
+    SceneNode& knob = button("knob", {-4, 2, 0});
+    knob.getComponent<Button>()->addListener([&] { ++clicks; });
+    SceneNode& spot = node("spot", {0, 2, 0});
+    spot.addComponent<BoxCollider>();
+    auto& spotPresses = spot.addComponent<PressCounter>();
+    SceneNode& salt = draggable("salt", {4, 2, 0}, 0);
+    salt.getComponent<Button>()->interactable = true;
+    SceneNode& stage = node("stage");
+    stage.setActive(false);
+    e.runFrames(1);
+    auto press = [&](Vec3 w) { e.input().queue({InputEvent::PointerDown, screen(w)}); };
+    auto release = [&](Vec3 w) { e.input().queue({InputEvent::PointerUp, screen(w)}); };
+    // Taps the knob and the spot, and presses and releases the salt: what each reached.
+    auto tryEach = [&] {
+        const int clicksBefore = clicks, spotBefore = spotPresses.presses;
+        tap(knob);
+        tap(spot);
+        press(salt.worldPosition());
+        e.runFrames(1);
+        const bool grabbed = drag.SelectedReference.get() == &salt;
+        release(salt.worldPosition());
+        e.runFrames(1);
+        return std::tuple{clicks - clicksBefore, spotPresses.presses - spotBefore, grabbed};
+    };
+
+    m->startRoutine(m->FadingImageEffect({&stage}, {}));
+    const uint64_t start = e.clock().frame();
+    // From the first frame, through the frame the stage shows, to the last dark frame.
+    for (uint64_t at : {0, 30, 61, 90, 116}) {
+        e.runFrames(static_cast<int>(start + at - e.clock().frame()));
+        if (at == 61) ASSERT_TRUE(stage.activeSelf()) << "the stage shows in this frame";
+        EXPECT_EQ(tryEach(), std::tuple(0, 0, false)) << at << " frames into the fade";
+    }
+    frames(0.1);
+    ASSERT_NEAR(m->fadingImage->color.a, 0.0f, 1e-4f);
+    EXPECT_EQ(tryEach(), std::tuple(1, 1, true)) << "after the fade";
+    EXPECT_FALSE(e.eventSystem().pressesBlocked());
+    // A fade dropped with its disabled manager blocks nothing more.
+    m->startRoutine(m->FadingImageEffect({}, {}));
+    frames(0.5);
+    ASSERT_TRUE(e.eventSystem().pressesBlocked());
+    m->setEnabled(false);
+    EXPECT_FALSE(e.eventSystem().pressesBlocked());
+    EXPECT_EQ(tryEach(), std::tuple(1, 1, true)) << "after a dropped fade";
+}
+
+TEST_F(Kitchen, ATomatoTapInTheFrameTheCuttingStageShowsReachesNothing) {
+    SceneNode& bowl = draggable("waterPot", {0, -2, 0}, 5);
+    m->CholayBowlNew = &bowl;
+    m->cholayPosOnShelf = &node("shelf", {5, 3, 0});
+    m->cholayPosOnTable = &node("table", {1, -2, 0});
+    m->demo1 = {&node("demo1")};
+    SceneNode& demo2 = node("demo2");
+    demo2.setActive(false);
+    m->demo2 = {&demo2};
+    m->tomato = &button("tomato", {-3, 0, 0}, &demo2);
+    m->tomato->getComponent<Button>()->addListener([&] { m->MoveTomato(); });
+    m->cuttingBoard = &node("board", {0, -1, 0}, &demo2);
+    m->cuttingKnife = &button("knife", {2, -1, 0}, &demo2, false);
+    e.runFrames(1);
+    m->PlaceCholayOnShelf();
+    while (!demo2.activeSelf()) e.runFrames(1);
+    tap(*m->tomato);
+    frames(1.0);
+    expectNear(m->tomato->worldPosition(), {-3, 0, 0});
+    EXPECT_FALSE(m->isInvoking("EnableKnife")) << "the knife step waits for its tap";
+    frames(0.2);  // the hand comes to the tomato once the stage has faded in
+    expectNear(m->hand->worldPosition(), {-2.75f, -0.25f, 0});
+    tap(*m->tomato);
+    frames(1.1);
+    EXPECT_TRUE(m->hand->activeSelf());
+    expectNear(m->hand->worldPosition(), {2.25f, -1.25f, 0});  // moved on to the knife
+}
+
 struct Pours : Kitchen {
     SceneNode* pot = nullptr;
     SceneNode* water = nullptr;
@@ -321,7 +411,9 @@ TEST_F(Pours, WaterPourTimelineAndHandOver) {
     for (int i = 0; i < 300 && drag.SelectedReference; ++i) dragTo({0, 0, 0}, 1);
     ASSERT_EQ(drag.SelectedReference.get(), nullptr);
     double t0 = e.clock().time();
-    auto at = [&](double s) { e.runFrames(static_cast<int>((t0 + s - e.clock().time()) * 60 + 0.5)); };
+    auto at = [&](double s) {
+        e.runFrames(static_cast<int>((t0 + s - e.clock().time()) * 60 + 0.5));
+    };
     // Place: onto the pot, tilting to its angle over 1 s.
     at(1.0);
     expectNear(water->worldPosition(), pot->worldPosition());
@@ -397,7 +489,8 @@ TEST_F(Stirring, CountsOneStepEverySecondFrameAndNothingWhenStill) {
     e.runFrames(30);  // pointer held still on the spoon: it rests, nothing more is counted
     EXPECT_NEAR(tool->dragCounter, afterPress, 1e-7);
     rub(40);
-    EXPECT_NEAR(tool->dragCounter, afterPress + 20 * 0.001f, 1.5e-3) << "about one step every second frame";
+    EXPECT_NEAR(tool->dragCounter, afterPress + 20 * 0.001f, 1.5e-3)
+        << "about one step every second frame";
     EXPECT_LE(std::fabs(spoon->worldPosition().x), 2.0f + 1e-4f);
 }
 
@@ -410,7 +503,8 @@ TEST_F(Stirring, CompletesOnThe200thStepActivatingTheCurryBeforeTheManagerStep) 
     }
     EXPECT_FALSE(spoon->activeSelf());
     EXPECT_GE(tool->dragCounter, 0.2f);
-    EXPECT_LT(tool->dragCounter - 0.001f, 0.2f) << "completes on the step that reaches the threshold";
+    EXPECT_LT(tool->dragCounter - 0.001f, 0.2f)
+        << "completes on the step that reaches the threshold";
     EXPECT_TRUE(m->cholayCookedFinalLayer->activeSelf());
     EXPECT_TRUE(m->pan2->activeSelf()) << "CholayCookingCompleted1 ran";
     EXPECT_FALSE(m->pan1->activeSelf());
@@ -490,7 +584,9 @@ TEST_F(HandOvers, EachPourHandsOnAfterItsLastWait) {
         {"turmeric", enLiquids::haldi, 0, 5.02,
          [](auto& m, auto& g) { return g.indicatorObject.get() == m.misalaPlate.get(); }},
         {"spice plate", enLiquids::misalaPlate, 0, 3.01,
-         [](auto& m, auto&) { return m.CuttingMachine2->activeSelf() && m.handSpoonMixing->activeSelf(); }},
+         [](auto& m, auto&) {
+             return m.CuttingMachine2->activeSelf() && m.handSpoonMixing->activeSelf();
+         }},
         {"salt", enLiquids::Water, 1, 5.01,
          [](auto& m, auto& g) { return g.indicatorObject.get() == m.cholayPlate.get(); }},
         {"chickpeas", enLiquids::Water, 2, 7.02,
@@ -500,8 +596,10 @@ TEST_F(HandOvers, EachPourHandsOnAfterItsLastWait) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         shelfX += 1.2f;  // each on its own shelf place
-        SceneNode& d = draggable(c.controller == 1 ? "salt" : c.controller == 2 ? "Pan" : "waterPot", {shelfX, -3, 0}, 9,
-                                 &node(std::string("slot_") + c.what));
+        SceneNode& d = draggable(c.controller == 1   ? "salt"
+                                 : c.controller == 2 ? "Pan"
+                                                     : "waterPot",
+                                 {shelfX, -3, 0}, 9, &node(std::string("slot_") + c.what));
         IngredientController* ctl = nullptr;
         if (c.controller == 0) {
             auto& w = d.addComponent<WaterAdditionController>();
@@ -523,10 +621,12 @@ TEST_F(HandOvers, EachPourHandsOnAfterItsLastWait) {
         double dropped = e.clock().time() - 1.0 / 60;
         while (e.clock().time() + 1e-9 < dropped + c.seconds - 1.0 / 60) {
             e.runFrames(1);
-            ASSERT_FALSE(c.handedOver(*m, drag)) << "handed over early, at " << e.clock().time() - dropped << " s";
+            ASSERT_FALSE(c.handedOver(*m, drag))
+                << "handed over early, at " << e.clock().time() - dropped << " s";
         }
         e.runFrames(2);
-        EXPECT_TRUE(c.handedOver(*m, drag)) << "not handed over by " << e.clock().time() - dropped << " s";
+        EXPECT_TRUE(c.handedOver(*m, drag))
+            << "not handed over by " << e.clock().time() - dropped << " s";
         m->cancelInvoke();
         m->CuttingMachine2->setActive(false);
         m->handSpoonMixing->setActive(false);

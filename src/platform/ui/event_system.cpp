@@ -22,6 +22,19 @@ void EventSystem::clear() {
     pressedCollider_.reset();
 }
 
+EventSystem::PressBlock EventSystem::blockPresses() {
+    std::erase_if(blocks_, [](const std::weak_ptr<const void>& b) { return b.expired(); });
+    auto block = std::make_shared<const char>('\0');
+    blocks_.push_back(block);
+    return block;
+}
+
+bool EventSystem::pressesBlocked() const {
+    for (const auto& b : blocks_)
+        if (!b.expired()) return true;
+    return false;
+}
+
 void EventSystem::processInput() {
     Input& in = engine_.input();
     in.beginFrame();
@@ -58,6 +71,10 @@ UiImage* EventSystem::uiHit(Vec2 screen) const {
 void EventSystem::pointerDown(Vec2 screen) {
     pressedButton_.reset();
     pressedCollider_.reset();
+    if (pressesBlocked()) {
+        selected_.reset();
+        return;
+    }
     if (UiImage* img = uiHit(screen)) {
         // The press goes to the nearest button at or above the image; it selects that node
         // only when the button is interactable, otherwise the selection is cleared.
@@ -86,7 +103,7 @@ void EventSystem::pointerDown(Vec2 screen) {
 void EventSystem::pointerUp(Vec2 screen) {
     if (Button* b = pressedButton_.get()) {
         pressedButton_.reset();
-        UiImage* img = uiHit(screen);
+        UiImage* img = pressesBlocked() ? nullptr : uiHit(screen);
         Button* under = img ? img->node().getComponentInParent<Button>() : nullptr;
         if (under == b && b->interactable && b->isActiveAndEnabled()) b->click();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Routes this frame's pointer events: UI first (the top-most hit-testable image by canvas sorting
 // order, then hierarchy order), then colliders where no UI element took the press.
+#include <memory>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -19,12 +20,23 @@ struct PointerEvent {
 };
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
 
     /// The node of the interactable button that took the last press, or null.
     SceneNode* currentSelected() const { return selected_.get(); }
     void setSelected(SceneNode* n) { selected_ = n; }
+
+    /// Keeps presses from reaching anything for as long as it (or a copy of it) lives.
+    using PressBlock = std::shared_ptr<const void>;
+    /// Blocks presses until the returned handle is dropped: from the next press routed, a press
+    /// reaches no UI element and no collider and clears the selection, as a press on empty
+    /// space does, and a button pressed before the block is not clicked by its release.
+    /// Releases still reach the colliders pressed before. Blocks may overlap; the handle may
+    /// outlive the event system.
+    [[nodiscard]] PressBlock blockPresses();
+    /// True while any block from blockPresses is held.
+    bool pressesBlocked() const;
 
     /// Reads this frame's input and dispatches it (phase 1 of the frame).
     void processInput();
@@ -32,7 +44,7 @@ public:
     UiImage* uiHit(Vec2 screen) const;
     void clear();
 
-private:
+  private:
     void pointerDown(Vec2 screen);
     void pointerUp(Vec2 screen);
 
@@ -40,6 +52,7 @@ private:
     NodeRef selected_;
     Ref<Button> pressedButton_;
     Ref<BoxCollider> pressedCollider_;
+    std::vector<std::weak_ptr<const void>> blocks_;
 };
 
 /// Order of drawing and hit testing: canvas sorting order, then position in the hierarchy.

@@ -15,12 +15,16 @@ void RecipeManager::sceneStart(DragManagerFrom from) {
 }
 
 Routine RecipeManager::FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj) {
+    // No tap reaches the stage behind the fade, from its first darkening to the end of the fade
+    // back: the block is held by this routine, so it also ends if the routine is dropped.
+    const EventSystem::PressBlock block = engine().eventSystem().blockPresses();
     TweenEngine& tw = engine().tweens();
     tw.value(*this, 0, 1, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
     co_await waitSeconds(1.01);
     for (auto& n : setOnObj) show(n.get());
     for (auto& n : setOffObj) hide(n.get());
     tw.value(*this, 1, 0, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
+    co_await waitSeconds(1.0);
 }
 
 void RecipeManager::tweenOnUpdateCallBack(float newValue) {

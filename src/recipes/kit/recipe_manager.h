@@ -33,7 +33,9 @@ public:
     void sceneStart(DragManagerFrom from);
 
     // --- fade between stages ---
-    /// Fades to black in 1 s, shows `setOnObj` then hides `setOffObj` at 1.01 s, fades back in 1 s.
+    /// Fades to black in 1 s, shows `setOnObj` then hides `setOffObj` at 1.01 s, fades back in 1 s
+    /// (game seconds). Presses reach nothing for the whole 2.01 s (EventSystem::blockPresses);
+    /// dropped with its manager, the routine lets them through again.
     Routine FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj);
     /// Sets the fading image to black with alpha `newValue`.
     void tweenOnUpdateCallBack(float newValue);
