@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: the default first scene gathers consent, starts both simulated ad networks and opens
 # the menu 4 s after initialising (the consent answer takes 0.5 s), whatever consent and fill say.
+# The game finds its scenes and art beside its binary, from whatever folder it is started in.
 set -u
 bin=$1
 tmp=$(mktemp -d)
@@ -8,7 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 run() { "$bin" --headless --prefs "$tmp/prefs" --log info "$@" 2>&1; }
 
-out=$(run --seconds 6) || fail "start-up run exited $?: $out"
+out=$(cd / && run --seconds 6) || fail "start-up run (from the root folder) exited $?: $out"
 [ "$(head -n1 <<<"$out")" = "scene loaded: Startup" ] || fail "did not start in Startup: $out"
 for line in "Primary ad network consent updated." "Fallback ad network: OnInitializationComplete" \
     "Interstitial ad1 loaded with response : " "Interstitial ad2 loaded with response : " \
