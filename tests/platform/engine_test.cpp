@@ -221,6 +221,53 @@ TEST(EngineRefs, ReferencesToDestroyedObjectsReadEmpty) {
     EXPECT_EQ(rn.get(), nullptr);
 }
 
+// Records what the dead-Ref handler is told, and returns so that the dereference throws.
+class DeadRefRecorder {
+  public:
+    static inline std::vector<std::string> seen;
+    DeadRefRecorder()
+        : previous_(setDeadRefHandler([](std::string_view m) { seen.emplace_back(m); })) {
+        seen.clear();
+    }
+    ~DeadRefRecorder() { setDeadRefHandler(previous_); }
+
+  private:
+    DeadRefHandler previous_;
+};
+
+TEST(EngineRefs, DereferencingADeadOrEmptyRefIsAReportedErrorThatNeverGoesThrough) {
+    DeadRefRecorder recorder;
+    Engine e;
+    SceneNode& n = e.createNode("n");
+    auto& p = n.addComponent<Probe>();
+    NodeRef rn(&n);
+    Ref<Probe> rp(&p), empty;
+    EXPECT_EQ(rn->name, "n");
+    EXPECT_EQ(&*rp, &p);
+    EXPECT_TRUE(DeadRefRecorder::seen.empty());
+    e.destroyImmediate(n);
+    EXPECT_THROW((void)rn->name, DeadRefError);
+    EXPECT_THROW((void)*rp, DeadRefError);
+    EXPECT_THROW((void)empty->updates, DeadRefError);
+    EXPECT_EQ(DeadRefRecorder::seen,
+              (std::vector<std::string>{"dereference of a dead Ref<kk::SceneNode>",
+                                        "dereference of a dead Ref<kk::test::Probe>",
+                                        "dereference of an empty Ref<kk::test::Probe>"}));
+}
+
+TEST(EngineRefsDeathTest, DeadRefIsAnAssertionInADevelopmentBuild) {
+    NodeRef r;
+    {
+        Engine e;
+        r = &e.createNode("n");
+    }
+#ifdef NDEBUG
+    EXPECT_THROW((void)r->name, DeadRefError);
+#else
+    EXPECT_DEATH((void)r->name, "error: dereference of a dead Ref<kk::SceneNode>");
+#endif
+}
+
 TEST(EngineScenes, PersistentNodesSurviveLoadsAndOthersEndWithTheirScene) {
     Journal j;  // outlives the engine, whose teardown still notes calls
     Engine e;
