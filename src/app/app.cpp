@@ -51,6 +51,7 @@ constexpr OptionDoc kOptions[] = {
     {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
     {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\""},
+    {"--components", "", "print the component classes this build registers, one a line, and exit"},
     {"--help", "", "print the options, one line each"},
 };
 
@@ -112,6 +113,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.window = true;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
+        } else if (a == "--components") {
+            out.listComponents = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {
@@ -161,6 +164,14 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     }
     if (opt.help) {
         std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (opt.listComponents) {
+        ComponentRegistry registry;
+        registerPlatformComponents(registry);
+        registerGameComponents(registry);
+        if (registerExtra) registerExtra(registry);
+        for (const std::string& n : registry.names()) std::printf("%s\n", n.c_str());
         return 0;
     }
     if (opt.autoplay && !opt.window) opt.headless = true;

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;
+    bool listComponents = false;  // --components: print the registered classes and exit
     std::string inputScript;  // --input: scripted taps, drags and back presses
     AdOptions ads;            // the simulated ad networks' settings
     bool autoplay = false;  // play by following the hints (headless)

@@ -1,7 +1,6 @@
 #include "game/registry.h"
 
 #include "ads/ads_registry.h"
-#include "game/demo/demo_spinner.h"
 #include "interaction/interaction_registry.h"
 #include "recipes/recipes_registry.h"
 #include "run/run_state.h"
@@ -10,7 +9,6 @@
 namespace kk {
 
 void registerGameComponents(ComponentRegistry& r) {
-    r.add(DemoSpinner::type());
     registerAdsComponents(r);
     registerInteractionComponents(r);
     registerRecipeComponents(r);

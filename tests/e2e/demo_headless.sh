@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The headless runner: starts in a scene, runs for game time, exits 0; bad command lines fail.
+# The headless runner: starts in a scene, runs for game time, exits 0; bad command lines fail;
+# the game registers only its own components, the test build the test-only ones too.
 set -u
 bin=$1
 src=$2
 fail() { echo "FAIL: $*"; exit 1; }
 
-out=$("$bin" --headless --scene demo --seconds 2 --log info 2>&1) || fail "demo run exited $?: $out"
-grep -qx "scene loaded: demo" <<<"$out" || fail "no 'scene loaded: demo' line: $out"
+testkit=$3
+demo="$src/tests/fixtures/demo.json"
+out=$("$testkit" --headless --scene "$demo" --seconds 2 --log info 2>&1) || fail "demo run exited $?: $out"
+grep -qxF "scene loaded: $demo" <<<"$out" || fail "no 'scene loaded: $demo' line: $out"
 grep -q "demo: spin 1" <<<"$out" || fail "the demo's timed call did not run: $out"
+
+# The game registers no test-only component; the test build adds them.
+game_classes=$("$bin" --components) || fail "--components exited $?"
+grep -qx "GernalDragAndDropManager" <<<"$game_classes" || fail "--components lists no game class: $game_classes"
+grep -E "^(DemoSpinner|TestKitchen)" <<<"$game_classes" && fail "the game registers test components"
+grep -qx "DemoSpinner" <<<"$("$testkit" --components)" || fail "the test build lacks the demo's component"
 
 help=$("$bin" --help) || fail "--help exited $?"
 for opt in --headless --scene --seconds --seed --log --help; do

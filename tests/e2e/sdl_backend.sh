@@ -2,23 +2,24 @@
 # The SDL backend end to end: a headless screenshot of the demo is a 1280x720 PNG drawn with all
 # of its art; an unwritable picture path fails; under Xvfb the window build runs and exits 0.
 set -u
-bin=$1
+bin=$3  # the game with the demo's component
+demo="$2/tests/fixtures/demo.json"
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-out=$("$bin" --headless --scene demo --seconds 1 --screenshot "$tmp/demo.png" --log error 2>&1) || fail "screenshot run exited $?: $out"
+out=$("$bin" --headless --scene "$demo" --seconds 1 --screenshot "$tmp/demo.png" --log error 2>&1) || fail "screenshot run exited $?: $out"
 [ -z "$out" ] || fail "errors in the screenshot run (missing art?): $out"
 [ "$(od -An -tx1 -N8 "$tmp/demo.png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the picture is not a PNG"
 [ "$(od -An -tx1 -j16 -N8 "$tmp/demo.png" | tr -d ' \n')" = 00000500000002d0 ] || fail "the picture is not 1280x720"
 
-"$bin" --headless --scene demo --seconds 0.1 --screenshot "$tmp/no/such/dir/x.png" >/dev/null 2>&1; rc=$?
+"$bin" --headless --scene "$demo" --seconds 0.1 --screenshot "$tmp/no/such/dir/x.png" >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 1 ] || fail "an unwritable picture exited $rc, expected 1"
 
 if command -v xvfb-run >/dev/null; then
   # Leak checks stay on for every other run; here the X11, D-Bus and Mesa libraries leave
   # allocations of their own at exit (some in modules already unloaded) that no suppression names.
-  log=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" xvfb-run -a "$bin" --scene demo --seconds 1 --log info 2>&1) ||
+  log=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" xvfb-run -a "$bin" --scene "$demo" --seconds 1 --log info 2>&1) ||
     fail "window run exited $?: $log"
   grep -q "^window open, renderer " <<<"$log" || fail "no window opened: $log"
   grep -q "^window ran " <<<"$log" || fail "the window loop did not finish: $log"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/registry.h"
+#include "testkit/testkit_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -763,7 +764,8 @@ TEST(SceneLoaderFuzz, MutatedDemoSceneNeverCrashes) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerGameComponents(registry);
-    const std::string demo = readFile(fs::path(KK_SOURCE_DIR) / "assets" / "scenes" / "demo.json");
+    registerTestComponents(registry);  // the demo's spinner
+    const std::string demo = readFile(fs::path(KK_SOURCE_DIR) / "tests" / "fixtures" / "demo.json");
     ASSERT_FALSE(demo.empty());
     std::vector<std::string> mutants;
     for (size_t n = 0; n < demo.size(); n += 11) mutants.push_back(demo.substr(0, n));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/registry.h"
+#include "testkit/testkit_registry.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_os.h"
@@ -58,8 +59,8 @@ TEST_F(DummyWindow, RunsFramesAndDrawsTheDemo) {
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
     ComponentRegistry reg;
     registerPlatformComponents(reg);
-    registerGameComponents(reg);  // the demo's own component
-    SceneLoader loader(reg, std::string(KK_SOURCE_DIR) + "/assets/scenes");
+    registerTestComponents(reg);  // the demo's own component
+    SceneLoader loader(reg, std::string(KK_SOURCE_DIR) + "/tests/fixtures");
     loader.install(e);
     ASSERT_TRUE(e.loadSceneNow("demo"));
     for (int i = 0; i < 5; ++i) window->step(1.0 / 60);

@@ -1,4 +1,4 @@
-#include "game/demo/demo_spinner.h"
+#include "testkit/demo_spinner.h"
 
 #include "platform/scene_data/fields.h"
 #include "platform/tween/tween.h"
