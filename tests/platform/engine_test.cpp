@@ -307,6 +307,32 @@ TEST(EngineScenes, RefusedSceneKeepsTheCurrentOne) {
     EXPECT_EQ(e.activeScene().roots.size(), 1u);
 }
 
+TEST(EngineScenesDeathTest, LoadingASceneNowInsideAFrameIsAnError) {
+    struct Loader : Component {
+        bool loaded = true;
+        bool sawFrame = false;
+        void update() override {
+            sawFrame = engine().inFrame();
+            loaded = engine().loadSceneNow("two");
+        }
+    };
+    Engine e;
+    useBuilder(e, [](Engine& en, Scene& s) { en.createRoot(s, "root"); });
+    ASSERT_TRUE(e.loadSceneNow("one"));
+    EXPECT_FALSE(e.inFrame());
+    Loader& loader = e.createNode("loader").addComponent<Loader>();
+#ifdef NDEBUG
+    e.runFrames(1);
+    EXPECT_TRUE(loader.sawFrame);
+    EXPECT_FALSE(loader.loaded);
+    EXPECT_TRUE(e.log().containsError("loadSceneNow(\"two\") inside a frame"));
+    EXPECT_EQ(e.activeSceneName(), "two") << "loaded at the end of the frame instead";
+#else
+    EXPECT_DEATH(e.runFrames(1), "loadSceneNow inside a frame");
+    (void)loader;
+#endif
+}
+
 TEST(EngineFind, FirstComponentOfAClassSkipsInactiveNodes) {
     Engine e;
     SceneNode& off = e.createNode("off");

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
@@ -300,6 +301,18 @@ void Engine::clearScene(Scene& scene) {
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
+    if (inFrame_) {
+        // Tearing the scene down now would free the nodes and components the frame is running.
+        log_.error("loadSceneNow(\"" + name +
+                   "\") inside a frame; loading it at the end of the frame");
+        assert(!"loadSceneNow inside a frame: use loadScene");
+        loadScene(name);
+        return false;
+    }
+    return switchScene(name);
+}
+
+bool Engine::switchScene(const std::string& name) {
     if (!sceneSource_) {
         log_.error("scene refused: " + name + ": no scene source");
         return false;
@@ -337,7 +350,7 @@ void Engine::performSceneLoad() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    loadSceneNow(name);
+    switchScene(name);
 }
 
 void Engine::applicationPause(bool paused) {
@@ -349,6 +362,12 @@ void Engine::applicationPause(bool paused) {
 }
 
 void Engine::frame(double realDelta) {
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{inFrame_, inFrame_};
+    inFrame_ = true;
     clock_.advance(realDelta);
     phase(1);
     // A component enabled late in the last frame starts before it can get a pointer event.

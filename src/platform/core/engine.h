@@ -28,10 +28,11 @@ class StoredSettings;
 class HttpClient;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
-using SceneSource = std::function<bool(Engine&, const std::string& name, Scene& into, std::string& error)>;
+using SceneSource =
+    std::function<bool(Engine&, const std::string& name, Scene& into, std::string& error)>;
 
 class Engine {
-public:
+  public:
     static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
     Engine();
@@ -95,8 +96,13 @@ public:
     /// Asks for scene `name` to replace the active scene at the end of this frame.
     void loadScene(std::string name) { pendingScene_ = std::move(name); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
-    /// Loads a scene now (outside a frame: at start-up and in tests). False if it was refused.
+    /// Loads a scene now, outside a frame: at start-up and in tests. False if it was refused.
+    /// Inside a frame it is a programming error: an assertion in a development build (NDEBUG not
+    /// defined); otherwise logged, and the scene is loaded at the end of the frame as by
+    /// loadScene, returning false.
     bool loadSceneNow(const std::string& name);
+    /// True while `frame()` runs.
+    bool inFrame() const { return inFrame_; }
 
     // --- frame loop ---
     /// One frame that lasted `realDelta` seconds. The order of its phases is fixed:
@@ -128,11 +134,12 @@ public:
     void registerComponent(Component& c);
     size_t componentCount() const { return registry_.size(); }
 
-private:
+  private:
     void runStarts();
     void runUpdates();
     void flushDestroys();
     void performSceneLoad();
+    bool switchScene(const std::string& name);
     void destroyNow(SceneNode& node);
     void destroyComponentNow(Component& c);
     void retire(Component& c);
@@ -174,6 +181,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    bool inFrame_ = false;
 };
 
 template <class T>
