@@ -64,6 +64,9 @@ Routine ServerIconAD::GetRequest(std::string uri) {
     if (engine().os().internetReachable) {
         HttpRequest req = engine().http().get(uri, kFeedLimit);
         HttpResponse res = co_await awaitResult(req);
+        // An empty body is no feed at all ("[]" is one without records).
+        if (res.ok() && res.body.find_first_not_of(" \t\r\n") == std::string::npos)
+            res.error = "empty body";
         if (res.ok()) {
             cutFeed(res.body);
             for (auto& ad : fetchedAds) startRoutine(GetTextureForAds(ad));
@@ -72,9 +75,10 @@ Routine ServerIconAD::GetRequest(std::string uri) {
         }
         // A failing server is asked again after the same growing wait as an offline device,
         // never in a tight loop.
-        engine().log().error("icon feed: request failed (" +
-                             (res.transferred ? "status " + std::to_string(res.status) : loggable(res.error)) +
-                             "), next attempt in " + std::to_string(waitTime) + " s");
+        engine().log().error(
+            "icon feed: request failed (" +
+            (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
+            "), next attempt in " + std::to_string(waitTime) + " s");
     }
     co_await waitSeconds(waitTime);
     if (waitTime < kLongestWait) ++waitTime;
@@ -95,7 +99,8 @@ void ServerIconAD::cutFeed(const std::string& body) {
         if (auto ad = IconAd::CreateIconFromJSON(text, &why))
             fetchedAds.push_back(std::move(ad));
         else
-            engine().log().error("icon feed: skipped a piece that is not an icon record (" + why + "): " + loggable(text));
+            engine().log().error("icon feed: skipped a piece that is not an icon record (" + why +
+                                 "): " + loggable(text));
     }
 }
 
@@ -103,9 +108,11 @@ Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
     HttpRequest req = engine().http().getImage(ad->image_link, kImageLimit);
     HttpResponse res = co_await awaitResult(req);
     if (!res.ok() || !res.image) {
-        engine().log().error("icon ad " + std::to_string(ad->id) + ": no picture from \"" + loggable(ad->image_link) +
-                             "\" (" + (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
-                             ")");
+        engine().log().error(
+            "icon ad " + std::to_string(ad->id) + ": no picture from \"" +
+            loggable(ad->image_link) + "\" (" +
+            (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
+            ")");
         co_return;
     }
     auto texture = std::make_shared<SpriteAsset>();

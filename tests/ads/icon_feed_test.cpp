@@ -33,7 +33,8 @@ using test::TestHttpServer;
 constexpr const char* kStore = "https://play.google.com/store/apps/details?id=";
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     return s;
 }
 
@@ -60,9 +61,11 @@ constexpr const char* kMenu = R"json({"nodes": [
   ]}
 ]})json";
 
-std::string record(int id, bool active, const std::string& bundle, const std::string& image, const std::string& hit) {
-    return "{\"id\":" + std::to_string(id) + ",\"bundle_id\":\"" + bundle + "\",\"image_url\":\"unused\",\"active\":" +
-           (active ? "true" : "false") + ",\"image_link\":\"" + image + "\",\"hit_link\":\"" + hit + "\"}";
+std::string record(int id, bool active, const std::string& bundle, const std::string& image,
+                   const std::string& hit) {
+    return "{\"id\":" + std::to_string(id) + ",\"bundle_id\":\"" + bundle +
+           "\",\"image_url\":\"unused\",\"active\":" + (active ? "true" : "false") +
+           ",\"image_link\":\"" + image + "\",\"hit_link\":\"" + hit + "\"}";
 }
 
 struct IconFeed : ::testing::Test {
@@ -77,9 +80,10 @@ struct IconFeed : ::testing::Test {
         ServerIconAD::fetchURLOverride.clear();
         registerPlatformComponents(registry);
         registerGameComponents(registry);
-        engine.setSceneSource([this](Engine& en, const std::string& name, Scene& into, std::string& err) {
-            return loader.buildFromText(en, menuText, name + ".json", into, err);
-        });
+        engine.setSceneSource(
+            [this](Engine& en, const std::string& name, Scene& into, std::string& err) {
+                return loader.buildFromText(en, menuText, name + ".json", into, err);
+            });
         server.set("/i3.png", Reply{200, test::pngImage(30, 20), "image/png"});
         server.set("/i4.png", Reply{200, test::pngImage(31, 21), "image/png"});
         server.set("/hit3", Reply{200, "ok"});
@@ -87,7 +91,9 @@ struct IconFeed : ::testing::Test {
     ~IconFeed() override { ServerIconAD::fetchURLOverride.clear(); }
 
     std::string u(const std::string& target) const { return server.url(target); }
-    void serveFeed(const std::string& body) { server.set("/feed", Reply{200, body, "application/json"}); }
+    void serveFeed(const std::string& body) {
+        server.set("/feed", Reply{200, body, "application/json"});
+    }
     std::string twoRecords() const {
         return "[" + record(3, true, "com.maker.three", u("/i3.png"), u("/hit3")) + "," +
                record(4, false, "com.maker.four", u("/i4.png"), u("/hit4")) + "]";
@@ -105,8 +111,8 @@ struct IconFeed : ::testing::Test {
     IconAdSlot& slot(const std::string& path) { return *node(path).getComponent<IconAdSlot>(); }
     bool shows(const std::string& path) {
         SceneNode& n = node(path);
-        return slot(path).showingAd && n.getComponent<UiImage>()->enabled() && n.getComponent<Button>()->enabled() &&
-               n.child(0)->activeSelf();
+        return slot(path).showingAd && n.getComponent<UiImage>()->enabled() &&
+               n.getComponent<Button>()->enabled() && n.child(0)->activeSelf();
     }
     void tap(const std::string& path) {
         Vec2 at = engine.camera().worldToScreen(node(path).worldPosition());
@@ -133,7 +139,8 @@ TEST_F(IconFeed, TwoRecordExampleShowsTheActiveOneAtTheFirstCheckAndATapOpensIts
     EXPECT_FALSE(node("canvas/menuLeft/slot3").getComponent<UiImage>()->enabled());
     EXPECT_FALSE(node("canvas/menuLeft/slot3").getComponent<Button>()->enabled());
 
-    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 120), 30) << "first check 0.5 s after activation";
+    EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 120), 30)
+        << "first check 0.5 s after activation";
     ASSERT_EQ(feed()->fetchedAds.size(), 2u);
     EXPECT_TRUE(feed()->adsFetched);
     const IconAd& three = *feed()->fetchedAds[0];
@@ -165,8 +172,8 @@ TEST_F(IconFeed, TwoRecordExampleShowsTheActiveOneAtTheFirstCheckAndATapOpensIts
 
 TEST_F(IconFeed, BodyEndingInBracketAndLineBreakKeepsEveryRecord) {
     serveFeed("[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) + "," +
-              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + "," + record(7, true, "a.d", u("/i3.png"), u("/x")) +
-              "]\n");
+              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + "," +
+              record(7, true, "a.d", u("/i3.png"), u("/x")) + "]\n");
     loadMenu();
     frames.runSeconds(1);
     ASSERT_EQ(feed()->fetchedAds.size(), 3u);
@@ -239,13 +246,22 @@ TEST_F(IconFeed, OfflineAttemptsWaitOneToTenSecondsThenTheFeedIsAskedForOnline) 
 
 // Requests whose answer is a failure follow the same growing wait; counted at the server.
 TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
+    Reply compressed{200, std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20)};
+    compressed.headers.push_back({"Content-Encoding", "gzip"});
     struct Case {
         const char* what;
         Reply reply;
+        const char* logged;  // the reason in the error line
     } cases[] = {
-        {"status 500", Reply{500, "boom"}},
-        {"redirect to a non-http scheme", test::redirectTo("ftp://127.0.0.1/feed")},
-        {"body over 64 KiB", Reply{200, std::string(70000, ' ')}},
+        {"status 500", Reply{500, "boom"}, "(status 500)"},
+        {"redirect to a non-http scheme", test::redirectTo("ftp://127.0.0.1/feed"),
+         "(refused redirect address (only http and https))"},
+        {"body over 64 KiB", Reply{200, std::string(70000, ' ')},
+         "(response larger than 65536 bytes)"},
+        {"broken status line", test::rawReply("HTTP/1.1 OK\r\n\r\n"),
+         "(the server's reply has no valid HTTP status line"},
+        {"compressed body of nothing", compressed, "(compressed reply (Content-Encoding: gzip)"},
+        {"empty body", Reply{200, "\r\n"}, "(empty body)"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,6 +293,8 @@ TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
         for (size_t i = 1; i < hitTimes.size(); ++i)
             EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], double(i) + 1.0 / 60, 1e-6) << i;
         EXPECT_GE(e.log().count("icon feed: request failed"), 7);
+        EXPECT_GE(e.log().count(std::string("icon feed: request failed ") + c.logged), 7);
+        EXPECT_EQ(e.log().count("refused address"), 0);
         // Once the server answers, the next attempt (at 36 s) takes the feed and asking stops.
         s.set("/feed", Reply{200, "[" + record(3, true, "a.b", s.url("/i"), s.url("/h")) + "]"});
         ASSERT_TRUE(f.runSeconds(20));
@@ -305,9 +323,10 @@ TEST_F(IconFeed, SlowFeedTimesOutAndIsAskedAgainAfterTheWait) {
 }
 
 TEST_F(IconFeed, InvalidPiecesAreSkippedWithAnErrorAndTheOthersLoad) {
-    serveFeed("[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) +
-              R"(,{"id":2,"active":tru},{"id":"5","active":true},{"id":6,"active":true,"hit_link":"http://x/}"},)" +
-              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + R"(, {"id":8})" + "]");
+    serveFeed(
+        "[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) +
+        R"(,{"id":2,"active":tru},{"id":"5","active":true},{"id":6,"active":true,"hit_link":"http://x/}"},)" +
+        record(4, true, "a.c", u("/i4.png"), u("/hit4")) + R"(, {"id":8})" + "]");
     loadMenu();
     frames.runSeconds(1);
     ASSERT_TRUE(feed()->adsFetched);
@@ -330,7 +349,8 @@ TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
     server.set("/away.png", test::redirectTo("file:///etc/passwd"));
     server.set("/gone.png", Reply{404, "no"});
     engine.http().timeouts.totalSeconds = 0.4;
-    const char* bad[] = {"/slow.png", "/huge.png", "/wide.png", "/page.png", "/away.png", "/gone.png"};
+    const char* bad[] = {"/slow.png", "/huge.png", "/wide.png",
+                         "/page.png", "/away.png", "/gone.png"};
     std::string body = "[" + record(3, true, "a.b", u("/i3.png"), u("/hit3"));
     for (const char* target : bad) body += "," + record(7, true, "a.c", u(target), u("/hit7"));
     body += "," + record(4, true, "a.c", "ftp://127.0.0.1/i4.png", u("/hit4")) + "]";
@@ -443,11 +463,20 @@ TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {
         std::string bundle;
         bool opens;
     } bundles[] = {
-        {"com.maker.app", true},  {"com.Maker_2.app_x", true}, {"app", true},
-        {"", false},              {"com..app", false},         {".com.app", false},
-        {"com.app.", false},      {"com.1app", false},         {"com.app&id=evil", false},
-        {"com.app/../x", false},  {"com app", false},          {"com.app\n", false},
-        {"com.äpp", false},       {"_com.app", false},
+        {"com.maker.app", true},
+        {"com.Maker_2.app_x", true},
+        {"app", true},
+        {"", false},
+        {"com..app", false},
+        {".com.app", false},
+        {"com.app.", false},
+        {"com.1app", false},
+        {"com.app&id=evil", false},
+        {"com.app/../x", false},
+        {"com app", false},
+        {"com.app\n", false},
+        {"com.äpp", false},
+        {"_com.app", false},
     };
     for (auto& c : bundles) {
         engine.log().clear();
@@ -455,13 +484,16 @@ TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {
         ad.bundle_id = c.bundle;
         ad.hit_link = server.url("/hit");
         ad.CallIcon(engine, kStore);
-        EXPECT_EQ(engine.log().contains(std::string("open url: ") + kStore + c.bundle), c.opens) << c.bundle;
+        EXPECT_EQ(engine.log().contains(std::string("open url: ") + kStore + c.bundle), c.opens)
+            << c.bundle;
         EXPECT_EQ(engine.log().containsError("refused store page"), !c.opens) << c.bundle;
     }
     frames.run(2);
-    EXPECT_EQ(server.hits("/hit"), int(std::size(bundles))) << "the tracking GET is sent either way";
+    EXPECT_EQ(server.hits("/hit"), int(std::size(bundles)))
+        << "the tracking GET is sent either way";
 
-    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x", "", "ftp://127.0.0.1/hit"}) {
+    for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
+                             "", "ftp://127.0.0.1/hit"}) {
         engine.log().clear();
         IconAd ad;
         ad.bundle_id = "com.maker.app";

@@ -1,11 +1,12 @@
 // The HTTP client against a real server on 127.0.0.1: delivery in the frame loop, redirects and
 // schemes, size caps, timeouts, pictures.
+#include "platform/net/http_client.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "platform/core/engine.h"
-#include "platform/net/http_client.h"
 #include "support/net_frames.h"
 #include "support/test_http_server.h"
 #include "support/test_images.h"
@@ -22,8 +23,10 @@ struct HttpFixture : ::testing::Test {
     Engine engine;
     NetFrames frames{engine, server};
 
-    HttpResponse fetch(const std::string& target, bool image = false, size_t cap = HttpClient::kTextLimit) {
-        HttpRequest r = image ? engine.http().getImage(server.url(target), cap) : engine.http().get(server.url(target), cap);
+    HttpResponse fetch(const std::string& target, bool image = false,
+                       size_t cap = HttpClient::kTextLimit) {
+        HttpRequest r = image ? engine.http().getImage(server.url(target), cap)
+                              : engine.http().get(server.url(target), cap);
         frames.runUntil([&] { return r->done; }, 600);
         EXPECT_TRUE(r->done) << target;
         return r->done ? *r->value : HttpResponse{};
@@ -86,10 +89,11 @@ TEST_F(HttpFixture, AsksForNoCompressedEncoding) {
 }
 
 TEST_F(HttpFixture, FollowsAtMostFiveRedirectsAndOnlyToHttp) {
-    for (int i = 0; i < 6; ++i) server.set("/r" + std::to_string(i), test::redirectTo("/r" + std::to_string(i + 1)));
+    for (int i = 0; i < 6; ++i)
+        server.set("/r" + std::to_string(i), test::redirectTo("/r" + std::to_string(i + 1)));
     server.set("/r6", Reply{200, "end"});
     server.set("/r1", test::redirectTo(server.url("/r2"), 301));  // absolute addresses too
-    server.set("/five", test::redirectTo("/r2"));                  // r2..r6: 5 hops including this one
+    server.set("/five", test::redirectTo("/r2"));  // r2..r6: 5 hops including this one
 
     HttpResponse five = fetch("/five");
     EXPECT_TRUE(five.ok()) << five.error;
@@ -99,7 +103,8 @@ TEST_F(HttpFixture, FollowsAtMostFiveRedirectsAndOnlyToHttp) {
     EXPECT_FALSE(six.transferred);
     EXPECT_NE(six.error.find("redirect"), std::string::npos) << six.error;
 
-    for (const char* to : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "dict://127.0.0.1/"}) {
+    for (const char* to :
+         {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "dict://127.0.0.1/"}) {
         server.set("/away", test::redirectTo(to));
         HttpResponse r = fetch("/away");
         EXPECT_FALSE(r.transferred) << to;
@@ -107,9 +112,52 @@ TEST_F(HttpFixture, FollowsAtMostFiveRedirectsAndOnlyToHttp) {
     }
 }
 
+// Each way a server can answer badly has its own error, never that of a refused address.
+TEST_F(HttpFixture, BrokenAndCompressedRepliesEachGetTheirOwnError) {
+    const std::string emptyGzip("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20);
+    auto encoded = [](std::string encoding, std::string body) {
+        Reply r{200, std::move(body), "application/json"};
+        r.headers.push_back({"Content-Encoding", std::move(encoding)});
+        return r;
+    };
+    const std::string noStatus = "the server's reply has no valid HTTP status line";
+    struct Case {
+        const char* what;
+        Reply reply;
+        std::string error;  // the start of the error; empty: a good reply
+    };
+    const std::vector<Case> cases = {
+        {"no status line", test::rawReply("garbage\r\n\r\n"), noStatus},
+        {"status that is not a number", test::rawReply("HTTP/1.1 abc Broken\r\n\r\n"), noStatus},
+        {"status of four digits", test::rawReply("HTTP/1.1 2000 X\r\nContent-Length: 0\r\n\r\n"),
+         noStatus},
+        {"unknown HTTP version", test::rawReply("HTTP/9.9 200 OK\r\nContent-Length: 0\r\n\r\n"),
+         noStatus},
+        {"gzip of nothing", encoded("gzip", emptyGzip),
+         "compressed reply (Content-Encoding: gzip)"},
+        {"empty brotli", encoded("br", ""), "compressed reply (Content-Encoding: br)"},
+        {"identity", encoded("identity", "[]"), ""},
+        {"redirect to ftp", test::redirectTo("ftp://127.0.0.1/x"),
+         "refused redirect address (only http and https)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.set("/bad", c.reply);
+        // Pictures fail the same way (the good reply is no picture, so only as text).
+        for (bool image : c.error.empty() ? std::vector{false} : std::vector{false, true}) {
+            HttpResponse r = fetch("/bad", image);
+            EXPECT_EQ(r.ok(), c.error.empty()) << r.error;
+            EXPECT_TRUE(r.error.starts_with(c.error)) << r.error;
+            EXPECT_TRUE(r.body.empty() || c.error.empty());
+            EXPECT_FALSE(r.image);
+        }
+    }
+}
+
 TEST_F(HttpFixture, RefusedAddressesAreDoneAtOnceWithoutTraffic) {
-    for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://",
-                            "http://127.0.0.1/a b", "http://127.0.0.1/\n", "market://details?id=x"}) {
+    for (const char* url :
+         {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://",
+          "http://127.0.0.1/a b", "http://127.0.0.1/\n", "market://details?id=x"}) {
         HttpRequest r = engine.http().get(url);
         ASSERT_TRUE(r->done) << url;
         EXPECT_FALSE(r->value->transferred) << url;
@@ -127,7 +175,8 @@ TEST_F(HttpFixture, SlowServerHitsTheTimeout) {
     engine.http().timeouts.totalSeconds = 0.4;
     const auto t0 = std::chrono::steady_clock::now();
     HttpResponse r = fetch("/slow");
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_FALSE(r.transferred);
     EXPECT_NE(r.error.find("imeout"), std::string::npos) << r.error;
     EXPECT_LT(took, 5.0);
@@ -135,7 +184,8 @@ TEST_F(HttpFixture, SlowServerHitsTheTimeout) {
 
 TEST_F(HttpFixture, ImagesAreDecodedOnlyFromPngOrJpegWithinTheCaps) {
     server.set("/ok.png", Reply{200, test::pngImage(40, 20), "image/png"});
-    server.set("/ok.jpg", Reply{200, test::encodedImage(test::Encoding::Jpeg, 24, 12), "image/jpeg"});
+    server.set("/ok.jpg",
+               Reply{200, test::encodedImage(test::Encoding::Jpeg, 24, 12), "image/jpeg"});
     server.set("/text.png", Reply{200, "<html>nope</html>", "image/png"});
     server.set("/huge.png", Reply{200, test::noisyPng(600, 600), "image/png"});  // > 1 MiB
     server.set("/wide.png", Reply{200, test::pngImage(4096, 2), "image/png"});

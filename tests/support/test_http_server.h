@@ -29,7 +29,14 @@ struct Reply {
     double delaySeconds = 0;  // real time before the reply is sent
     bool hold = false;        // sent only once the target is released
     bool chunked = false;     // sent without a Content-Length
+    std::string raw;          // when set, sent exactly as it is instead (a broken server)
 };
+
+inline Reply rawReply(std::string bytes) {
+    Reply r;
+    r.raw = std::move(bytes);
+    return r;
+}
 
 inline Reply redirectTo(std::string location, int status = 302) {
     Reply r;
@@ -39,7 +46,7 @@ inline Reply redirectTo(std::string location, int status = 302) {
 }
 
 class TestHttpServer {
-public:
+  public:
     struct Request {
         std::string target;
         std::string head;  // request line and headers as received
@@ -54,7 +61,8 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 64) != 0)
+        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(listenFd_, 64) != 0)
             throw std::runtime_error("bind/listen");
         socklen_t len = sizeof a;
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -114,7 +122,7 @@ public:
         return held_;
     }
 
-private:
+  private:
     void acceptLoop() {
         for (;;) {
             {
@@ -172,11 +180,23 @@ private:
                 }
             }
             if (reply.delaySeconds > 0 &&
-                cv_.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stop_; }))
+                cv_.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds),
+                             [&] { return stop_; }))
                 return;
         }
-        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nConnection: close\r\nContent-Type: " +
-                          reply.contentType + "\r\n";
+        const std::string out = reply.raw.empty() ? formed(reply) : reply.raw;
+        size_t sent = 0;
+        while (sent < out.size()) {
+            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;  // the client gave up (size cap, timeout)
+            sent += size_t(n);
+        }
+    }
+
+    static std::string formed(const Reply& reply) {
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
+                          " Test\r\nConnection: close\r\nContent-Type: " + reply.contentType +
+                          "\r\n";
         for (auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
         if (reply.chunked) {
             char size[32];
@@ -187,12 +207,7 @@ private:
         } else {
             out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body;
         }
-        size_t sent = 0;
-        while (sent < out.size()) {
-            ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;  // the client gave up (size cap, timeout)
-            sent += size_t(n);
-        }
+        return out;
     }
 
     int listenFd_ = -1;

@@ -23,7 +23,30 @@ struct HttpClient::Transfer {
     Job job;
     std::string body;
     bool tooLarge = false;
+    std::string contentEncoding;  // of the latest response; none is asked for
     char errorText[CURL_ERROR_SIZE] = {};
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.starts_with("HTTP/")) t->contentEncoding.clear();  // a new response (redirects)
+        constexpr std::string_view kName = "content-encoding:";
+        if (line.size() > kName.size()) {
+            bool match = true;
+            for (size_t i = 0; i < kName.size() && match; ++i)
+                match = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
+            if (match) {
+                line.remove_prefix(kName.size());
+                while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+                    line.remove_prefix(1);
+                while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+                    line.remove_suffix(1);
+                t->contentEncoding = std::string(line.substr(0, 40));
+            }
+        }
+        return n;
+    }
 
     static size_t onData(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -66,9 +89,13 @@ bool HttpClient::allowedUrl(std::string_view url) {
     return true;
 }
 
-HttpRequest HttpClient::get(std::string_view url, size_t maxBytes) { return start(url, maxBytes, false); }
+HttpRequest HttpClient::get(std::string_view url, size_t maxBytes) {
+    return start(url, maxBytes, false);
+}
 
-HttpRequest HttpClient::getImage(std::string_view url, size_t maxBytes) { return start(url, maxBytes, true); }
+HttpRequest HttpClient::getImage(std::string_view url, size_t maxBytes) {
+    return start(url, maxBytes, true);
+}
 
 HttpRequest HttpClient::start(std::string_view url, size_t maxBytes, bool image) {
     auto state = std::make_shared<AsyncState<HttpResponse>>();
@@ -150,8 +177,10 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(to.connectSeconds));
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(to.totalSeconds));
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, to.lowSpeedBytes));
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(to.lowSpeedSeconds)));
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->job.maxBytes));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                             std::max(1L, static_cast<long>(to.lowSpeedSeconds)));
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(t->job.maxBytes));
             // Bodies arrive as sent: no Accept-Encoding, no decompression.
             curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
             curl_easy_setopt(e, CURLOPT_TRANSFER_ENCODING, 0L);
@@ -161,6 +190,8 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_USERAGENT, "kids-kitchen");
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
             if (curl_multi_add_handle(multi, e) != CURLM_OK) {
                 curl_easy_cleanup(e);
@@ -201,19 +232,34 @@ void HttpClient::workerLoop() {
 
 void HttpClient::finishTransfer(Transfer& t, int result, long status) {
     HttpResponse r;
+    const std::string curlSays =
+        t.errorText[0] ? std::string(" (") + t.errorText + ")" : std::string();
     if (result == CURLE_OK) {
         r.transferred = true;
         r.status = static_cast<int>(status);
+        // A body in an encoding that was never asked for cannot be read as sent.
+        const std::string& enc = t.contentEncoding;
+        std::string lower = enc;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!enc.empty() && lower != "identity") {
+            r.error = "compressed reply (Content-Encoding: " + enc +
+                      "), though no encoding was asked for";
+            t.body.clear();
+        }
     } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         r.error = "response larger than " + std::to_string(t.job.maxBytes) + " bytes";
-    } else if (result == CURLE_UNSUPPORTED_PROTOCOL) {
-        r.error = "refused address (only http and https)";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
+        // The address asked for was checked already: only a redirect can lead elsewhere.
+        r.error = "refused redirect address (only http and https)";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_WEIRD_SERVER_REPLY) {
+        // libcurl reports a status line it cannot read as an unsupported protocol.
+        r.error = "the server's reply has no valid HTTP status line" + curlSays;
     } else {
         r.error = curl_easy_strerror(static_cast<CURLcode>(result));
         if (t.errorText[0]) r.error += std::string(": ") + t.errorText;
     }
     if (t.job.image) {
-        if (r.transferred && r.status == 200) {
+        if (r.transferred && r.status == 200 && r.error.empty()) {
             std::string why;
             if (auto img = decodeImage(t.body, why))
                 r.image = std::make_shared<DecodedImage>(std::move(*img));

@@ -3,7 +3,8 @@
 // interface); their results are handed to the waiting routines on the main thread, in the frame
 // loop (Engine phase 4, before routines resume). Only http and https are spoken, also after a
 // redirect; every transfer has connect, total and low-speed timeouts and a size cap enforced
-// while the bytes arrive; no compressed encodings are asked for or decoded; TLS is verified.
+// while the bytes arrive; no compressed encodings are asked for or decoded (a compressed reply
+// is an error); TLS is verified.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -27,8 +28,10 @@ struct HttpResponse {
     /// The transfer completed and a status line arrived (the status may still be an error).
     bool transferred = false;
     int status = 0;
-    /// Why the request failed (network, refused address, size cap, or a body that is not an
-    /// image for image requests); empty on success.
+    /// Why the request failed (network, refused address or redirect, a reply without a valid
+    /// status line, size cap, a compressed body, or a body that is not an image for image
+    /// requests); empty on success. A compressed reply is `transferred` with its status, and
+    /// its body is dropped.
     std::string error;
     /// The body of text requests (empty for image requests).
     std::string body;
@@ -49,7 +52,7 @@ struct HttpTimeouts {
 };
 
 class HttpClient {
-public:
+  public:
     static constexpr size_t kTextLimit = 64u << 10;
     static constexpr size_t kImageLimit = 1u << 20;
     static constexpr long kMaxRedirects = 5;
@@ -82,7 +85,7 @@ public:
     /// True for http:// or https:// addresses without blanks, controls or raw non-ASCII bytes.
     static bool allowedUrl(std::string_view url);
 
-private:
+  private:
     struct Job {
         uint64_t id;
         std::string url;
@@ -100,10 +103,10 @@ private:
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable finishedCv_;
-    std::deque<Job> incoming_;                            // guarded by mutex_
+    std::deque<Job> incoming_;                                 // guarded by mutex_
     std::vector<std::pair<uint64_t, HttpResponse>> finished_;  // guarded by mutex_
-    bool stop_ = false;                                   // guarded by mutex_
-    uint64_t finishedCount_ = 0;                          // guarded by mutex_
+    bool stop_ = false;                                        // guarded by mutex_
+    uint64_t finishedCount_ = 0;                               // guarded by mutex_
     std::atomic<int> inFlight_{0};
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, HttpRequest> waiting_;  // main thread only
