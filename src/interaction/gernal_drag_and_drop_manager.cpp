@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "interaction/drag_controllable.h"
+#include "interaction/drag_rules.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/shadow_script.h"
 #include "platform/scene_data/fields.h"
@@ -11,30 +12,10 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
-#include "recipes/vadapau/vada_pau_links.h"
 
 namespace kk {
 
 namespace {
-
-struct NameRow {
-    std::string_view objectName;
-    std::string_view controllerClass;
-};
-constexpr NameRow kControllerByName[] = {
-    {"waterPot", "WaterAdditionController"},
-    {"salt", "SaltController"},
-    {"Pan", "CholayController"},
-    {"SamosaDragableIngredient", "SamosasDragableIngredientsController"},
-    {"DosaMakingDragableIngredient", "DosaIngredientsController"},
-    {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController"},
-    {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController"},
-    // The test kitchen's ingredients, which prove the kit before the dishes exist.
-    {"TestKitchenDragableIngredient", "TestKitchenIngredientController"},
-};
-
-constexpr std::string_view kSpoonObject = "VadaPauMakingDragableIngredient";
-constexpr std::string_view kSpoonFirstChild = "TikiDipping1111111";
 
 void setOrder(SceneNode& n, int order) {
     if (auto* c = n.getComponent<Canvas>()) c->sortingOrder = order;
@@ -51,24 +32,6 @@ SceneNode* shadowOf(SceneNode& element) {
 
 }  // namespace
 
-std::string_view dragControllerClassFor(std::string_view objectName) {
-    for (const NameRow& r : kControllerByName)
-        if (r.objectName == objectName) return r.controllerClass;
-    return {};
-}
-
-DragControllable* dragControllerOn(SceneNode& node) {
-    std::string_view cls = dragControllerClassFor(node.name);
-    if (cls.empty()) return nullptr;
-    for (auto& c : node.components()) {
-        if (c->destroyPending()) continue;
-        if (auto* d = dynamic_cast<DragControllable*>(c.get());
-            d && d->dragControllerClass() == cls)
-            return d;
-    }
-    return nullptr;
-}
-
 const ComponentType& GernalDragAndDropManager::type() {
     static const ComponentType t =
         TypeBuilder<GernalDragAndDropManager>("GernalDragAndDropManager")
@@ -82,10 +45,7 @@ const ComponentType& GernalDragAndDropManager::type() {
     return t;
 }
 
-void GernalDragAndDropManager::start() {
-    if (auto* v = engine().findFirst<VadaPauManagerFields>())
-        vadaPauManager = dynamic_cast<Component*>(v);
-}
+void GernalDragAndDropManager::start() { startDragRules(*this); }
 
 void GernalDragAndDropManager::update() {
     hintTimer();
@@ -174,18 +134,10 @@ void GernalDragAndDropManager::release(SceneNode& element) {
 
 void GernalDragAndDropManager::switchController(SceneNode& element, bool on) {
     if (DragControllable* c = dragControllerOn(element)) c->StartWorking = on;
-    if (element.name == kSpoonObject) spoonRule(element);
-}
-
-void GernalDragAndDropManager::spoonRule(SceneNode& element) {
-    SceneNode* first = element.child(0);
-    if (!first || first->name != kSpoonFirstChild) return;
-    if (SceneNode* second = element.child(1)) second->setActive(true);
-    auto* vp = dynamic_cast<VadaPauManagerFields*>(vadaPauManager.get());
-    SceneNode* colliders = vp ? vp->tikiSpoonCollider.get() : nullptr;
-    if (!colliders) return;
-    if (SceneNode* c = colliders->child(VadaPauIngredientsCounters::tikiCollectionCounter))
-        c->setActive(false);
+    if (const DragRule* rule = dragRuleFor(element.name); rule && rule->onSwitch) {
+        const auto hook = rule->onSwitch;  // a copy: the hook may register rules
+        hook(*this, element);
+    }
 }
 
 }  // namespace kk

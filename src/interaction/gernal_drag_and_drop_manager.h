@@ -2,9 +2,10 @@
 // The kitchen's drag-and-drop manager: grabs a "SelectAble" UI element when the pointer goes
 // down on it, makes it follow the pointer with a soft lag while its shadow follows below, and
 // puts both back on release. Whether a drop is valid is the business of the element's ingredient
-// controller, whose `StartWorking` flag this manager switches and which may take the element
-// over mid-drag by clearing `SelectedReference`. The manager also turns on the pending hint of
-// `indicatorObject` after 2 s and holds the scene's celebration particle effects.
+// controller, whose `StartWorking` flag this manager switches (by the drag rules the dishes
+// register, drag_rules.h) and which may take the element over mid-drag by clearing
+// `SelectedReference`. The manager also turns on the pending hint of `indicatorObject` after
+// 2 s and holds the scene's celebration particle effects.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -34,7 +35,8 @@ class GernalDragAndDropManager : public Component {
     std::vector<Ref<ParticleEffect>> effectParticles;
     Ref<ParticleEffect> finalPs;
     Ref<ParticleEffect> smallStars;
-    /// The scene's Vada Pau manager, found when the scene starts, if there is one.
+    /// The scene's Vada Pau manager, if there is one: found when this manager starts, by the
+    /// drag rule that dish registers (the kit itself never reads it).
     Ref<Component> vadaPauManager;
 
     static constexpr const char* kSelectableTag = "SelectAble";
@@ -55,7 +57,6 @@ class GernalDragAndDropManager : public Component {
     void drag(SceneNode& element);
     void release(SceneNode& element);
     void switchController(SceneNode& element, bool on);
-    void spoonRule(SceneNode& element);
 };
 
 }  // namespace kk

@@ -18,9 +18,9 @@ void registerInteractionComponents(ComponentRegistry& r) {
          {&IndicatorManager::type(), &handIndicatorController::type(), &UIAnimator::type(),
           &AlphaButtonClickMask::type(), &TapToEatTextScalingEffect::type(),
           &KnifeCuttingSoundPlayer::type(), &ShadowScript::type(),
-          &GernalDragAndDropManager::type(), &tapToEat::type(), &TestKitchenManager::type(),
-          &TestKitchenIngredientController::type(), &TestKitchenRubTool::type()})
+          &GernalDragAndDropManager::type(), &tapToEat::type()})
         r.add(*t);
+    registerTestKitchen(r);
 }
 
 void resetInteractionRunState() { tapToEat::tapToEatCounter = 0; }

@@ -1,6 +1,7 @@
 #include "interaction/tap_to_eat.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "interaction/kit_sounds.h"
 #include "interaction/ui_animator.h"
@@ -12,20 +13,10 @@ namespace kk {
 
 namespace {
 
-struct FinaleRow {
-    FinaleDish dish;
-    int bites;
-    Ref<Component> tapToEat::*field;
-};
-// In the order in which a spot looks for its scene's manager.
-const FinaleRow kFinale[] = {
-    {FinaleDish::CholayBhotray, 7, &tapToEat::managerCholayBhotray},
-    {FinaleDish::Dosa, 3, &tapToEat::managerDosa},
-    {FinaleDish::VadaPau, 4, &tapToEat::managerVadaPau},
-    {FinaleDish::Baryani, 4, &tapToEat::managerBaryani},
-    {FinaleDish::Samosas, 4, &tapToEat::managerSamosas},
-    {FinaleDish::TestKitchen, 3, &tapToEat::managerTestKitchen},
-};
+std::vector<tapToEat::Dish>& dishes() {
+    static std::vector<tapToEat::Dish> all;
+    return all;
+}
 
 }  // namespace
 
@@ -34,25 +25,31 @@ const ComponentType& tapToEat::type() {
     return t;
 }
 
-int tapToEat::bitesToFinish(FinaleDish dish) {
-    for (const FinaleRow& r : kFinale)
-        if (r.dish == dish) return r.bites;
-    return 0;
+void tapToEat::registerDish(Dish dish) {
+    auto& all = dishes();
+    auto same = std::find_if(all.begin(), all.end(),
+                             [&](const Dish& d) { return d.managerClass == dish.managerClass; });
+    if (same != all.end())
+        *same = std::move(dish);
+    else
+        all.push_back(std::move(dish));
 }
 
 RecipeManagerLink* tapToEat::manager() const {
-    for (const FinaleRow& r : kFinale)
-        if (Component* c = (this->*r.field).get()) return dynamic_cast<RecipeManagerLink*>(c);
-    return nullptr;
+    return dynamic_cast<RecipeManagerLink*>(recipeManager.get());
 }
 
 void tapToEat::start() {
     const auto managers = engine().findAll<RecipeManagerLink>();
-    for (const FinaleRow& r : kFinale) {
-        auto it = std::find_if(managers.begin(), managers.end(),
-                               [&](RecipeManagerLink* m) { return m->finaleDish() == r.dish; });
+    for (const Dish& d : dishes()) {
+        auto it = std::find_if(managers.begin(), managers.end(), [&](RecipeManagerLink* m) {
+            auto* c = dynamic_cast<Component*>(m);
+            return c && c->typeName() == d.managerClass;
+        });
         if (it == managers.end()) continue;
-        this->*r.field = dynamic_cast<Component*>(*it);
+        recipeManager = dynamic_cast<Component*>(*it);
+        if (d.field) this->*d.field = recipeManager;
+        bites_ = d.bites;
         break;
     }
     tapToEatCounter = 0;
@@ -65,7 +62,7 @@ void tapToEat::onPointerDown(const PointerEvent&) {
     if (auto* col = node().getComponent<BoxCollider>()) col->setEnabled(false);
     ++tapToEatCounter;
     RecipeManagerLink* m = manager();
-    if (!m || tapToEatCounter != bitesToFinish(m->finaleDish())) return;
+    if (!m || tapToEatCounter != bites_) return;
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);

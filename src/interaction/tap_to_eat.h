@@ -2,7 +2,10 @@
 // A bite spot of the final plate: a box collider for the tap and a SpriteRenderer, switched off
 // in the scene, that shows the bite. A tap bites it (sound, bite picture, no further taps) and
 // counts; the tap that brings the plate's count to the dish's number of bites brings in the
-// next button, hides the tap-to-eat label, cheers and bursts.
+// next button, hides the tap-to-eat label, cheers and bursts. Each dish registers its recipe
+// manager's class and its number of bites (registerDish); the kit knows no dish.
+#include <string>
+
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/recipe_manager_link.h"
 #include "platform/core/component.h"
@@ -12,23 +15,42 @@ namespace kk {
 
 class tapToEat : public Component {
   public:
-    /// At most one is set when the spot starts: the scene's recipe manager.
+    /// The scene's recipe manager, found when the spot starts: of the registered dishes, the
+    /// first whose manager the scene holds. Empty without one (taps then never end the dish).
+    Ref<Component> recipeManager;
+    /// The same manager in its dish's own field, for the dishes that name one; at most one is
+    /// set.
     Ref<Component> managerCholayBhotray, managerSamosas, managerDosa, managerVadaPau,
         managerBaryani;
-    /// The test kitchen's manager, in the same role.
-    Ref<Component> managerTestKitchen;
     Ref<GernalDragAndDropManager> dragDropManager;
     /// Bites taken on the current plate, shared by all spots.
     static inline int tapToEatCounter = 0;
 
-    /// Bites that end a dish.
-    static int bitesToFinish(FinaleDish dish);
+    /// What a dish tells the finale.
+    struct Dish {
+        /// Its recipe manager's registered class name (Component::typeName).
+        std::string managerClass;
+        /// The bites that end the dish.
+        int bites = 0;
+        /// The spot's field that also holds its manager, or none.
+        Ref<Component> tapToEat::*field = nullptr;
+    };
+    /// Adds `dish` for the rest of the process, in place of one registered before for the same
+    /// manager class (registering again adds nothing and keeps its place). Spots look for the
+    /// dishes' managers in registration order.
+    static void registerDish(Dish dish);
+
+    /// Bites that end the dish whose manager this spot holds; 0 without one.
+    int bitesToFinish() const { return bites_; }
     /// The manager this spot holds, or nullptr.
     RecipeManagerLink* manager() const;
 
     void start() override;
     void onPointerDown(const PointerEvent&) override;
     static const ComponentType& type();
+
+  private:
+    int bites_ = 0;
 };
 
 }  // namespace kk

@@ -1,18 +1,46 @@
 #include "recipes/recipes_registry.h"
 
-#include "recipes/cholay/cholay_bhotray_manager.h"
-#include "recipes/cholay/cholay_pours.h"
-#include "recipes/cholay/drag1.h"
-#include "recipes/vadapau/vada_pau_links.h"
+#include "interaction/drag_rules.h"
+#include "interaction/tap_to_eat.h"
+#include "recipes/cholay/cholay_dish.h"
+#include "recipes/vadapau/vada_pau_dish.h"
 
 namespace kk {
 
-void registerRecipeComponents(ComponentRegistry& r) {
-    for (const ComponentType* t : {&CholayBhotrayManager::type(), &WaterAdditionController::type(),
-                                   &SaltController::type(), &CholayController::type(), &Drag1::type()})
-        r.add(*t);
+namespace {
+
+// What the kit must know of the dishes whose kitchens are still to come: their draggables'
+// controller and their plates' bites. Each moves into its dish's folder with the kitchen.
+struct DishToCome {
+    const char* dragObject;
+    const char* controllerClass;
+    const char* managerClass;
+    int bites;
+    Ref<Component> tapToEat::*field;
+};
+constexpr DishToCome kDosa{"DosaMakingDragableIngredient", "DosaIngredientsController",
+                           "DosaMakingManager", 3, &tapToEat::managerDosa};
+constexpr DishToCome kBaryani{"BaryaniMakingDragableIngredient", "BaryaniIngredientsController",
+                              "BaryaniManager", 4, &tapToEat::managerBaryani};
+constexpr DishToCome kSamosas{"SamosaDragableIngredient", "SamosasDragableIngredientsController",
+                              "SamosasManager", 4, &tapToEat::managerSamosas};
+
+void registerDishToCome(const DishToCome& d) {
+    registerDragRule({d.dragObject, d.controllerClass});
+    tapToEat::registerDish({d.managerClass, d.bites, d.field});
 }
 
-void resetRecipeRunState() { VadaPauIngredientsCounters::resetCounters(); }
+}  // namespace
+
+void registerRecipeComponents(ComponentRegistry& r) {
+    // In the order in which a bite spot looks for its scene's recipe manager.
+    registerCholayBhotray(r);
+    registerDishToCome(kDosa);
+    registerVadaPau(r);
+    registerDishToCome(kBaryani);
+    registerDishToCome(kSamosas);
+}
+
+void resetRecipeRunState() { resetVadaPauRunState(); }
 
 }  // namespace kk

@@ -1,12 +1,13 @@
 // The drag-and-drop manager on the headless clock: the hint timer, grab, drag with lag and the
-// shadow band, release, controllers taking a drop over, the name table and the spoon rule.
+// shadow band, release, controllers taking a drop over, and the drag rules dishes register.
+#include "interaction/drag_rules.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_scene.h"
 #include "interaction/shadow_script.h"
 #include "interaction/testkit/test_kitchen.h"
+#include "platform/core/component_type.h"
 #include "platform/physics/physics.h"
-#include "recipes/vadapau/vada_pau_links.h"
 
 namespace kk {
 namespace {
@@ -17,16 +18,18 @@ using test::FakeController;
 struct DragManagerTest : test::KitScene {
     SceneNode& shelf = e.createNode("shelf");
     SceneNode& jar = draggable("jar", {-6, 3, 0}, &shelf);  // a sibling before the pot
-    SceneNode& pot = draggable("waterPot", {-5, 2, 0.5f}, &shelf);
+    SceneNode& pot = draggable("kitPot", {-5, 2, 0.5f}, &shelf);
     SceneNode& shadow = element("potShadow", {-5, 1.2f, 0}, -4);
     SceneNode& low = e.createNode("shadowMin");
     SceneNode& high = e.createNode("shadowMax");
-    FakeController& controller = pot.addComponent<FakeController>("WaterAdditionController");
+    FakeController& controller = pot.addComponent<FakeController>("KitPotController");
     IndicatorManager& hint = addHint(pot);
     SceneNode& managerNode = e.createNode("manager");
     GernalDragAndDropManager& g = managerNode.addComponent<GernalDragAndDropManager>();
 
     void SetUp() override {
+        registerDragRule({"kitPot", "KitPotController"});
+        registerDragRule({"kitSalt", "KitSaltController"});
         low.setWorldPosition({0, -3.8f, 0});
         high.setWorldPosition({0, -0.8f, 0});
         g.shadowMiniPosY = &low;
@@ -195,6 +198,8 @@ TEST_F(DragManagerTest, ReleaseAfterAControllerTookTheDropDoesNothing) {
 }
 
 TEST(DragManagerTakeOver, AControllerOverItsTargetTakesTheElementMidDrag) {
+    ComponentRegistry r;
+    registerTestKitchen(r);  // the test kitchen's drag rule
     test::Kit k;
     SceneNode& pot = k.e.createNode("pot");
     pot.setLayer(8);
@@ -266,8 +271,8 @@ TEST_F(DragManagerTest, APressAndReleaseInOneFrameLetGoInThatFrameAsASlowRelease
 }
 
 TEST_F(DragManagerTest, AReleaseAndANewPressInOneFrameLetTheHeldElementGoFirst) {
-    SceneNode& salt = draggable("salt", {5, 2, 0});
-    auto& saltController = salt.addComponent<FakeController>("SaltController");
+    SceneNode& salt = draggable("kitSalt", {5, 2, 0});
+    auto& saltController = salt.addComponent<FakeController>("KitSaltController");
     const Vec3 home = pot.worldPosition();
     press(home);
     frames(1);
@@ -320,23 +325,21 @@ TEST_F(DragManagerTest, ElementDestroyedMidDragIsNoElement) {
     EXPECT_FALSE(g.indicatorObject) << "a dead element is not made the hint";
 }
 
-TEST(DragManagerNames, TheTableSwitchesOnlyTheNamedControllerOnTheElement) {
+TEST(DragManagerRules, ARuleSwitchesOnlyTheControllerItNamesOnTheElement) {
+    registerDragRule({"kitJar", "KitJarController"});
+    registerDragRule({"kitBowl", "KitBowlController"});
+    registerDragRule({"kitPlainThing", ""});
     struct Case {
         const char* objectName;
         const char* controllerClass;
         bool switched;
     };
     const Case cases[] = {
-        {"waterPot", "WaterAdditionController", true},
-        {"salt", "SaltController", true},
-        {"Pan", "CholayController", true},
-        {"SamosaDragableIngredient", "SamosasDragableIngredientsController", true},
-        {"DosaMakingDragableIngredient", "DosaIngredientsController", true},
-        {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController", true},
-        {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController", true},
-        {"waterPot", "SaltController", false},        // the name picks the class
-        {"onion", "WaterAdditionController", false},  // a name outside the table
-        {"Salt", "SaltController", false},            // names match exactly
+        {"kitJar", "KitJarController", true},         {"kitBowl", "KitBowlController", true},
+        {"kitJar", "KitBowlController", false},        // the name picks the class
+        {"onion", "KitJarController", false},          // a name without a rule
+        {"KitJar", "KitJarController", false},         // names match exactly
+        {"kitPlainThing", "KitJarController", false},  // a rule that names no controller
     };
     for (const Case& c : cases) {
         test::Kit s;
@@ -357,50 +360,39 @@ TEST(DragManagerNames, TheTableSwitchesOnlyTheNamedControllerOnTheElement) {
     }
 }
 
-class FakeVadaPauManager : public Component, public VadaPauManagerFields {};
-
-TEST(DragManagerSpoonRule, GrabAndReleaseShowTheFullSpoonAndHideTheCountedCollider) {
+TEST(DragManagerRules, ARulesHooksRunOnceAtStartGrabAndReleaseHoweverOftenItIsRegistered) {
+    int starts = 0;
+    std::vector<bool> switches;  // the controller's flag each time the hook ran
+    FakeController* ctl = nullptr;
+    auto registerSpoon = [&] {
+        DragRule rule{"kitSpoon", "KitSpoonController"};
+        rule.onStart = [&](GernalDragAndDropManager&) { ++starts; };
+        rule.onSwitch = [&](GernalDragAndDropManager&, SceneNode& element) {
+            EXPECT_EQ(element.name, "kitSpoon");
+            switches.push_back(ctl && ctl->StartWorking);
+        };
+        registerDragRule(std::move(rule));
+    };
+    registerSpoon();
+    registerSpoon();
     test::Kit s;
-    SceneNode& vp = s.e.createNode("vadaPauManager");
-    auto& fields = vp.addComponent<FakeVadaPauManager>();
-    SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
-    for (int i = 0; i < 3; ++i) s.e.createNode("c" + std::to_string(i), &colliders);
-    fields.tikiSpoonCollider = &colliders;
-    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
-    s.e.createNode("TikiDipping1111111", &spoon);
-    SceneNode& full = s.e.createNode("spoonFull", &spoon);
-    full.setActive(false);
-    auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    SceneNode& spoon = s.draggable("kitSpoon", {-3, 0, 0});
+    ctl = &spoon.addComponent<FakeController>("KitSpoonController");
+    s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
     s.frames(1);
-    EXPECT_EQ(g.vadaPauManager.get(), &fields);
-
-    VadaPauIngredientsCounters::tikiCollectionCounter = 1;
-    s.press({-3, 0, 0});
-    s.frames(1);
-    EXPECT_TRUE(full.activeSelf());
-    EXPECT_TRUE(colliders.child(0)->activeSelf());
-    EXPECT_FALSE(colliders.child(1)->activeSelf());
-    EXPECT_TRUE(colliders.child(2)->activeSelf());
-
-    full.setActive(false);
-    VadaPauIngredientsCounters::tikiCollectionCounter = 2;
-    s.release({-3, 0, 0});
-    s.frames(1);
-    EXPECT_TRUE(full.activeSelf()) << "the same step at release";
-    EXPECT_FALSE(colliders.child(2)->activeSelf());
-
-    // A counter past the colliders, or another first child, changes nothing and breaks nothing.
-    VadaPauIngredientsCounters::tikiCollectionCounter = 7;
+    EXPECT_EQ(starts, 1);
     s.press({-3, 0, 0});
     s.frames(1);
     s.release({-3, 0, 0});
     s.frames(1);
-    spoon.child(0)->name = "somethingElse";
-    full.setActive(false);
+    EXPECT_EQ(switches, (std::vector<bool>{true, false})) << "after the flag is switched";
+    // A later registration for the name takes the rule's place.
+    registerDragRule({"kitSpoon", "KitSpoonController"});
     s.press({-3, 0, 0});
     s.frames(1);
-    EXPECT_FALSE(full.activeSelf());
-    VadaPauIngredientsCounters::resetCounters();
+    EXPECT_TRUE(ctl->StartWorking);
+    EXPECT_EQ(switches.size(), 2u);
+    EXPECT_EQ(dragControllerClassFor("kitSpoon"), "KitSpoonController");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // praise voice overlaps the bite sound of the same tap.
 #include "interaction/kit_scene.h"
 #include "interaction/knife_cutting_sound_player.h"
-#include "interaction/recipe_manager_link.h"
+#include "interaction/plate_scene.h"
 #include "interaction/tap_to_eat.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/physics/physics.h"
@@ -11,14 +11,6 @@
 
 namespace kk {
 namespace {
-
-class DosaStandIn : public Component, public RecipeManagerLink {
-  public:
-    FinaleDish finaleDish() const override { return FinaleDish::Dosa; }
-    SceneNode* handNode() const override { return nullptr; }
-    SceneNode* nextButtonNode() const override { return nullptr; }
-    SceneNode* tapToEatLabelNode() const override { return nullptr; }
-};
 
 struct KitSoundsTest : test::KitScene {
     RecordingAudio* audio = nullptr;
@@ -62,7 +54,8 @@ TEST_F(KitSoundsTest, KnifeHookPlaysTheCutOnceOnTheEffectChannel) {
 }
 
 TEST_F(KitSoundsTest, TheLastBiteSoundsTogetherWithAPraiseVoice) {
-    e.createNode("dosa").addComponent<DosaStandIn>();
+    tapToEat::registerDish({"KitSoundsThreeBiteManager", 3});
+    e.createNode("dish").addComponent<test::FakeRecipeManager>("KitSoundsThreeBiteManager");
     std::vector<SceneNode*> spots;
     for (int i = 0; i < 3; ++i) {
         SceneNode& s = e.createNode("bite" + std::to_string(i));

@@ -1,90 +1,41 @@
-// The tap-to-eat finale: bites per dish, one bite per spot, one finale per plate.
+// The tap-to-eat finale: the bites a dish registers, one bite per spot, one finale per plate,
+// the lookup of the scene's manager among the registered dishes.
 #include "interaction/tap_to_eat.h"
 
-#include "interaction/kit_scene.h"
-#include "interaction/ui_animator.h"
-#include "platform/physics/physics.h"
-#include "platform/render/render_components.h"
+#include "interaction/plate_scene.h"
+#include "interaction/testkit/test_kitchen.h"
 
 namespace kk {
 namespace {
 
-class FakeRecipeManager : public Component, public RecipeManagerLink {
-  public:
-    explicit FakeRecipeManager(FinaleDish d) : dish(d) {}
-    FinaleDish dish;
-    NodeRef nextButton, label;
-    FinaleDish finaleDish() const override { return dish; }
-    SceneNode* handNode() const override { return nullptr; }
-    SceneNode* nextButtonNode() const override { return nextButton.get(); }
-    SceneNode* tapToEatLabelNode() const override { return label.get(); }
-};
+using test::Plate;
 
-// A plate with `spots` bite spots in a row, a next button that grows in, a label and a drag
-// manager with its final burst.
-struct Plate : test::Kit {
-    SceneNode& nextButton = e.createNode("nextButton");
-    SceneNode& label = e.createNode("tapToEatText");
-    ParticleEffect& finalPs = e.createNode("finalPs").addComponent<ParticleEffect>();
-    GernalDragAndDropManager& g = e.createNode("drag").addComponent<GernalDragAndDropManager>();
-    SceneNode& plate = e.createNode("plate");
-    std::vector<SceneNode*> spots;
-
-    explicit Plate(int count) {
-        TweenProperties grow;
-        grow.tweenType = TweenType::scale;
-        grow.initialVector = Vec3::zero();
-        grow.finalVector = Vec3::one();
-        nextButton.setLocalScale({0.25f, 0.25f, 0.25f});
-        nextButton.addComponent<UIAnimator>().tweenProperties = {grow};
-        g.finalPs = &finalPs;
-        plate.setActive(false);
-        for (int i = 0; i < count; ++i) {
-            SceneNode& s = e.createNode("bite" + std::to_string(i), &plate);
-            s.setLocalPosition({-7 + 1.5f * i, 0, 0});
-            s.addComponent<BoxCollider>();
-            s.addComponent<SpriteRenderer>().setEnabled(false);
-            s.addComponent<tapToEat>();
-            spots.push_back(&s);
-        }
-    }
-    FakeRecipeManager& manager(FinaleDish d, const std::string& name = "recipe") {
-        auto& m = e.createNode(name).addComponent<FakeRecipeManager>(d);
-        m.nextButton = &nextButton;
-        m.label = &label;
-        return m;
-    }
-    void show() {
-        plate.setActive(true);
-        frames(1);
-    }
-    void tap(int i) {
-        Vec3 w = spots[static_cast<size_t>(i)]->worldPosition();
-        press(w);
-        frames(1);
-        release(w);
-        frames(1);
-    }
-    bool finaleRan() { return !label.activeSelf() && finalPs.isPlaying(); }
-};
+// Dishes of the kit's own tests, registered as a dish's folder would register its own.
+void registerKitDishes() {
+    ComponentRegistry r;
+    registerTestKitchen(r);
+    tapToEat::registerDish({"KitOneBiteManager", 1});
+    tapToEat::registerDish({"KitThreeBiteManager", 3});
+    tapToEat::registerDish({"KitSixBiteManager", 6, &tapToEat::managerDosa});
+}
 
 TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
+    registerKitDishes();
+    registerKitDishes();  // twice, as tests register components: nothing changes
     struct Case {
-        FinaleDish dish;
+        const char* managerClass;
         int bites;
     };
-    const Case cases[] = {{FinaleDish::CholayBhotray, 7}, {FinaleDish::Samosas, 4},
-                          {FinaleDish::Dosa, 3},          {FinaleDish::VadaPau, 4},
-                          {FinaleDish::Baryani, 4},       {FinaleDish::TestKitchen, 3}};
+    const Case cases[] = {{"KitOneBiteManager", 1},
+                          {"KitThreeBiteManager", 3},
+                          {"KitSixBiteManager", 6},
+                          {"TestKitchenManager", 3}};
     for (const Case& c : cases) {
         Plate p(c.bites + 2);
-        p.manager(c.dish);
+        p.manager(c.managerClass);
         p.show();
-        for (int i = 0; i < c.bites - 1; ++i) p.tap(i);
-        EXPECT_EQ(tapToEat::tapToEatCounter, c.bites - 1);
-        EXPECT_FALSE(p.finaleRan()) << "one bite early, bites " << c.bites;
-        p.tap(c.bites - 1);
-        EXPECT_TRUE(p.finaleRan()) << "bites " << c.bites;
+        EXPECT_EQ(p.spot(0).bitesToFinish(), c.bites) << c.managerClass;
+        p.expectFinaleAt(c.bites, c.managerClass);
         EXPECT_EQ(p.nextButton.localScale(), Vec3::zero())
             << "the entrance tween snapped to its start";
         p.frames(60);
@@ -101,8 +52,9 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
 }
 
 TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
+    registerKitDishes();
     Plate p(4);
-    p.manager(FinaleDish::Dosa);
+    p.manager("KitThreeBiteManager");
     p.show();
     p.tap(0);
     p.tap(0);
@@ -116,44 +68,50 @@ TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
     EXPECT_TRUE(p.finaleRan());
 }
 
-TEST(TapToEat, TheFirstManagerInLookupOrderIsTheOneHeld) {
+TEST(TapToEat, TheFirstRegisteredDishWithAManagerInTheSceneIsTheOneHeld) {
+    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});
+    tapToEat::registerDish({"KitLookupSecond", 3, &tapToEat::managerSamosas});
+    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});  // keeps its place
     Plate p(4);
-    p.manager(FinaleDish::Samosas, "samosas");
-    auto& dosa = p.manager(FinaleDish::Dosa, "dosa");
+    p.manager("KitLookupSecond", "second");
+    auto& first = p.manager("KitLookupFirst", "first");
     p.show();
-    auto* spot = p.spots[0]->getComponent<tapToEat>();
-    EXPECT_EQ(spot->managerDosa.get(), &dosa);
-    EXPECT_FALSE(spot->managerSamosas);
-    EXPECT_EQ(spot->dragDropManager.get(), &p.g);
-    for (int i = 0; i < 3; ++i) p.tap(i);
-    EXPECT_TRUE(p.finaleRan()) << "Dosa's three bites";
+    tapToEat& spot = p.spot(0);
+    EXPECT_EQ(spot.recipeManager.get(), &first);
+    EXPECT_EQ(spot.managerBaryani.get(), &first) << "the dish's own field";
+    EXPECT_FALSE(spot.managerSamosas);
+    EXPECT_EQ(spot.dragDropManager.get(), &p.g);
+    p.expectFinaleAt(2, "the first dish's two bites");
 }
 
-TEST(TapToEat, WithoutARecipeManagerBitesCountButNeverEndTheDish) {
-    Plate p(8);
-    p.show();
-    for (int i = 0; i < 8; ++i) p.tap(i);
-    EXPECT_EQ(tapToEat::tapToEatCounter, 8);
-    EXPECT_FALSE(p.finaleRan());
-    EXPECT_TRUE(p.label.activeSelf());
+TEST(TapToEat, WithoutARegisteredDishsManagerBitesCountButNeverEndTheDish) {
+    for (bool unregisteredManager : {false, true}) {
+        Plate p(8);
+        if (unregisteredManager) p.manager("KitNeverRegisteredManager");
+        p.show();
+        EXPECT_FALSE(p.spot(0).recipeManager);
+        EXPECT_EQ(p.spot(0).bitesToFinish(), 0);
+        for (int i = 0; i < 8; ++i) p.tap(i);
+        EXPECT_EQ(tapToEat::tapToEatCounter, 8);
+        EXPECT_FALSE(p.finaleRan());
+        EXPECT_TRUE(p.label.activeSelf());
+    }
 }
 
 TEST(TapToEat, ANewPlateStartsCountingAgain) {
+    registerKitDishes();
     {
         Plate p(4);
-        p.manager(FinaleDish::Samosas);
+        p.manager("KitThreeBiteManager");
         p.show();
         p.tap(0);
         p.tap(1);
     }
     Plate p(4);
-    p.manager(FinaleDish::Samosas);
+    p.manager("KitThreeBiteManager");
     p.show();
     EXPECT_EQ(tapToEat::tapToEatCounter, 0);
-    for (int i = 0; i < 3; ++i) p.tap(i);
-    EXPECT_FALSE(p.finaleRan());
-    p.tap(3);
-    EXPECT_TRUE(p.finaleRan());
+    p.expectFinaleAt(3, "a fresh plate");
 }
 
 }  // namespace

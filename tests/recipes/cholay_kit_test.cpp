@@ -14,6 +14,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 #include "recipes/cholay/cholay_bhotray_manager.h"
+#include "recipes/cholay/cholay_dish.h"
 #include "recipes/cholay/cholay_pours.h"
 #include "recipes/cholay/drag1.h"
 
@@ -64,6 +65,8 @@ struct Kitchen : ::testing::Test {
         return t;
     }
     void SetUp() override {
+        ComponentRegistry registry;
+        registerCholayBhotray(registry);  // its drag rules
         m = &managerNode.addComponent<CholayBhotrayManager>();
         m->hand = &node("hand");
         m->hand->setActive(false);

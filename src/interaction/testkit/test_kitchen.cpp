@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interaction/drag_rules.h"
+#include "interaction/tap_to_eat.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_data/fields.h"
@@ -22,6 +24,16 @@ void show(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) p->setActive(on);
 }
 }  // namespace
+
+void registerTestKitchen(ComponentRegistry& r) {
+    for (const ComponentType* t :
+         {&TestKitchenManager::type(), &TestKitchenIngredientController::type(),
+          &TestKitchenRubTool::type()})
+        r.add(*t);
+    registerDragRule(
+        {"TestKitchenDragableIngredient", TestKitchenIngredientController::type().name});
+    tapToEat::registerDish({TestKitchenManager::type().name, 3});
+}
 
 // --- manager ---
 

@@ -11,12 +11,17 @@
 #include "interaction/recipe_manager_link.h"
 #include "interaction/rubbable_tool.h"
 #include "platform/core/component.h"
+#include "platform/core/component_type.h"
 #include "platform/core/scene_node.h"
 #include "platform/physics/physics.h"
 #include "platform/time/step_table.h"
 #include "platform/ui/event_system.h"
 
 namespace kk {
+
+/// Registers the test kitchen with `r` and the kit: its three component classes, its
+/// ingredients' drag rule and its plate of three bites. Registering again adds nothing.
+void registerTestKitchen(ComponentRegistry& r);
 
 /// The test kitchen's recipe manager: a chain of steps, each arming the next thing to touch.
 class TestKitchenManager : public Component, public RecipeManagerLink {
@@ -43,7 +48,6 @@ class TestKitchenManager : public Component, public RecipeManagerLink {
     void SpoonDone();
     void ShowPlate();
 
-    FinaleDish finaleDish() const override { return FinaleDish::TestKitchen; }
     SceneNode* handNode() const override { return hand.get(); }
     SceneNode* nextButtonNode() const override { return nextButton.get(); }
     SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }

@@ -10,8 +10,10 @@
 
 namespace kk {
 
-class CholayBhotrayManager : public RecipeManager, public CuttingChainFields, public WaterPotFields {
-public:
+class CholayBhotrayManager : public RecipeManager,
+                             public CuttingChainFields,
+                             public WaterPotFields {
+  public:
     NodeRef canvas;
     NodeRef waterInPotLayer, waterLayerFinalPos;
     NodeRef cholayPlate, cholayLayerInWater, cholayLayerInWaterPos;
@@ -24,7 +26,8 @@ public:
     NodeRef shadowWater2, potShadow2, potShadow3, potShadow4, oilFlaskShadow2;
     NodeRef pan1, pan2, cholayBowl, cholayBowlShadow, handSpoonMixing;
     std::vector<NodeRef> demo1, demo2, demo3, demo4;
-    Ref<ParticleEffect> waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs, finalCholayPs;
+    Ref<ParticleEffect> waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs,
+        finalCholayPs;
     bool moveCholayCalledOnce = false;
 
     void start() override;
@@ -67,13 +70,12 @@ public:
     void loadfirstInt() {}
     void PlayKnifeCuttingSound();
 
-    FinaleDish finaleDish() const override { return FinaleDish::CholayBhotray; }
     SceneNode* tapToEatLabelNode() const override { return taptoEatText.get(); }
 
     static const StepTable<CholayBhotrayManager>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     WaterPotVariant waterPotVariant() const { return {shadowWater2.get(), true, false, false}; }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the Vada Pau kitchen that the drag manager's spoon rule reads. The Vada Pau
+// The pieces of the Vada Pau kitchen that its spoon rule reads (vada_pau_dish.h). The Vada Pau
 // classes derive from these, so the names read as `VadaPauIngredientsController::
 // tikiCollectionCounter` and `VadaPauManager::tikiSpoonCollider` once those classes exist.
 #include "platform/core/scene_node.h"
@@ -20,7 +20,7 @@ struct VadaPauIngredientsCounters {
     }
 };
 
-/// The fields of `VadaPauManager` that the drag manager reads.
+/// The fields of `VadaPauManager` that the spoon rule reads.
 class VadaPauManagerFields {
   public:
     virtual ~VadaPauManagerFields() = default;

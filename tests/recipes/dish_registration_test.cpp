@@ -1,0 +1,166 @@
+// What the dishes register with the kit: each draggable's controller, the Vada Pau spoon rule,
+// each plate's bites, and the dishes' counters in the run-wide reset.
+#include <gtest/gtest.h>
+
+#include "game/registry.h"
+#include "interaction/drag_rules.h"
+#include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/kit_scene.h"
+#include "interaction/plate_scene.h"
+#include "interaction/tap_to_eat.h"
+#include "platform/core/component_type.h"
+#include "recipes/recipes_registry.h"
+#include "recipes/vadapau/vada_pau_links.h"
+
+namespace kk {
+namespace {
+
+using test::FakeController;
+
+struct Dishes : ::testing::Test {
+    static void SetUpTestSuite() {
+        ComponentRegistry r;
+        registerRecipeComponents(r);
+        registerRecipeComponents(r);  // twice, as tests do: nothing is added twice
+    }
+};
+
+TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
+    struct Case {
+        const char* objectName;
+        const char* controllerClass;
+        bool switched;
+    };
+    const Case cases[] = {
+        {"waterPot", "WaterAdditionController", true},
+        {"salt", "SaltController", true},
+        {"Pan", "CholayController", true},
+        {"SamosaDragableIngredient", "SamosasDragableIngredientsController", true},
+        {"DosaMakingDragableIngredient", "DosaIngredientsController", true},
+        {"VadaPauMakingDragableIngredient", "VadaPauIngredientsController", true},
+        {"BaryaniMakingDragableIngredient", "BaryaniIngredientsController", true},
+        {"waterPot", "SaltController", false},        // the name picks the class
+        {"onion", "WaterAdditionController", false},  // a name no dish registers
+        {"Salt", "SaltController", false},            // names match exactly
+    };
+    for (const Case& c : cases) {
+        test::Kit s;
+        SceneNode& n = s.draggable(c.objectName, {-3, 0, 0});
+        auto& ctl = n.addComponent<FakeController>(c.controllerClass);
+        auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+        s.frames(1);
+        s.press({-3, 0, 0});
+        s.frames(1);
+        EXPECT_EQ(g.SelectedReference.get(), &n) << c.objectName;
+        EXPECT_EQ(ctl.StartWorking, c.switched) << c.objectName << " / " << c.controllerClass;
+        s.move({2, 0, 0});
+        s.frames(3);
+        s.release({2, 0, 0});
+        s.frames(1);
+        EXPECT_FALSE(ctl.StartWorking);
+        test::expectNear(n.worldPosition(), {-3, 0, 0}, c.objectName);
+    }
+}
+
+class FakeVadaPauManager : public Component, public VadaPauManagerFields {};
+
+TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRelease) {
+    test::Kit s;
+    SceneNode& vp = s.e.createNode("vadaPauManager");
+    auto& fields = vp.addComponent<FakeVadaPauManager>();
+    SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
+    for (int i = 0; i < 3; ++i) s.e.createNode("c" + std::to_string(i), &colliders);
+    fields.tikiSpoonCollider = &colliders;
+    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
+    s.e.createNode("TikiDipping1111111", &spoon);
+    SceneNode& full = s.e.createNode("spoonFull", &spoon);
+    full.setActive(false);
+    auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    s.frames(1);
+    EXPECT_EQ(g.vadaPauManager.get(), &fields) << "found when the drag manager starts";
+
+    VadaPauIngredientsCounters::tikiCollectionCounter = 1;
+    s.press({-3, 0, 0});
+    s.frames(1);
+    EXPECT_TRUE(full.activeSelf());
+    EXPECT_TRUE(colliders.child(0)->activeSelf());
+    EXPECT_FALSE(colliders.child(1)->activeSelf());
+    EXPECT_TRUE(colliders.child(2)->activeSelf());
+
+    full.setActive(false);
+    VadaPauIngredientsCounters::tikiCollectionCounter = 2;
+    s.release({-3, 0, 0});
+    s.frames(1);
+    EXPECT_TRUE(full.activeSelf()) << "the same step at release";
+    EXPECT_FALSE(colliders.child(2)->activeSelf());
+
+    // A counter past the colliders, or another first child, changes nothing and breaks nothing.
+    VadaPauIngredientsCounters::tikiCollectionCounter = 7;
+    s.press({-3, 0, 0});
+    s.frames(1);
+    s.release({-3, 0, 0});
+    s.frames(1);
+    spoon.child(0)->name = "somethingElse";
+    full.setActive(false);
+    s.press({-3, 0, 0});
+    s.frames(1);
+    EXPECT_FALSE(full.activeSelf());
+    VadaPauIngredientsCounters::resetCounters();
+}
+
+TEST_F(Dishes, WithoutAVadaPauManagerTheSpoonStillShowsItsFullSide) {
+    test::Kit s;
+    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
+    s.e.createNode("TikiDipping1111111", &spoon);
+    SceneNode& full = s.e.createNode("spoonFull", &spoon);
+    full.setActive(false);
+    auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
+    s.frames(1);
+    EXPECT_FALSE(g.vadaPauManager);
+    s.press({-3, 0, 0});
+    s.frames(1);
+    EXPECT_TRUE(full.activeSelf());
+}
+
+TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsField) {
+    struct Case {
+        const char* managerClass;
+        int bites;
+        Ref<Component> tapToEat::*field;
+    };
+    const Case cases[] = {
+        {"CholayBhotrayManager", 7, &tapToEat::managerCholayBhotray},
+        {"SamosasManager", 4, &tapToEat::managerSamosas},
+        {"DosaMakingManager", 3, &tapToEat::managerDosa},
+        {"VadaPauManager", 4, &tapToEat::managerVadaPau},
+        {"BaryaniManager", 4, &tapToEat::managerBaryani},
+    };
+    for (const Case& c : cases) {
+        test::Plate p(c.bites + 1);
+        auto& m = p.manager(c.managerClass);
+        p.show();
+        tapToEat& spot = p.spot(0);
+        EXPECT_EQ((spot.*c.field).get(), &m) << c.managerClass;
+        for (const Case& other : cases)
+            if (other.field != c.field) EXPECT_FALSE(spot.*other.field) << c.managerClass;
+        p.expectFinaleAt(c.bites, c.managerClass);
+    }
+}
+
+TEST_F(Dishes, TheRunWideResetPutsTheDishesCountersBack) {
+    VadaPauIngredientsCounters::tikiAdditionCounter = 1;
+    VadaPauIngredientsCounters::tikiAdditionCounter1 = 2;
+    VadaPauIngredientsCounters::tikiCollectionCounter = 3;
+    VadaPauIngredientsCounters::tikiesOnPanCounter = 4;
+    VadaPauIngredientsCounters::tikiesOnPanCounter1 = 5;
+    resetRunWideState();
+    for (int v : {VadaPauIngredientsCounters::tikiAdditionCounter,
+                  VadaPauIngredientsCounters::tikiAdditionCounter1,
+                  VadaPauIngredientsCounters::tikiCollectionCounter,
+                  VadaPauIngredientsCounters::tikiesOnPanCounter,
+                  VadaPauIngredientsCounters::tikiesOnPanCounter1})
+        EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace kk
