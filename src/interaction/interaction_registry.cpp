@@ -8,7 +8,6 @@
 #include "interaction/shadow_script.h"
 #include "interaction/tap_to_eat.h"
 #include "interaction/tap_to_eat_text_scaling_effect.h"
-#include "interaction/testkit/test_kitchen.h"
 #include "interaction/ui_animator.h"
 
 namespace kk {
@@ -20,7 +19,6 @@ void registerInteractionComponents(ComponentRegistry& r) {
           &KnifeCuttingSoundPlayer::type(), &ShadowScript::type(),
           &GernalDragAndDropManager::type(), &tapToEat::type()})
         r.add(*t);
-    registerTestKitchen(r);
 }
 
 void resetInteractionRunState() { tapToEat::tapToEatCounter = 0; }

@@ -3,7 +3,7 @@
 
 namespace kk {
 
-/// Registers the interaction kit's component classes and the test kitchen's.
+/// Registers the interaction kit's component classes.
 void registerInteractionComponents(ComponentRegistry& r);
 
 /// Puts the kit's run-wide counters back to their start-of-run values.

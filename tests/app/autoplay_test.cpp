@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/registry.h"
+#include "testkit/testkit_registry.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/rubbable_tool.h"
@@ -32,6 +33,7 @@ Played play(const std::string& fixture, AutoplayOptions opt = {}) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerGameComponents(registry);
+    registerTestComponents(registry);
     SceneLoader loader(registry, "unused");
     loader.install(e);
     Played r;

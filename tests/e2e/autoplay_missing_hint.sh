@@ -2,7 +2,7 @@
 # With one hint removed from the test kitchen, the follow-the-hints player waits 30 s of game
 # time, exits 1 and reports what was on screen.
 set -u
-bin=$1
+bin=$3  # the game with the test kitchen registered
 src=$2
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -2,7 +2,7 @@
 # The follow-the-hints player finishes the test kitchen: drags, a tap, a rub and the bites, then
 # "dish complete:" and exit code 0.
 set -u
-bin=$1
+bin=$3  # the game with the test kitchen registered
 src=$2
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -3,7 +3,7 @@
 #include "interaction/tap_to_eat.h"
 
 #include "interaction/plate_scene.h"
-#include "interaction/testkit/test_kitchen.h"
+#include "testkit/test_kitchen.h"
 
 namespace kk {
 namespace {

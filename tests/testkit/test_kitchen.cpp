@@ -1,4 +1,4 @@
-#include "interaction/testkit/test_kitchen.h"
+#include "testkit/test_kitchen.h"
 
 #include <algorithm>
 #include <cmath>
