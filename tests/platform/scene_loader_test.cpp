@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/registry.h"
-#include "testkit/testkit_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -21,6 +20,7 @@
 #include "platform/scene_data/fields.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/ui_components.h"
+#include "testkit/testkit_registry.h"
 
 namespace kk {
 namespace {
@@ -501,6 +501,19 @@ std::vector<BadCase> badCases() {
         {"sprite given a number",
          gadgetScene(R"("icon": 5)"),
          {M + R"(icon": expected a sprite name)"}},
+        // pictures only from inside the art folder
+        {"sprite at an absolute path",
+         nodeScene(R"({"name": "a", "sprite": {"sprite": "/etc/passwd"}})"),
+         {R"(case.json: node "a": field "sprite.sprite": expected a picture inside art/)"}},
+        {"sprite climbing out of the art folder",
+         nodeScene(R"({"name": "a", "image": {"sprite": "art/../../secret.png"}})"),
+         {R"(case.json: node "a": field "image.sprite": expected a picture inside art/)"}},
+        {"sprite outside art/",
+         gadgetScene(R"("icon": "sound/ding.png")"),
+         {M + R"(icon": expected a picture inside art/)"}},
+        {"particle sprite with a backslash",
+         nodeScene(R"({"name": "fx", "particles": {"sprite": "art\\..\\x.png"}})"),
+         {R"(case.json: node "fx": field "particles.sprite": expected a picture inside art/)"}},
         {"clip given a bool",
          gadgetScene(R"("chime": true)"),
          {M + R"(chime": expected a clip name)"}},

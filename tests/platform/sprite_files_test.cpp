@@ -90,7 +90,7 @@ TEST(AssetPathsNames, OnlyRelativePlainPartsNameAFileInsideTheFolders) {
           Case{"art/../../etc/passwd", ""}, Case{"..", ""}, Case{"art/.", ""},
           Case{"art//x.png", ""}, Case{"art/x.png/", ""}, Case{"art\\x.png", ""}, Case{"", ""}}) {
         EXPECT_EQ(paths.fileFor(c.name), c.file) << c.name;
-        EXPECT_EQ(AssetPaths::isAssetName(c.name), *c.file != '\0') << c.name;
+        EXPECT_EQ(isAssetName(c.name), *c.file != '\0') << c.name;
     }
 }
 

@@ -4,6 +4,21 @@
 
 namespace kk {
 
+bool isAssetName(std::string_view name) {
+    if (name.empty() || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    for (size_t start = 0;;) {
+        const size_t end = name.find('/', start);
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;  // also a leading '/'
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool isPictureName(std::string_view name) { return name.starts_with("art/") && isAssetName(name); }
+
 SpriteRef Assets::sprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;

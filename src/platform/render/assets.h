@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kk {
@@ -15,6 +16,12 @@ class Log;
 /// The largest width or height of a picture file the game reads. The largest it draws are the
 /// full-screen backgrounds, 2868 x 1280 pixels; 4096 is also as large a texture as phones take.
 inline constexpr int kMaxSpriteSide = 4096;
+
+/// True when `name` is a path inside the assets folder: relative, and every part of it a plain
+/// name (none empty, "." or "..", no '\\'), so it cannot climb out.
+bool isAssetName(std::string_view name);
+/// True for an asset name inside art/, the only place pictures are read from.
+bool isPictureName(std::string_view name);
 
 /// A picture: its pixel size and, where they could be read, its RGBA pixels (row 0 at the top).
 struct SpriteAsset {

@@ -119,7 +119,10 @@ struct FieldCodec<SpriteRef> {
     static std::string read(SpriteRef& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) return out.reset(), std::string();
         if (!j.is_string()) return "expected a sprite name";
-        out = ctx.engine.assets().sprite(j.get<std::string>());
+        const std::string& name = j.get_ref<const std::string&>();
+        if (!isPictureName(name))
+            return "expected a picture inside art/ (a relative path without \"..\")";
+        out = ctx.engine.assets().sprite(name);
         return {};
     }
 };

@@ -18,20 +18,6 @@ namespace kk {
 
 namespace fs = std::filesystem;
 
-bool AssetPaths::isAssetName(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
-    for (size_t start = 0;;) {
-        const size_t end = name.find('/', start);
-        const std::string_view part = std::string_view(name).substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;  // also refuses a leading '/'
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
-}
-
 std::string AssetPaths::fileFor(const std::string& name) const {
     if (!isAssetName(name)) return {};
     if (!builtArtDir.empty() && name.starts_with("art/")) {
@@ -206,7 +192,7 @@ SpriteRef makePlaceholderSprite(const std::string& name) {
 
 void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
     assets.setSpriteLoader([paths](const std::string& name, Log& log) -> SpriteRef {
-        if (!name.starts_with("art/") || !AssetPaths::isAssetName(name)) {
+        if (!isPictureName(name)) {
             const std::string shown = name.size() > 120 ? name.substr(0, 120) + "..." : name;
             log.error("image " + shown +
                       ": not a picture inside art/ (a relative path without \"..\"); drawing a "

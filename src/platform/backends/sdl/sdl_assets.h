@@ -16,12 +16,9 @@ struct AssetPaths {
     std::string assetsDir;    // holds scenes/, art/ and sound/
     std::string builtArtDir;  // the rasterized art of the build; empty for none
 
-    /// True when `name` is a path inside the assets folder: relative, and every part of it a
-    /// plain name (none empty, "." or "..", no '\\'), so it cannot climb out.
-    static bool isAssetName(const std::string& name);
     /// The file for `name`: "art/..." from the built art when it exists there, otherwise (and
     /// for every other name) below the assets folder. Empty for a name that is not an asset
-    /// name (absolute, or climbing out with ".."): nothing outside the two folders is read.
+    /// name (see isAssetName): nothing outside the two folders is read.
     std::string fileFor(const std::string& name) const;
 };
 
