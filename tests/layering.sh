@@ -21,5 +21,15 @@ check shell 'interaction|recipes|game|app' "the shell sits below the kit"
 check interaction 'recipes|game|app' "a dish registers what the kit must know of it"
 check recipes 'game|app' "dishes are registered by the game"
 check . 'testkit' "test-only components stay out of the game"
+# The headless core (platform but its SDL backend and the libcurl client) and the game build
+# without SDL and libcurl.
+core_hits=$(grep -rnE '#include (<SDL|<curl/|"platform/backends/|"platform/net/curl_)' \
+  platform run shell interaction recipes ads game --include='*.h' --include='*.cpp' |
+  grep -vE '^platform/(backends/|net/curl_)' || true)
+if [ -n "$core_hits" ]; then
+  echo "FAIL: the headless core and the game must not include SDL, libcurl or their backends:"
+  echo "$core_hits"
+  status=1
+fi
 [ "$status" -eq 0 ] && echo "layering: ok"
 exit $status

@@ -22,7 +22,7 @@
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
-#include "platform/net/http_client.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/storage/stored_settings.h"
@@ -186,6 +186,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     const std::string& assets = folders.assets;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
+    Engine::setHttpFactory(&CurlHttpClient::make);
     struct SdlShutdown {
         ~SdlShutdown() { SDL_Quit(); }
     } sdlShutdown;

@@ -1,7 +1,7 @@
 // Downloaded pictures: only PNG and JPEG, size read from the header before any decoding.
 #include <gtest/gtest.h>
 
-#include "platform/render/image_decode.h"
+#include "platform/backends/sdl/sdl_image_decode.h"
 #include "support/test_images.h"
 
 namespace kk {

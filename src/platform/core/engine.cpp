@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/audio/audio.h"
@@ -45,10 +46,21 @@ Engine::~Engine() {
 
 void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }
 
+namespace {
+std::atomic<Engine::HttpFactory> httpFactory{nullptr};
+}  // namespace
+
+void Engine::setHttpFactory(HttpFactory factory) { httpFactory = factory; }
+
 HttpClient& Engine::http() {
-    if (!http_) http_ = std::make_unique<HttpClient>();
+    if (!http_) {
+        HttpFactory make = httpFactory.load();
+        http_ = make ? make() : std::make_unique<OfflineHttpClient>();
+    }
     return *http_;
 }
+
+void Engine::setHttp(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
 
 StoredSettings& Engine::settings() {
     if (!settings_) {

@@ -57,8 +57,16 @@ class Engine {
     void setOs(std::unique_ptr<OsServices> os);
     /// The device's stored settings, opened on first use in the OS's preferences folder.
     StoredSettings& settings();
-    /// The HTTP client, started on first use; finished requests reach their routines in phase 4.
+    /// The HTTP client, made on first use by the process's HTTP factory (the offline client,
+    /// whose requests all fail, when none was set); finished requests reach their routines in
+    /// phase 4.
     HttpClient& http();
+    /// Replaces this engine's HTTP client.
+    void setHttp(std::unique_ptr<HttpClient> client);
+    using HttpFactory = std::unique_ptr<HttpClient> (*)();
+    /// Sets how engines make their HTTP client from now on (the app and the tests pick libcurl's;
+    /// the headless core has none of its own).
+    static void setHttpFactory(HttpFactory factory);
     /// The renderer used by `frame()` to draw; none in plain headless runs.
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }

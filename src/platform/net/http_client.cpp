@@ -21,9 +21,9 @@ bool HttpClient::allowedUrl(std::string_view url) {
 
 HttpRequest HttpClient::failed(std::string error) {
     auto r = std::make_shared<AsyncState<HttpResponse>>();
-    r->value = HttpResponse{};
-    r->value->error = std::move(error);
-    r->done = true;
+    HttpResponse failure;
+    failure.error = std::move(error);
+    r->finish(std::move(failure));
     return r;
 }
 

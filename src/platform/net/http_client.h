@@ -1,23 +1,11 @@
 #pragma once
-// Asynchronous HTTP GET over libcurl. Transfers run on one worker thread (libcurl's multi
-// interface); their results are handed to the waiting routines on the main thread, in the frame
-// loop (Engine phase 4, before routines resume). Only http and https are spoken, also after a
-// redirect; every transfer has connect, total and low-speed timeouts and a size cap enforced
-// while the bytes arrive; no compressed encodings are asked for or decoded (a compressed reply
-// is an error); TLS is verified.
-#include <atomic>
-#include <condition_variable>
+// What the game asks of HTTP: asynchronous GETs of texts and pictures, results delivered on the
+// main thread. The real client is libcurl's (net/curl_http_client.h), outside the headless core.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "platform/render/image_decode.h"
 #include "platform/time/routine.h"
@@ -51,18 +39,18 @@ struct HttpTimeouts {
     double lowSpeedSeconds = 10;
 };
 
+/// The game's HTTP client: asynchronous GETs whose results reach the waiting routines on the
+/// main thread, in the frame loop (Engine phase 4). The engine layer holds this interface; the
+/// libcurl client (net/curl_http_client.h) is the real one, and a build or test without a network
+/// layer gets `OfflineHttpClient`.
 class HttpClient {
-  public:
+public:
     static constexpr size_t kTextLimit = 64u << 10;
     static constexpr size_t kImageLimit = 1u << 20;
     static constexpr long kMaxRedirects = 5;
     static constexpr long kMaxConnections = 8;
 
-    HttpClient();
-    /// Stops the worker; transfers still running are dropped and never delivered.
-    ~HttpClient();
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
+    virtual ~HttpClient() = default;
 
     /// Timeouts of requests started from now on (real time).
     HttpTimeouts timeouts;
@@ -70,46 +58,39 @@ class HttpClient {
     /// Starts a GET for a text body of at most `maxBytes`. An address that is not http(s), or
     /// holds blanks or control characters, is refused at once: the request is already done.
     /// Keep the returned state in a named local while awaiting it (see awaitResult).
-    HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit);
-    /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded on the worker thread
+    virtual HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit) = 0;
+    /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded off the main thread
     /// (at most kMaxDecodedImageSide a side).
-    HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit);
+    virtual HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit) = 0;
 
     /// Main thread, once per frame: hands every finished transfer to its waiting state.
-    void deliverFinished();
-    /// Requests started and not yet finished on the worker (finished ones wait for delivery).
-    int inFlight() const { return inFlight_.load(); }
+    virtual void deliverFinished() = 0;
+    /// Requests started and not yet finished (finished ones wait for delivery).
+    virtual int inFlight() const = 0;
     /// Blocks up to `realSeconds` until another transfer finishes; whether one did.
-    bool waitForFinished(double realSeconds);
+    virtual bool waitForFinished(double realSeconds) = 0;
 
     /// True for http:// or https:// addresses without blanks, controls or raw non-ASCII bytes.
     static bool allowedUrl(std::string_view url);
+    static constexpr const char* kRefusedAddress = "refused address (only http and https)";
+    /// A request that is already done with `error`.
+    static HttpRequest failed(std::string error);
+};
 
-  private:
-    struct Job {
-        uint64_t id;
-        std::string url;
-        size_t maxBytes;
-        bool image;
-        HttpTimeouts timeouts;
-    };
-    struct Transfer;
-    HttpRequest start(std::string_view url, size_t maxBytes, bool image);
-    void ensureWorker();
-    void workerLoop();
-    void finishTransfer(Transfer& t, int curlCode, long status);
+/// No network layer: every request is done at once with an error.
+class OfflineHttpClient final : public HttpClient {
+public:
+    HttpRequest get(std::string_view url, size_t) override { return refuse(url); }
+    HttpRequest getImage(std::string_view url, size_t) override { return refuse(url); }
+    void deliverFinished() override {}
+    int inFlight() const override { return 0; }
+    bool waitForFinished(double) override { return false; }
+    static constexpr const char* kError = "no network layer in this build";
 
-    void* multi_ = nullptr;  // CURLM*, used by the worker; woken from the main thread
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable finishedCv_;
-    std::deque<Job> incoming_;                                 // guarded by mutex_
-    std::vector<std::pair<uint64_t, HttpResponse>> finished_;  // guarded by mutex_
-    bool stop_ = false;                                        // guarded by mutex_
-    uint64_t finishedCount_ = 0;                               // guarded by mutex_
-    std::atomic<int> inFlight_{0};
-    uint64_t nextId_ = 1;
-    std::unordered_map<uint64_t, HttpRequest> waiting_;  // main thread only
+private:
+    static HttpRequest refuse(std::string_view url) {
+        return failed(allowedUrl(url) ? kError : kRefusedAddress);
+    }
 };
 
 }  // namespace kk

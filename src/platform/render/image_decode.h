@@ -1,7 +1,7 @@
 #pragma once
-// Decoding of downloaded pictures. Only PNG and JPEG are accepted: the format and the pixel size
-// are read from the header first, so an oversized or foreign body never reaches a decoder, and
-// then the format's own decoder runs (never a loader that guesses the format).
+// The headers of pictures, downloaded or read from files: format and pixel size from the leading
+// bytes, read before any decoder sees the data. The decoder is the SDL backend's
+// (backends/sdl/sdl_image_decode.h); it runs only the format's own decoder, never one that guesses.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,10 +37,5 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
 };
 
-/// Decodes a PNG or JPEG held in memory into RGBA pixels. Nothing (with `error` set) when the
-/// bytes are not such an image, a side exceeds `maxSide`, the data is broken, or the decoded
-/// size differs from the header's. Safe to call from any thread; needs no video device.
-std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error,
-                                        int maxSide = kMaxDecodedImageSide);
 
 }  // namespace kk

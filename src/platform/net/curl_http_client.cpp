@@ -1,0 +1,268 @@
+#include "platform/net/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "platform/backends/sdl/sdl_image_decode.h"
+
+namespace kk {
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long millis(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0)); }
+
+}  // namespace
+
+struct CurlHttpClient::Transfer {
+    Job job;
+    std::string body;
+    bool tooLarge = false;
+    std::string contentEncoding;  // of the latest response; none is asked for
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.starts_with("HTTP/")) t->contentEncoding.clear();  // a new response (redirects)
+        constexpr std::string_view kName = "content-encoding:";
+        if (line.size() > kName.size()) {
+            bool match = true;
+            for (size_t i = 0; i < kName.size() && match; ++i)
+                match = std::tolower(static_cast<unsigned char>(line[i])) == kName[i];
+            if (match) {
+                line.remove_prefix(kName.size());
+                while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+                    line.remove_prefix(1);
+                while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+                    line.remove_suffix(1);
+                t->contentEncoding = std::string(line.substr(0, 40));
+            }
+        }
+        return n;
+    }
+
+    static size_t onData(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > t->job.maxBytes - t->body.size()) {  // body.size() never exceeds maxBytes
+            t->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        t->body.append(data, n);
+        return n;
+    }
+};
+
+CurlHttpClient::CurlHttpClient() { globalInit(); }
+
+CurlHttpClient::~CurlHttpClient() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        worker_.join();
+    }
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpRequest CurlHttpClient::get(std::string_view url, size_t maxBytes) {
+    return start(url, maxBytes, false);
+}
+
+HttpRequest CurlHttpClient::getImage(std::string_view url, size_t maxBytes) {
+    return start(url, maxBytes, true);
+}
+
+HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool image) {
+    auto state = std::make_shared<AsyncState<HttpResponse>>();
+    if (!allowedUrl(url)) {
+        HttpResponse r;
+        r.error = kRefusedAddress;
+        state->finish(std::move(r));
+        return state;
+    }
+    ensureWorker();
+    const uint64_t id = nextId_++;
+    waiting_.emplace(id, state);
+    inFlight_.fetch_add(1);
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back({id, std::string(url), maxBytes, image, timeouts});
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return state;
+}
+
+void CurlHttpClient::ensureWorker() {
+    if (worker_.joinable()) return;
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+    multi_ = multi;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void CurlHttpClient::deliverFinished() {
+    std::vector<std::pair<uint64_t, HttpResponse>> done;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_.empty()) return;
+        done.swap(finished_);
+    }
+    for (auto& [id, response] : done) {
+        auto it = waiting_.find(id);
+        if (it == waiting_.end()) continue;
+        HttpRequest state = std::move(it->second);
+        waiting_.erase(it);
+        state->finish(std::move(response));
+    }
+}
+
+bool CurlHttpClient::waitForFinished(double realSeconds) {
+    std::unique_lock lock(mutex_);
+    const uint64_t seen = finishedCount_;
+    return finishedCv_.wait_for(lock, std::chrono::duration<double>(realSeconds),
+                                [&] { return finishedCount_ != seen; });
+}
+
+void CurlHttpClient::workerLoop() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> live;
+    for (;;) {
+        std::deque<Job> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            jobs.swap(incoming_);
+        }
+        for (Job& job : jobs) {
+            auto t = std::make_unique<Transfer>();
+            t->job = std::move(job);
+            CURL* e = curl_easy_init();
+            if (!e) {
+                finishTransfer(*t, CURLE_OUT_OF_MEMORY, 0);
+                continue;
+            }
+            const HttpTimeouts& to = t->job.timeouts;
+            curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(to.connectSeconds));
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(to.totalSeconds));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, to.lowSpeedBytes));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                             std::max(1L, static_cast<long>(to.lowSpeedSeconds)));
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(t->job.maxBytes));
+            // Bodies arrive as sent: no Accept-Encoding, no decompression.
+            curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+            curl_easy_setopt(e, CURLOPT_TRANSFER_ENCODING, 0L);
+            curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+            curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+            curl_easy_setopt(e, CURLOPT_USERAGENT, "kids-kitchen");
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+            if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+                curl_easy_cleanup(e);
+                finishTransfer(*t, CURLE_FAILED_INIT, 0);
+                continue;
+            }
+            live.emplace(e, std::move(t));
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            CURL* e = m->easy_handle;
+            const CURLcode code = m->data.result;
+            auto it = live.find(e);
+            if (it != live.end()) {
+                long status = 0;
+                curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+                Transfer& t = *it->second;
+                curl_multi_remove_handle(multi, e);
+                curl_easy_cleanup(e);
+                t.errorText[CURL_ERROR_SIZE - 1] = 0;
+                finishTransfer(t, code, status);
+                live.erase(it);
+            } else {
+                curl_multi_remove_handle(multi, e);
+                curl_easy_cleanup(e);
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [e, t] : live) {
+        curl_multi_remove_handle(multi, e);
+        curl_easy_cleanup(e);
+    }
+}
+
+void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
+    HttpResponse r;
+    const std::string curlSays =
+        t.errorText[0] ? std::string(" (") + t.errorText + ")" : std::string();
+    if (result == CURLE_OK) {
+        r.transferred = true;
+        r.status = static_cast<int>(status);
+        // A body in an encoding that was never asked for cannot be read as sent.
+        const std::string& enc = t.contentEncoding;
+        std::string lower = enc;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!enc.empty() && lower != "identity") {
+            r.error = "compressed reply (Content-Encoding: " + enc +
+                      "), though no encoding was asked for";
+            t.body.clear();
+        }
+    } else if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "response larger than " + std::to_string(t.job.maxBytes) + " bytes";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
+        // The address asked for was checked already: only a redirect can lead elsewhere.
+        r.error = "refused redirect address (only http and https)";
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_WEIRD_SERVER_REPLY) {
+        // libcurl reports a status line it cannot read as an unsupported protocol.
+        r.error = "the server's reply has no valid HTTP status line" + curlSays;
+    } else {
+        r.error = curl_easy_strerror(static_cast<CURLcode>(result));
+        if (t.errorText[0]) r.error += std::string(": ") + t.errorText;
+    }
+    if (t.job.image) {
+        if (r.transferred && r.status == 200 && r.error.empty()) {
+            std::string why;
+            if (auto img = decodeImage(t.body, why))
+                r.image = std::make_shared<DecodedImage>(std::move(*img));
+            else
+                r.error = why;
+        }
+    } else if (r.transferred) {
+        r.body = std::move(t.body);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        finished_.emplace_back(t.job.id, std::move(r));
+        ++finishedCount_;
+        inFlight_.fetch_sub(1);
+    }
+    finishedCv_.notify_all();
+}
+
+}  // namespace kk
