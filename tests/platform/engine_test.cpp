@@ -255,6 +255,62 @@ TEST(EngineRefs, DereferencingADeadOrEmptyRefIsAReportedErrorThatNeverGoesThroug
                                         "dereference of an empty Ref<kk::test::Probe>"}));
 }
 
+// Dereferences a dead Ref in its update, in a routine and in a step; counts how far it got.
+class CarelessUser : public Component {
+  public:
+    NodeRef gone;
+    int updates = 0, routineSteps = 0, stepRuns = 0;
+    void update() override {
+        ++updates;
+        (void)gone->name;
+        ++updates;  // never reached
+    }
+    Routine careless() {
+        ++routineSteps;
+        co_await waitSeconds(0.1);
+        (void)gone->name;
+        ++routineSteps;
+    }
+    void Careless() {
+        ++stepRuns;
+        (void)gone->name;
+        ++stepRuns;
+    }
+    static const StepTable<CarelessUser>& steps() {
+        static const StepTable<CarelessUser> t{{"Careless", &CarelessUser::Careless}};
+        return t;
+    }
+    static const ComponentType& type() {
+        static const ComponentType t = [] {
+            ComponentType c;
+            c.name = "CarelessUser";
+            c.steps = &steps();
+            return c;
+        }();
+        return t;
+    }
+};
+
+TEST(EngineRefs, ADeadDereferenceEndsOnlyTheCallItHappensIn) {
+    DeadRefRecorder recorder;
+    Engine e;
+    SceneNode& n = e.createNode("n");
+    auto& careless = n.addComponent<CarelessUser>();
+    auto& other = n.addComponent<Probe>();
+    SceneNode& gone = e.createNode("gone");
+    careless.gone = &gone;
+    e.destroyImmediate(gone);
+    careless.startRoutine(careless.careless());
+    careless.invoke("Careless", 0.05f);
+    e.runFrames(12);
+    EXPECT_EQ(careless.updates, 12) << "every update ran up to the dereference";
+    EXPECT_EQ(careless.routineSteps, 1) << "the routine ended at the dereference";
+    EXPECT_EQ(careless.stepRuns, 1) << "the step ended at the dereference";
+    EXPECT_EQ(e.routines().count(), 0u);
+    EXPECT_EQ(other.updates, 12) << "the other component went on";
+    EXPECT_EQ(DeadRefRecorder::seen.size(), 14u);
+}
+
 TEST(EngineRefsDeathTest, DeadRefIsAnAssertionInADevelopmentBuild) {
     NodeRef r;
     {

@@ -170,7 +170,7 @@ void Engine::runStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        c->start();
+        runGuarded([c] { c->start(); });
     }
 }
 
@@ -178,7 +178,7 @@ void Engine::runUpdates() {
     const size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c && c->started_ && c->isActiveAndEnabled()) runGuarded([c] { c->update(); });
     }
 }
 

@@ -29,6 +29,17 @@ namespace detail {
 [[noreturn]] void deadRef(const std::type_info& type, bool assigned);
 }  // namespace detail
 
+/// Runs one engine call into game code (an update, a step, a pointer event, a callback). A dead
+/// dereference inside it, already reported by the handler, ends that call only: the frame and
+/// the other components go on.
+template <class F>
+void runGuarded(F&& f) {
+    try {
+        f();
+    } catch (const DeadRefError&) {
+    }
+}
+
 class Object;
 
 struct LifeToken {

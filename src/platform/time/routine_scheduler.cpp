@@ -11,6 +11,13 @@
 namespace kk {
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    // A dead dereference, already reported, ends the routine; anything else is a fault.
+    try {
+        throw;
+    } catch (const DeadRefError&) {
+        return;
+    } catch (...) {
+    }
     std::fputs("fatal: exception escaped a routine\n", stderr);
     std::terminate();
 }

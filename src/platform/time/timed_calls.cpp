@@ -52,7 +52,7 @@ void TimedCalls::runDue() {
         entries_.erase(it);
         Component* c = owner.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        c->callStep(step);
+        runGuarded([&] { c->callStep(step); });
     }
 }
 

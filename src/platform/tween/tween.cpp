@@ -274,14 +274,14 @@ void TweenEngine::step(Tween& tw) {
     }
 
     const float out = apply(tw, node, static_cast<float>(t));
-    if (tw.onUpdate) tw.onUpdate(out);
+    if (tw.onUpdate) runGuarded([&] { tw.onUpdate(out); });
     if (!done || tw.removed_) return;  // a callback may have cancelled it
     tw.removed_ = true;
     if (tw.target_.assigned() && !tw.target_.get()) return;  // onUpdate destroyed the node
     if (ownerGone(tw)) return;                               // or its owner
     if (tw.onComplete) {
         auto complete = std::move(tw.onComplete);
-        complete();
+        runGuarded(complete);
     }
 }
 

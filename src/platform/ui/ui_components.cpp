@@ -24,7 +24,7 @@ void Button::click() {
     Ref<Button> self(this);
     for (auto& f : copy) {
         if (!self) return;
-        f();
+        runGuarded(f);
     }
 }
 
