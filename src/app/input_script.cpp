@@ -15,7 +15,6 @@ namespace kk {
 
 namespace {
 
-constexpr double kTapHold = 0.1;
 constexpr double kDragHold = 0.15;  // a still moment after the press and before the release
 constexpr double kLongest = 1e6;
 
@@ -80,7 +79,10 @@ bool parseInputScript(const std::string& text, std::vector<InputAction>& out, st
         if (w.size() < 2) return fail("expected tap, drag or back after the time");
         const std::string& verb = w[1];
         if (verb == "tap") {
-            if (w.size() != 3 || !target(w[2], a.from)) return fail("tap takes one node or point");
+            if (w.size() < 3 || w.size() > 4 || !target(w[2], a.from))
+                return fail("tap takes one node or point and an optional number of seconds");
+            if (w.size() == 4 && (!number(w[3], a.holdSeconds) || a.holdSeconds < 0))
+                return fail("a tap's seconds must be a number, 0 or more");
             a.kind = InputAction::Tap;
         } else if (verb == "drag") {
             if (w.size() < 4 || w.size() > 5 || !target(w[2], a.from) || !target(w[3], a.to))
@@ -151,7 +153,7 @@ std::optional<PointerGesture> gestureFor(Engine& engine, const InputAction& a, s
         error = "no active node \"" + clip(a.from.node) + "\"";
         return std::nullopt;
     }
-    if (a.kind == InputAction::Tap) return PointerGesture::tap(*from, kTapHold);
+    if (a.kind == InputAction::Tap) return PointerGesture::tap(*from, a.holdSeconds);
     auto to = targetOnScreen(engine, a.to);
     if (!to) {
         error = "no active node \"" + clip(a.to.node) + "\"";

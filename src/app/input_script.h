@@ -3,8 +3,9 @@
 // same input path as a real finger (Engine::input().queue), one frame at a time.
 //
 //   # comment
-//   6.0 tap 0MainScene:uiCanvas/dish1        press and release on a node's centre
-//   7.5 tap -3.2,1.5                         ... or on a point, in world units
+//   6.0 tap 0MainScene:uiCanvas/dish1        press and release on a node's centre, 0.1 s apart
+//   7.5 tap -3.2,1.5 0                       ... or on a point, in world units; held 0 s: the
+//                                            press and the release come in one frame
 //   9.0 drag kitchen/salt kitchen/pot 0.8    press on one, move to the other over 0.8 s, release
 //   12 back                                  the device's back key
 //
@@ -28,13 +29,17 @@ struct InputTarget {
     Vec2 point;        // world units, when `node` is empty
 };
 
+/// How long a tap is held when the script does not say.
+constexpr double kInputTapHoldSeconds = 0.1;
+
 struct InputAction {
     enum Kind { Tap, Drag, Back };
     double time = 0;
     Kind kind = Tap;
     InputTarget from;
-    InputTarget to;        // drags only
-    double seconds = 0.5;  // a drag's move time
+    InputTarget to;                             // drags only
+    double seconds = 0.5;                       // a drag's move time
+    double holdSeconds = kInputTapHoldSeconds;  // a tap's time from press to release
     int line = 0;
 };
 

@@ -39,6 +39,10 @@ bool PointerGesture::feed(Input& input, double dt) {
     if (!started_) {
         started_ = true;
         input.queue({InputEvent::PointerDown, keys_.front().at});
+        if (duration() <= 0) {
+            finished_ = true;
+            input.queue({InputEvent::PointerUp, keys_.back().at});
+        }
         return true;
     }
     elapsed_ += dt;

@@ -13,7 +13,7 @@ class PointerGesture {
   public:
     /// A gesture that presses at `pressAt` (screen pixels, origin top-left).
     explicit PointerGesture(Vec2 pressAt);
-    /// A press and a release at one point, `holdSeconds` apart.
+    /// A press and a release at one point, `holdSeconds` apart; at 0 both come in one frame.
     static PointerGesture tap(Vec2 at, double holdSeconds = 0.1);
 
     /// Then moves in a straight line to `to` over `seconds`.
@@ -22,7 +22,8 @@ class PointerGesture {
     PointerGesture& hold(double seconds);
 
     /// Queues the events of the frame about to run, which lasts `dt` seconds: the press on the
-    /// first call, a move on each later one, and the release once the plan has run out.
+    /// first call, a move on each later one, and the release once the plan has run out (on the
+    /// first call too, for a gesture of no length).
     /// Returns false, queuing nothing, once the gesture is over.
     bool feed(Input& input, double dt);
     /// Releases at once where the pointer is now.

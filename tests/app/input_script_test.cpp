@@ -28,10 +28,12 @@ TEST(InputScriptText, ReadsTapsDragsAndBackWithCommentsAndBlankLines) {
                          "6.5 tap -3.2,1.5   # a point\n"
                          "7 drag kitchen/salt kitchen/pot 0.8\n"
                          "7 drag 1,1 2,2\n"
-                         "12 back\n",
+                         "12 back\n"
+                         "13 tap kitchen/pot 0\n"
+                         "14 tap 1,2 2.5\n",
                          a, error))
         << error;
-    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(a.size(), 7u);
     EXPECT_EQ(a[0].kind, InputAction::Tap);
     EXPECT_EQ(a[0].time, 6.0);
     EXPECT_EQ(a[0].from.node, "0MainScene:uiCanvas/dish1");
@@ -43,6 +45,11 @@ TEST(InputScriptText, ReadsTapsDragsAndBackWithCommentsAndBlankLines) {
     EXPECT_DOUBLE_EQ(a[2].seconds, 0.8);
     EXPECT_DOUBLE_EQ(a[3].seconds, 0.5);  // the default move time
     EXPECT_EQ(a[4].kind, InputAction::Back);
+    EXPECT_DOUBLE_EQ(a[0].holdSeconds, 0.1);  // the default hold
+    EXPECT_EQ(a[5].from.node, "kitchen/pot");
+    EXPECT_DOUBLE_EQ(a[5].holdSeconds, 0);
+    EXPECT_EQ(a[6].from.point, (Vec2{1, 2}));
+    EXPECT_DOUBLE_EQ(a[6].holdSeconds, 2.5);
 }
 
 TEST(InputScriptText, RefusesABadLineNamingIt) {
@@ -56,9 +63,12 @@ TEST(InputScriptText, RefusesABadLineNamingIt) {
           Bad{"1 tap a\n0.5 tap b", "line 2: times must not go back"},
           Bad{"1", "line 1: expected tap, drag or back after the time"},
           Bad{"1 poke x", "line 1: unknown action \"poke\" (tap, drag or back)"},
-          Bad{"1 tap", "line 1: tap takes one node or point"},
-          Bad{"1 tap a b", "line 1: tap takes one node or point"},
-          Bad{"1 tap 1,x", "line 1: tap takes one node or point"},
+          Bad{"1 tap", "line 1: tap takes one node or point and an optional number of seconds"},
+          Bad{"1 tap a 1 2",
+              "line 1: tap takes one node or point and an optional number of seconds"},
+          Bad{"1 tap 1,x", "line 1: tap takes one node or point and an optional number of seconds"},
+          Bad{"1 tap a b", "line 1: a tap's seconds must be a number, 0 or more"},
+          Bad{"1 tap a -0.1", "line 1: a tap's seconds must be a number, 0 or more"},
           Bad{"1 drag a",
               "line 1: drag takes two nodes or points and an optional number of seconds"},
           Bad{"1 drag a b -2", "line 1: a drag's seconds must be a number, 0 or more"},
@@ -147,13 +157,16 @@ class InputScriptPlay : public ::testing::Test {
             p.beforeFrame(Engine::kHeadlessFrame);
             engine.frame(Engine::kHeadlessFrame);
             if (engine.input().pointerPressedThisFrame()) presses.push_back(engine.clock().frame());
+            if (engine.input().pointerPressedThisFrame() &&
+                engine.input().pointerReleasedThisFrame())
+                releasedWithPress.push_back(engine.clock().frame());
             if (engine.input().backPressedThisFrame()) backs.push_back(engine.clock().frame());
             if (engine.input().pointerHeld()) lastHeld = engine.input().pointerPosition();
         }
         finished = p.finished();
     }
     Engine engine;
-    std::vector<uint64_t> clicks, presses, backs;
+    std::vector<uint64_t> clicks, presses, releasedWithPress, backs;
     Vec2 lastHeld;
     bool finished = false;
 };
@@ -169,6 +182,16 @@ TEST_F(InputScriptPlay, ATapPressesInTheFirstFrameAtItsTimeAndClicksTheButtonUnd
     const Vec2 centre = engine.camera().worldToScreen({4, 0, 0});
     EXPECT_NEAR(lastHeld.x, centre.x, 0.01f);
     EXPECT_NEAR(lastHeld.y, centre.y, 0.01f);
+}
+
+TEST_F(InputScriptPlay, ATapHeldZeroSecondsPressesAndReleasesInOneFrame) {
+    play("1.0 tap ui/go 0\n1.0 tap ui/go 0.5\n", 120);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[0], 60u);
+    EXPECT_EQ(releasedWithPress, (std::vector<uint64_t>{60})) << "one frame for the quick tap";
+    EXPECT_EQ(presses[1], 61u) << "the next tap waits one frame, never sharing it";
+    EXPECT_EQ(clicks, (std::vector<uint64_t>{60, 91}));
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(InputScriptPlay, ADragMovesFromOneTargetToTheOtherAndGesturesWaitForEachOther) {
