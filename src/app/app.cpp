@@ -50,7 +50,7 @@ constexpr OptionDoc kOptions[] = {
     {"--assets", "DIR", "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed share folder)"},
     {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
-    {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\""},
+    {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\"; with --autoplay, the script first"},
     {"--components", "", "print the component classes this build registers, one a line, and exit"},
     {"--help", "", "print the options, one line each"},
 };
@@ -233,13 +233,14 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         return 2;
     }
     installSimulatedAds(engine, adSettings);
+    std::vector<InputAction> script;
     if (!opt.inputScript.empty()) {
-        std::vector<InputAction> actions;
-        if (!readInputScript(opt.inputScript, actions, error)) {
+        if (!readInputScript(opt.inputScript, script, error)) {
             std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(), error.c_str());
             return 2;
         }
-        installInputScript(engine, std::move(actions));
+        // With --autoplay the player plays the script first and then takes over.
+        if (!opt.autoplay) installInputScript(engine, std::move(script));
     }
 
     std::string first = opt.scene.empty() ? std::string("Startup") : opt.scene;
@@ -248,8 +249,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
         return 1;
     }
-    if (opt.autoplay && !window) return runAutoplay(engine, opt.seconds, opt.autoplayDish);
-    if (opt.autoplay) installAutoplayDriver(engine, opt.seconds, opt.autoplayDish);
+    if (opt.autoplay && !window) return runAutoplay(engine, opt.seconds, opt.autoplayDish, std::move(script));
+    if (opt.autoplay) installAutoplayDriver(engine, opt.seconds, opt.autoplayDish, std::move(script));
     if (window) {
         window->run(opt.seconds);
     } else if (opt.seconds) {

@@ -52,7 +52,9 @@ Component* asComponent(I* i) {
 
 Autoplay::Autoplay(Engine& engine, std::function<void(const std::string&)> print,
                    AutoplayOptions options)
-    : engine_(engine), print_(std::move(print)), opt_(options) {}
+    : engine_(engine), print_(std::move(print)), opt_(std::move(options)) {
+    if (!opt_.script.empty()) script_.emplace(engine_, std::move(opt_.script));
+}
 
 Vec2 Autoplay::screen(Vec3 world) const { return engine_.camera().worldToScreen(world); }
 
@@ -304,6 +306,17 @@ std::string Autoplay::describeScreen() const {
 
 void Autoplay::beforeFrame(double dt) {
     if (finished_) return;
+    if (script_) {
+        script_->beforeFrame(dt);
+        if (!script_->finished()) {
+            if (engine_.clock().time() >= opt_.maxSeconds)
+                fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
+            return;
+        }
+        script_.reset();
+        print_("autoplay: " + fmt("%.1f", engine_.clock().time()) +
+               " s the input script has run; following the hints from here");
+    }
     Input& in = engine_.input();
     if (gesture_) {
         SceneNode* tool = rubbing_.get();
@@ -390,10 +403,12 @@ void Autoplay::beforeFrame(double dt) {
 }
 
 namespace {
-AutoplayOptions optionsFor(std::optional<double> maxSeconds, const std::string& dish) {
+AutoplayOptions optionsFor(std::optional<double> maxSeconds, const std::string& dish,
+                           std::vector<InputAction> script) {
     AutoplayOptions opt;
     if (maxSeconds) opt.maxSeconds = *maxSeconds;
     if (!dish.empty()) opt.dish = dish;
+    opt.script = std::move(script);
     return opt;
 }
 void printLine(const std::string& s) {
@@ -404,8 +419,8 @@ void printLine(const std::string& s) {
 // Runs the player once per frame from inside the frame loop; its events reach the next frame.
 class AutoplayDriver : public Component {
   public:
-    explicit AutoplayDriver(AutoplayOptions opt) : opt_(opt) {}
-    void awake() override { player_.emplace(engine(), printLine, opt_); }
+    explicit AutoplayDriver(AutoplayOptions opt) : opt_(std::move(opt)) {}
+    void awake() override { player_.emplace(engine(), printLine, std::move(opt_)); }
     void update() override {
         if (!player_ || player_->finished()) return;
         player_->beforeFrame(engine().clock().unscaledDeltaTime());
@@ -419,14 +434,15 @@ class AutoplayDriver : public Component {
 }  // namespace
 
 void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds,
-                           const std::string& dish) {
+                           const std::string& dish, std::vector<InputAction> script) {
     SceneNode& n = engine.createNode("autoplay");
     engine.dontDestroyOnLoad(n);
-    n.addComponent<AutoplayDriver>(optionsFor(maxSeconds, dish));
+    n.addComponent<AutoplayDriver>(optionsFor(maxSeconds, dish, std::move(script)));
 }
 
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish) {
-    Autoplay player(engine, printLine, optionsFor(maxSeconds, dish));
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish,
+                std::vector<InputAction> script) {
+    Autoplay player(engine, printLine, optionsFor(maxSeconds, dish, std::move(script)));
     while (!player.finished() && !engine.quitRequested()) {
         player.beforeFrame(Engine::kHeadlessFrame);
         engine.frame(Engine::kHeadlessFrame);

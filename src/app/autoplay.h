@@ -4,11 +4,13 @@
 // from, a drag-path tool whose hand hint shows, bite spots, the next button) and answering
 // through the same input path as a real pointer with a tap, a drag along the hint or a rub
 // along the tool. It ends when the next button shows, or fails when nothing has been indicated
-// for a while.
+// for a while. Given an input script, it plays the script first and takes over once the
+// script's last line has run.
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/input_script.h"
 #include "app/pointer_gesture.h"
 #include "platform/core/scene_node.h"
 
@@ -30,6 +32,9 @@ struct AutoplayOptions {
     /// Started outside a kitchen: the kitchen whose dish button the player taps in the menu.
     /// After the dish it taps the next button and finishes once the menu is back.
     std::string dish = "2CholayBathuray";
+    /// Scripted input played before the player looks at the screen (its times are run time, as
+    /// with --input); the player takes over in the frame after the last line's gesture ends.
+    std::vector<InputAction> script;
 };
 
 class Autoplay {
@@ -72,6 +77,7 @@ class Autoplay {
     Engine& engine_;
     std::function<void(const std::string&)> print_;
     AutoplayOptions opt_;
+    std::optional<InputScriptPlayer> script_;
     std::optional<PointerGesture> gesture_;
     NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
     double idle_ = 0;
@@ -81,16 +87,19 @@ class Autoplay {
     int repeats_ = 0;
     bool finished_ = false;
     int exitCode_ = 0;
-    bool journey_ = false;   // started outside a kitchen: menu, dish, and back
+    bool journey_ = false;  // started outside a kitchen: menu, dish, and back
     bool started_ = false;
     bool dishDone_ = false;
 };
 
 /// Plays the active scene on the headless clock until the player finishes, the game quits, or
 /// `maxSeconds` of game time pass; prints one line per action to stdout. Returns the exit code.
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {});
+/// `script`, if any, plays first (AutoplayOptions::script).
+int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {},
+                std::vector<InputAction> script = {});
 /// The same player driven by the window's own frame loop, to watch it at real speed; it asks
 /// the engine to quit with its exit code when it finishes.
-void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {});
+void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds,
+                           const std::string& dish = {}, std::vector<InputAction> script = {});
 
 }  // namespace kk

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "game/registry.h"
-#include "testkit/testkit_registry.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/rubbable_tool.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "testkit/testkit_registry.h"
 
 namespace kk {
 namespace {
@@ -78,6 +78,27 @@ TEST(Autoplay, FinishesTheTestKitchenTheWayAChildWould) {
     for (const char* s : steps) EXPECT_TRUE(has(r.lines, s)) << s << "\n" << joined(r.lines);
     EXPECT_EQ(r.lines.back().rfind("dish complete: test_kitchen in ", 0), 0u) << r.lines.back();
     EXPECT_LT(r.gameSeconds, 30);
+}
+
+TEST(Autoplay, PlaysTheScriptFirstThenTakesOverAndStillFinishesTheDish) {
+    // The mess: a quick tap on the first ingredient, pressed and released in one frame, and a
+    // tap on empty table; the player waits for the script's last line before it looks.
+    AutoplayOptions opt;
+    std::string error;
+    ASSERT_TRUE(
+        parseInputScript("0.5 tap kitchen/shelfLeft/TestKitchenDragableIngredient 0\n"
+                         "3.0 tap 0,-4.5\n",
+                         opt.script, error))
+        << error;
+    Played r = play("test_kitchen.json", opt);
+    ASSERT_EQ(r.exitCode, 0) << joined(r.lines);
+    ASSERT_GE(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0],
+              "autoplay: 3.1 s the input script has run; following the hints from here");
+    EXPECT_EQ(r.lines[1],
+              "autoplay: 3.1 s drag kitchen/shelfLeft/TestKitchenDragableIngredient to kitchen/pot")
+        << "hinted again after the quick tap";
+    EXPECT_EQ(r.lines.back().rfind("dish complete: test_kitchen in ", 0), 0u) << r.lines.back();
 }
 
 TEST(Autoplay, WithAHintMissingItGivesUpAfterThirtySecondsAndSaysWhatItSaw) {
