@@ -309,7 +309,9 @@ TEST_F(Kitchen, NoPressReachesAButtonAColliderOrADraggableWhileAStageFades) {
     // From the first frame, through the frame the stage shows, to the last dark frame.
     for (uint64_t at : {0, 30, 61, 90, 116}) {
         e.runFrames(static_cast<int>(start + at - e.clock().frame()));
-        if (at == 61) ASSERT_TRUE(stage.activeSelf()) << "the stage shows in this frame";
+        if (at == 61) {
+            ASSERT_TRUE(stage.activeSelf()) << "the stage shows in this frame";
+        }
         EXPECT_EQ(tryEach(), std::tuple(0, 0, false)) << at << " frames into the fade";
     }
     frames(0.1);

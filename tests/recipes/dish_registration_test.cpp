@@ -141,8 +141,11 @@ TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsF
         p.show();
         tapToEat& spot = p.spot(0);
         EXPECT_EQ((spot.*c.field).get(), &m) << c.managerClass;
-        for (const Case& other : cases)
-            if (other.field != c.field) EXPECT_FALSE(spot.*other.field) << c.managerClass;
+        for (const Case& other : cases) {
+            if (other.field != c.field) {
+                EXPECT_FALSE(spot.*other.field) << c.managerClass;
+            }
+        }
         p.expectFinaleAt(c.bites, c.managerClass);
     }
 }
