@@ -210,8 +210,10 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         engine.audio().setBackend(std::move(audio));
         window = SdlWindow::open(engine, SdlWindow::Options{});
         if (!window) {
-            std::fprintf(stderr, "kids-kitchen: cannot open a window (run with --log error for the reason, or use --headless)\n");
-            return 1;
+            std::fprintf(stderr,
+                         "kids-kitchen: cannot open a window (no display?); use --headless, or xvfb-run -a on a machine "
+                         "without a screen\n");
+            return 2;
         }
         engine.os().keepScreenOn(true);
         if (prefs.empty()) prefs = SdlOs::defaultPreferencesFolder();

@@ -16,6 +16,11 @@ out=$("$bin" --headless --scene "$demo" --seconds 1 --screenshot "$tmp/demo.png"
 "$bin" --headless --scene "$demo" --seconds 0.1 --screenshot "$tmp/no/such/dir/x.png" >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 1 ] || fail "an unwritable picture exited $rc, expected 1"
 
+# Without a display the game says so in one line that names the way out, and exits 2.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --seconds 2 --prefs "$tmp/prefs" 2>&1); rc=$?
+[ "$rc" -eq 2 ] || fail "a run without a display exited $rc, expected 2: $out"
+grep -q -- "cannot open a window.*--headless" <<<"$out" || fail "no line naming --headless: $out"
+
 if command -v xvfb-run >/dev/null; then
   # Leak checks stay on for every other run; here the X11, D-Bus and Mesa libraries leave
   # allocations of their own at exit (some in modules already unloaded) that no suppression names.

@@ -23,6 +23,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
         return nullptr;
     }
     w->videoInit_ = true;
+    // Without a display SDL falls back to a driver that shows nothing; a player would see no
+    // window and no reason. Only a driver asked for by name (the tests' dummy) may be one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                      SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !(asked && *asked)) {
+        engine.log().error(std::string("no display: the only video driver is \"") + driver + "\"");
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     bool fullscreen = o.fullscreen;
 #ifdef __ANDROID__
