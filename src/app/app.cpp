@@ -63,6 +63,13 @@ std::string defaultPrefsFolder() {
     return ".kids-kitchen";
 }
 
+// The platform's and the game's components, and the extra ones of a test build.
+void registerComponents(ComponentRegistry& r, void (*registerExtra)(ComponentRegistry&)) {
+    registerPlatformComponents(r);
+    registerGameComponents(r);
+    if (registerExtra) registerExtra(r);
+}
+
 bool hasScenes(const std::filesystem::path& assets) {
     std::error_code ec;
     return std::filesystem::is_directory(assets / "scenes", ec);
@@ -168,9 +175,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     }
     if (opt.listComponents) {
         ComponentRegistry registry;
-        registerPlatformComponents(registry);
-        registerGameComponents(registry);
-        if (registerExtra) registerExtra(registry);
+        registerComponents(registry, registerExtra);
         for (const std::string& n : registry.names()) std::printf("%s\n", n.c_str());
         return 0;
     }
@@ -223,9 +228,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     ServerIconAD::fetchURLOverride = opt.iconFeed;
 
     ComponentRegistry registry;
-    registerPlatformComponents(registry);
-    registerGameComponents(registry);
-    if (registerExtra) registerExtra(registry);
+    registerComponents(registry, registerExtra);
     SceneLoader loader(registry, assets + "/scenes");
     loader.install(engine);
 

@@ -7,8 +7,8 @@
 #include "platform/ui/ui_components.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
-namespace kk {
 
+namespace kk {
 
 namespace {
 const char* const kMainMenu = "0MainScene";

@@ -33,11 +33,13 @@ TEST_F(AssetFoldersTest, BuildTreeInstalledTreeOverrideAndNothing) {
         std::string override_;
         fs::path assets, art;
     } cases[] = {
-        {"beside the binary", root / "build" / "kids-kitchen", "", root / "build" / "assets", root / "build" / "art"},
-        {"installed", root / "prefix" / "bin" / "kids-kitchen", "", root / "prefix" / "share" / "kids-kitchen" / "assets",
-         root / "prefix" / "share" / "kids-kitchen" / "art"},
-        {"--assets replaces the assets only", root / "build" / "kids-kitchen", "/elsewhere", "/elsewhere",
+        {"beside the binary", root / "build" / "kids-kitchen", "", root / "build" / "assets",
          root / "build" / "art"},
+        {"installed", root / "prefix" / "bin" / "kids-kitchen", "",
+         root / "prefix" / "share" / "kids-kitchen" / "assets",
+         root / "prefix" / "share" / "kids-kitchen" / "art"},
+        {"--assets replaces the assets only", root / "build" / "kids-kitchen", "/elsewhere",
+         "/elsewhere", root / "build" / "art"},
         {"nothing found", root / "empty" / "bin" / "kids-kitchen", "", "", ""},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,6 @@
 namespace kk {
 namespace {
 
-using test::FakeController;
-
 struct Dishes : ::testing::Test {
     static void SetUpTestSuite() {
         ComponentRegistry r;
@@ -43,26 +41,22 @@ TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
         {"onion", "WaterAdditionController", false},  // a name no dish registers
         {"Salt", "SaltController", false},            // names match exactly
     };
-    for (const Case& c : cases) {
-        test::Kit s;
-        SceneNode& n = s.draggable(c.objectName, {-3, 0, 0});
-        auto& ctl = n.addComponent<FakeController>(c.controllerClass);
-        auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
-        s.frames(1);
-        s.press({-3, 0, 0});
-        s.frames(1);
-        EXPECT_EQ(g.SelectedReference.get(), &n) << c.objectName;
-        EXPECT_EQ(ctl.StartWorking, c.switched) << c.objectName << " / " << c.controllerClass;
-        s.move({2, 0, 0});
-        s.frames(3);
-        s.release({2, 0, 0});
-        s.frames(1);
-        EXPECT_FALSE(ctl.StartWorking);
-        test::expectNear(n.worldPosition(), {-3, 0, 0}, c.objectName);
-    }
+    // How a rule switches a grabbed element's controller is the drag manager's own test; here,
+    // which rule each dish registered.
+    for (const Case& c : cases)
+        EXPECT_EQ(dragControllerClassFor(c.objectName) == c.controllerClass, c.switched)
+            << c.objectName << " / " << c.controllerClass;
 }
 
 class FakeVadaPauManager : public Component, public VadaPauManagerFields {};
+
+// The Vada Pau spoon: a draggable whose first child marks it and whose second is its full side.
+SceneNode& spoonWithFullSide(test::Kit& s) {
+    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
+    s.e.createNode("TikiDipping1111111", &spoon);
+    s.e.createNode("spoonFull", &spoon).setActive(false);
+    return spoon;
+}
 
 TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRelease) {
     test::Kit s;
@@ -71,10 +65,8 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
     for (int i = 0; i < 3; ++i) s.e.createNode("c" + std::to_string(i), &colliders);
     fields.tikiSpoonCollider = &colliders;
-    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
-    s.e.createNode("TikiDipping1111111", &spoon);
-    SceneNode& full = s.e.createNode("spoonFull", &spoon);
-    full.setActive(false);
+    SceneNode& spoon = spoonWithFullSide(s);
+    SceneNode& full = *spoon.child(1);
     auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
     s.frames(1);
     EXPECT_EQ(g.vadaPauManager.get(), &fields) << "found when the drag manager starts";
@@ -110,10 +102,7 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
 
 TEST_F(Dishes, WithoutAVadaPauManagerTheSpoonStillShowsItsFullSide) {
     test::Kit s;
-    SceneNode& spoon = s.draggable("VadaPauMakingDragableIngredient", {-3, 0, 0});
-    s.e.createNode("TikiDipping1111111", &spoon);
-    SceneNode& full = s.e.createNode("spoonFull", &spoon);
-    full.setActive(false);
+    SceneNode& full = *spoonWithFullSide(s).child(1);
     auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
     s.frames(1);
     EXPECT_FALSE(g.vadaPauManager);

@@ -16,11 +16,11 @@ namespace {
 using test::expectNear;
 
 class PourProbe : public IngredientController {
-public:
+  public:
     using IngredientController::pourRoutine;
     std::string_view dragControllerClass() const override { return "PourProbe"; }
 
-protected:
+  protected:
     RecipeManager* recipeManager() const override { return nullptr; }
     void startAnimation(SceneNode&, SceneNode&) override {}
     bool openingSortsShadow() const override { return false; }
@@ -61,9 +61,33 @@ TEST_F(PourShape, PhasesRunInOrderWithTheirWaitsAndDReturnsWhereTheRowSays) {
         int finalOrder, finalShadowOrder;
         Vec3 finalPos;
     } cases[] = {
-        {"spice: sorted before Place, home to G's initialPos", 20, {}, {}, false, false, 20, 0, {-4, -2, 0}},
-        {"plate: a second phase, back to a table place", {}, 30, -4, true, true, 30, -4, {5, -3, 0}},
-        {"jar: sorted on return, shadow left in front", {}, 20, {}, false, false, 20, 0, {-4, -2, 0}},
+        {"spice: sorted before Place, home to G's initialPos",
+         20,
+         {},
+         {},
+         false,
+         false,
+         20,
+         0,
+         {-4, -2, 0}},
+        {"plate: a second phase, back to a table place",
+         {},
+         30,
+         -4,
+         true,
+         true,
+         30,
+         -4,
+         {5, -3, 0}},
+        {"jar: sorted on return, shadow left in front",
+         {},
+         20,
+         {},
+         false,
+         false,
+         20,
+         0,
+         {-4, -2, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +120,8 @@ TEST_F(PourShape, PhasesRunInOrderWithTheirWaitsAndDReturnsWhereTheRowSays) {
         EXPECT_NEAR(d.worldEuler().z, -40, 0.5f);
         frames(300 + (c.afterPour ? 12 : 0) + 61 + 2);
 
-        const double pourAt = 1.0, stopAt = pourAt + 3.01 + (c.afterPour ? 0.2 : 0), handAt = stopAt + 1.01;
+        const double pourAt = 1.0, stopAt = pourAt + 3.01 + (c.afterPour ? 0.2 : 0),
+                     handAt = stopAt + 1.01;
         ASSERT_TRUE(calls.count("pour") && calls.count("stop") && calls.count("handOver"));
         EXPECT_NEAR(calls["pour"] - t0, pourAt, 1.0 / 60 + 1e-6);
         if (c.afterPour) {

@@ -44,7 +44,7 @@ struct HttpTimeouts {
 /// libcurl client (net/curl_http_client.h) is the real one, and a build or test without a network
 /// layer gets `OfflineHttpClient`.
 class HttpClient {
-public:
+  public:
     static constexpr size_t kTextLimit = 64u << 10;
     static constexpr size_t kImageLimit = 1u << 20;
     static constexpr long kMaxRedirects = 5;
@@ -79,7 +79,7 @@ public:
 
 /// No network layer: every request is done at once with an error.
 class OfflineHttpClient final : public HttpClient {
-public:
+  public:
     HttpRequest get(std::string_view url, size_t) override { return refuse(url); }
     HttpRequest getImage(std::string_view url, size_t) override { return refuse(url); }
     void deliverFinished() override {}
@@ -87,7 +87,7 @@ public:
     bool waitForFinished(double) override { return false; }
     static constexpr const char* kError = "no network layer in this build";
 
-private:
+  private:
     static HttpRequest refuse(std::string_view url) {
         return failed(allowedUrl(url) ? kError : kRefusedAddress);
     }

@@ -154,7 +154,7 @@ TweenHandle TweenEngine::value(Component& owner, float from, float to, float sec
                                std::function<void(float)> onUpdate) {
     if (!owner.isActiveAndEnabled()) return {};
     TweenHandle h = value(Ref<SceneNode>(&owner.node()), from, to, seconds, std::move(onUpdate));
-    tweens_.back()->ownedBy(owner);
+    if (Tween* t = get(h)) t->ownedBy(owner);
     return h;
 }
 

@@ -97,7 +97,8 @@ void EventSystem::pointerDown(Vec2 screen) {
     std::vector<Ref<Component>> targets;
     for (auto& c : n.components()) targets.emplace_back(c.get());
     for (auto& r : targets)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) runGuarded([&] { c->onPointerDown(ev); });
+        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+            runGuarded([&] { c->onPointerDown(ev); });
 }
 
 void EventSystem::pointerUp(Vec2 screen) {
@@ -114,7 +115,8 @@ void EventSystem::pointerUp(Vec2 screen) {
         std::vector<Ref<Component>> targets;
         for (auto& c : col->node().components()) targets.emplace_back(c.get());
         for (auto& r : targets)
-            if (Component* c = r.get(); c && c->isActiveAndEnabled()) runGuarded([&] { c->onPointerUp(ev); });
+            if (Component* c = r.get(); c && c->isActiveAndEnabled())
+                runGuarded([&] { c->onPointerUp(ev); });
     }
 }
 

@@ -70,7 +70,9 @@ PourRow WaterAdditionController::pourRow() {
                 if (CholayBhotrayManager* m = M()) RM::stop(m->waterPS.get());
             };
             r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->waterPosNewPos.get()) : Vec3{}; };
+            r.returnPos = [M](SceneNode&) {
+                return M() ? RM::pos(M()->waterPosNewPos.get()) : Vec3{};
+            };
             // 3: the pot waits for its tap; it can no longer be grabbed.
             r.handOver = [this, M](SceneNode& d) {
                 markD(d, 3);
@@ -98,7 +100,9 @@ PourRow WaterAdditionController::pourRow() {
                 if (CholayBhotrayManager* m = M()) RM::stop(m->oilPs.get());
             };
             r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->oilFlaskNewPos.get()) : Vec3{}; };
+            r.returnPos = [M](SceneNode&) {
+                return M() ? RM::pos(M()->oilFlaskNewPos.get()) : Vec3{};
+            };
             // 6: its tap marker with the hand; the frying goes on.
             r.handOver = [this](SceneNode& d) {
                 markD(d, 1);
@@ -116,7 +120,8 @@ PourRow WaterAdditionController::pourRow() {
             r.pourSeconds = 0.8;
             // 8 / 18: they become part of the pan's contents (child 0, the plate, stays).
             r.afterPour = [this, M, veg](SceneNode& d) {
-                if (CholayBhotrayManager* m = M()) reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
+                if (CholayBhotrayManager* m = M())
+                    reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
             };
             r.afterPourSeconds = 0.2;
             // 9 / 19: the plate goes home, keeping the 20 it was given before Place.
@@ -152,7 +157,8 @@ PourRow WaterAdditionController::pourRow() {
             };
             // 13 / 16: turmeric after the chilli, the spice plate after the turmeric.
             r.handOver = [this, M, chilli](SceneNode&) {
-                if (CholayBhotrayManager* m = M()) next(chilli ? m->haldi.get() : m->misalaPlate.get());
+                if (CholayBhotrayManager* m = M())
+                    next(chilli ? m->haldi.get() : m->misalaPlate.get());
             };
             return r;
         }
@@ -171,7 +177,9 @@ PourRow WaterAdditionController::pourRow() {
                 if (CholayBhotrayManager* m = M()) RM::stop(m->cholayPS1.get());
             };
             r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) { return M() ? RM::pos(M()->cholayPosOnTable.get()) : Vec3{}; };
+            r.returnPos = [M](SceneNode&) {
+                return M() ? RM::pos(M()->cholayPosOnTable.get()) : Vec3{};
+            };
             // 23: its back marker with the hand.
             r.handOver = [this](SceneNode& d) {
                 markD(d, 5);
@@ -239,7 +247,8 @@ void SaltController::handOver(CholayBhotrayManager& m) {
 
 void CholayController::pour(SceneNode& d, CholayBhotrayManager& m) {
     engine().tweens().scaleTo(d.child(1), RecipeManager::kZero, 5);
-    engine().tweens().moveTo(m.cholayLayerInWater, RecipeManager::pos(m.cholayLayerInWaterPos.get()), 5);
+    engine().tweens().moveTo(m.cholayLayerInWater,
+                             RecipeManager::pos(m.cholayLayerInWaterPos.get()), 5);
 }
 
 }  // namespace kk

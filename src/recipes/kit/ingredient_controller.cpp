@@ -53,7 +53,8 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
         if (!(d = dragged.get())) co_return;
     }
     if (row.stopPour) row.stopPour(*d);
-    returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn, row.shadowSortOnReturn);
+    returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn,
+             row.shadowSortOnReturn);
     co_await waitSeconds(1.01);
     if (!(d = dragged.get())) co_return;
     if (row.handOver) row.handOver(*d);
@@ -72,13 +73,16 @@ Vec3 IngredientController::home() const {
 void IngredientController::opening(SceneNode& d, SceneNode& t) {
     if (auto* g = dragDropManager.get(); g && !g->effectParticles.empty()) {
         auto& list = g->effectParticles;
-        if (ParticleEffect* p = list[static_cast<size_t>(engine().random().range(static_cast<int>(list.size())))].get()) {
+        if (ParticleEffect* p =
+                list[static_cast<size_t>(engine().random().range(static_cast<int>(list.size())))]
+                    .get()) {
             p->play();
             p->node().setWorldPosition(t.worldPosition());
         }
     }
     if (SoundManager* s = SoundManager::instance.get(); s && !s->cheerUpSounds.empty())
-        s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+        s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
+            engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
     if (d.getComponent<ShadowScript>()) {
         engine().log().error("Enable Shadow");
         if (SceneNode* sh = shadowOf(d)) {
@@ -101,7 +105,7 @@ void IngredientController::shadowRegrow(SceneNode& d) {
 }
 
 void IngredientController::returnTo(SceneNode& d, Vec3 homePos, std::optional<int> sortOrder,
-                                   std::optional<int> shadowSort) {
+                                    std::optional<int> shadowSort) {
     if (sortOrder) RecipeManager::sort(&d, *sortOrder);
     shadowRegrow(d);
     if (shadowSort) RecipeManager::sort(shadowOf(d), *shadowSort);

@@ -39,7 +39,7 @@ struct PourRow {
 };
 
 class IngredientController : public Component, public DragControllable {
-public:
+  public:
     /// The physics layers on which this ingredient's targets lie.
     LayerMask CurrentlySelectedLayer;
     /// The last ray-cast result.
@@ -54,7 +54,7 @@ public:
     /// The drop check, once per frame.
     void update() override;
 
-protected:
+  protected:
     /// The scene's recipe manager as the class's own field holds it, or nullptr.
     virtual RecipeManager* recipeManager() const = 0;
     /// Starts the class's animation routine for a drop of `dragged` on `target`.
@@ -74,7 +74,8 @@ protected:
     void place(SceneNode& d, SceneNode& t);
     void shadowRegrow(SceneNode& d);
     /// Sort D, regrow the shadow (then sort it, if asked), back to `home` and upright over 1 s.
-    void returnTo(SceneNode& d, Vec3 home, std::optional<int> sortOrder, std::optional<int> shadowSort = {});
+    void returnTo(SceneNode& d, Vec3 home, std::optional<int> sortOrder,
+                  std::optional<int> shadowSort = {});
     /// X becomes draggable and its hint pending.
     void next(SceneNode* x);
     /// Shows D's tap marker (child k) with the hand exactly on D.
