@@ -1,19 +1,20 @@
 #include "app/app.h"
 
+#include <SDL.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <SDL.h>
-
 #include "ads/server_icon_ad.h"
 #include "ads/simulated_ads.h"
 #include "app/autoplay.h"
-#include "app/option_values.h"
 #include "app/input_script.h"
+#include "app/option_values.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/backends/sdl/sdl_assets.h"
@@ -26,6 +27,7 @@
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/camera.h"
 
 namespace kk {
 
@@ -37,29 +39,64 @@ struct OptionDoc {
     const char* help;
 };
 constexpr OptionDoc kOptions[] = {
-    {"--headless", "", "no window and no audio device; a virtual clock of 1/60 s per frame, as fast as the CPU allows"},
+    {"--headless", "",
+     "no window and no audio device; a virtual clock of 1/60 s per frame, as fast as the CPU "
+     "allows"},
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
-    {"--seconds", "N", "stop after N seconds of game time and exit 0"},
-    {"--autoplay", "", "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when stuck"},
+    {"--seconds", "N",
+     "stop after N seconds of game time and exit 0 (with --autoplay: 1 only if the player was "
+     "stuck)"},
+    {"--size", "WxH", "the window's size, or the headless screen's, in pixels (default 1280x720)"},
+    {"--autoplay", "",
+     "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
+     "stuck"},
     {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
-    {"--autoplay-dish", "SCENE", "started outside a kitchen, the player picks this dish in the menu and comes back (default 2CholayBathuray)"},
-    {"--screenshot", "FILE", "when the run ends, save the last frame as a PNG (drawn in software; no display needed)"},
+    {"--autoplay-dish", "SCENE",
+     "started outside a kitchen, the player picks this dish in the menu and comes back (default "
+     "2CholayBathuray)"},
+    {"--screenshot", "FILE",
+     "when the run ends, however it ends, save the last frame as a PNG (drawn in software; no "
+     "display needed)"},
+    {"--stage-shots", "DIR",
+     "with --autoplay: save DIR/NNN-before.png as each player action starts, NNN-during.png half "
+     "way through it"},
     {"--seed", "N", "seed of the random numbers"},
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
-    {"--assets", "DIR", "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed share folder)"},
-    {"--icon-feed", "URL", "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
+    {"--assets", "DIR",
+     "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed share "
+     "folder)"},
+    {"--icon-feed", "URL",
+     "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
-    {"--input", "FILE", "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", \"TIME back\"; with --autoplay, the script first"},
+    {"--input", "FILE",
+     "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
+     "\"TIME back\"; with --autoplay, the script first"},
     {"--components", "", "print the component classes this build registers, one a line, and exit"},
     {"--help", "", "print the options, one line each"},
 };
 
 bool parseNumber(const std::string& s, double& out) { return parseNumberIn(s, 0, 1e9, out); }
 
+// "1560x720": two whole numbers of pixels, each in a size a screen can have.
+bool parseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    double dw = 0, dh = 0;
+    if (!parseNumberIn(s.substr(0, x), 64, 8192, dw) ||
+        !parseNumberIn(s.substr(x + 1), 64, 8192, dh))
+        return false;
+    if (dw != std::floor(dw) || dh != std::floor(dh)) return false;
+    w = int(dw);
+    h = int(dh);
+    return true;
+}
+
 std::string defaultPrefsFolder() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kids-kitchen";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kids-kitchen";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::string(x) + "/kids-kitchen";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/kids-kitchen";
     return ".kids-kitchen";
 }
 
@@ -85,7 +122,8 @@ AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsO
     for (const fs::path& base : {bin, bin / ".." / "share" / "kids-kitchen"}) {
         if (!hasScenes(base / "assets")) continue;
         out.assets = (base / "assets").lexically_normal().string();
-        if (fs::is_directory(base / "art", ec)) out.art = (base / "art").lexically_normal().string();
+        if (fs::is_directory(base / "art", ec))
+            out.art = (base / "art").lexically_normal().string();
         break;
     }
     if (!assetsOverride.empty()) out.assets = assetsOverride;
@@ -102,7 +140,8 @@ std::string usage() {
     }
     for (auto& o : adOptionDocs()) {
         std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
-        s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " + o.help + "\n";
+        s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " +
+             o.help + "\n";
     }
     return s;
 }
@@ -138,16 +177,24 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.seed = static_cast<unsigned long long>(d);
         } else if (a == "--log") {
             if (!value(out.logLevel)) return false;
-            if (out.logLevel != "info" && out.logLevel != "error") return error = "--log takes info or error", false;
+            if (out.logLevel != "info" && out.logLevel != "error")
+                return error = "--log takes info or error", false;
         } else if (a == "--prefs") {
             if (!value(out.prefsFolder)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (a == "--stage-shots") {
+            if (!value(out.stageShots)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, out.width, out.height))
+                return error = "--size needs WIDTHxHEIGHT, each 64 to 8192 pixels", false;
         } else if (a == "--assets") {
             if (!value(out.assetsFolder)) return false;
         } else if (a == "--icon-feed") {
             if (!value(out.iconFeed)) return false;
-            if (!HttpClient::allowedUrl(out.iconFeed)) return error = "--icon-feed needs an http or https address", false;
+            if (!HttpClient::allowedUrl(out.iconFeed))
+                return error = "--icon-feed needs an http or https address", false;
         } else if (a == "--offline") {
             out.offline = true;
         } else if (a == "--input") {
@@ -183,9 +230,12 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     resetRunWideState();
     std::error_code ec;
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    const AssetFolders folders = findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe, opt.assetsFolder);
+    const AssetFolders folders =
+        findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe, opt.assetsFolder);
     if (folders.assets.empty()) {
-        std::fprintf(stderr, "kids-kitchen: no assets folder beside the game or in its share folder (give one with --assets DIR)\n");
+        std::fprintf(stderr,
+                     "kids-kitchen: no assets folder beside the game or in its share folder (give "
+                     "one with --assets DIR)\n");
         return 2;
     }
     const std::string& assets = folders.assets;
@@ -196,7 +246,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         ~SdlShutdown() { SDL_Quit(); }
     } sdlShutdown;
     Engine engine;
-    if (!opt.logLevel.empty()) engine.log().echoToStderr(true, opt.logLevel == "info" ? LogLevel::Info : LogLevel::Error);
+    if (!opt.logLevel.empty())
+        engine.log().echoToStderr(true, opt.logLevel == "info" ? LogLevel::Info : LogLevel::Error);
     engine.log().setCapture(false);
     engine.random().seed(opt.seed);
 
@@ -206,6 +257,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
     std::string prefs = opt.prefsFolder;
     if (opt.headless) {
+        engine.camera().screenWidth = opt.width;
+        engine.camera().screenHeight = opt.height;
         engine.audio().setBackend(std::make_unique<RecordingAudio>(engine.clock()));
         installHeadlessClipLoader(engine.assets(), paths);
     } else {
@@ -213,10 +266,14 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         auto audio = std::make_unique<SdlAudio>(engine.clock(), engine.log());
         installClipLoader(engine.assets(), paths, *audio);
         engine.audio().setBackend(std::move(audio));
-        window = SdlWindow::open(engine, SdlWindow::Options{});
+        SdlWindow::Options wo;
+        wo.width = opt.width;
+        wo.height = opt.height;
+        window = SdlWindow::open(engine, wo);
         if (!window) {
             std::fprintf(stderr,
-                         "kids-kitchen: cannot open a window (no display?); use --headless, or xvfb-run -a on a machine "
+                         "kids-kitchen: cannot open a window (no display?); use --headless, or "
+                         "xvfb-run -a on a machine "
                          "without a screen\n");
             return 2;
         }
@@ -241,7 +298,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     std::vector<InputAction> script;
     if (!opt.inputScript.empty()) {
         if (!readInputScript(opt.inputScript, script, error)) {
-            std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(), error.c_str());
+            std::fprintf(stderr, "kids-kitchen: --input %s: %s\n", opt.inputScript.c_str(),
+                         error.c_str());
             return 2;
         }
         // With --autoplay the player plays the script first and then takes over.
@@ -250,24 +308,47 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
 
     std::string first = opt.scene.empty() ? std::string("Startup") : opt.scene;
     if (!engine.loadSceneNow(first)) {
-        std::fprintf(stderr, "kids-kitchen: cannot start in scene %s (see the log)\n", first.c_str());
+        std::fprintf(stderr, "kids-kitchen: cannot start in scene %s (see the log)\n",
+                     first.c_str());
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
         return 1;
     }
-    if (opt.autoplay && !window) return runAutoplay(engine, opt.seconds, opt.autoplayDish, std::move(script));
-    if (opt.autoplay) installAutoplayDriver(engine, opt.seconds, opt.autoplayDish, std::move(script));
-    if (window) {
+    int code = 0;
+    if (opt.autoplay) {
+        AutoplayOptions play;
+        play.stopAt = opt.seconds;
+        if (!opt.autoplayDish.empty()) play.dish = opt.autoplayDish;
+        play.script = std::move(script);
+        if (!opt.stageShots.empty()) {
+            std::filesystem::create_directories(opt.stageShots, ec);
+            play.onStage = [&engine, dir = opt.stageShots](int index, const char* moment) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/%03d-%s.png", index, moment);
+                saveScreenshot(engine, dir + name);
+            };
+        }
+        if (!window) {
+            code = runAutoplay(engine, std::move(play));
+        } else {
+            installAutoplayDriver(engine, std::move(play));
+            window->run(std::nullopt);
+            code = engine.exitCode();
+        }
+    } else if (window) {
         window->run(opt.seconds);
+        code = engine.exitCode();
     } else if (opt.seconds) {
         engine.runSeconds(*opt.seconds);
+        code = engine.exitCode();
     } else {
         while (!engine.quitRequested()) engine.runFrames(60);
+        code = engine.exitCode();
     }
     if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
         std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
-        return 1;
+        return code ? code : 1;
     }
-    return engine.exitCode();
+    return code;
 }
 
 }  // namespace kk

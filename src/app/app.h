@@ -17,6 +17,9 @@ struct AppOptions {
     std::string prefsFolder;
     std::string assetsFolder;
     std::string screenshot;  // PNG of the last frame, written when the run ends
+    int width = 1280;        // --size: the window's size, or the headless screen's, in pixels
+    int height = 720;
+    std::string stageShots;  // --stage-shots: a folder for a picture around each player action
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;

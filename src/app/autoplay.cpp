@@ -236,8 +236,13 @@ void Autoplay::fail(const std::string& why) {
     print_("autoplay: " + why + " at " + fmt("%.1f", engine_.clock().time()) +
            " s game time; on screen:");
     print_(describeScreen());
+    finish(1);
+}
+
+void Autoplay::finish(int code) {
     finished_ = true;
-    exitCode_ = 1;
+    exitCode_ = code;
+    if (opt_.onStage) opt_.onStage(actions_, "end");
 }
 
 std::string Autoplay::describeScreen() const {
@@ -306,6 +311,12 @@ std::string Autoplay::describeScreen() const {
 
 void Autoplay::beforeFrame(double dt) {
     if (finished_) return;
+    if (opt_.stopAt && engine_.clock().time() >= *opt_.stopAt) {
+        print_("autoplay: stopped at " + fmt("%.1f", engine_.clock().time()) +
+               " s game time, the dish still going");
+        finish(0);
+        return;
+    }
     if (script_) {
         script_->beforeFrame(dt);
         if (!script_->finished()) {
@@ -323,6 +334,10 @@ void Autoplay::beforeFrame(double dt) {
         if (rubbing_.assigned() && gesture_->pressed() && (!tool || !tool->activeInHierarchy())) {
             gesture_->releaseNow(in);  // the tool completed and hid itself
         } else if (gesture_->feed(in, dt)) {
+            if (!duringShown_ && gesture_->elapsed() >= gesture_->duration() * 0.5) {
+                duringShown_ = true;
+                if (opt_.onStage) opt_.onStage(actions_, "during");
+            }
             return;
         }
         gesture_.reset();
@@ -352,8 +367,7 @@ void Autoplay::beforeFrame(double dt) {
         if (engine_.activeSceneName() == "0MainScene") {
             print_("back in menu: 0MainScene at " + fmt("%.1f", engine_.clock().time()) +
                    " s game time");
-            finished_ = true;
-            exitCode_ = 0;
+            finish(0);
             return;
         }
     } else if (nextButtonShows()) {
@@ -361,8 +375,7 @@ void Autoplay::beforeFrame(double dt) {
             print_("dish complete: " + engine_.activeSceneName() + " in " +
                    fmt("%.1f", engine_.clock().time()) + " s game time");
         if (!journey_) {
-            finished_ = true;
-            exitCode_ = 0;
+            finish(0);
             return;
         }
         dishDone_ = true;
@@ -398,19 +411,14 @@ void Autoplay::beforeFrame(double dt) {
         fail("no progress after " + std::to_string(opt_.repeatLimit) + " times \"" + key + "\"");
         return;
     }
+    ++actions_;
+    duringShown_ = false;
+    if (opt_.onStage) opt_.onStage(actions_, "before");
     start(*a);
     gesture_->feed(in, dt);
 }
 
 namespace {
-AutoplayOptions optionsFor(std::optional<double> maxSeconds, const std::string& dish,
-                           std::vector<InputAction> script) {
-    AutoplayOptions opt;
-    if (maxSeconds) opt.maxSeconds = *maxSeconds;
-    if (!dish.empty()) opt.dish = dish;
-    opt.script = std::move(script);
-    return opt;
-}
 void printLine(const std::string& s) {
     std::printf("%s\n", s.c_str());
     std::fflush(stdout);
@@ -433,16 +441,14 @@ class AutoplayDriver : public Component {
 };
 }  // namespace
 
-void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds,
-                           const std::string& dish, std::vector<InputAction> script) {
+void installAutoplayDriver(Engine& engine, AutoplayOptions options) {
     SceneNode& n = engine.createNode("autoplay");
     engine.dontDestroyOnLoad(n);
-    n.addComponent<AutoplayDriver>(optionsFor(maxSeconds, dish, std::move(script)));
+    n.addComponent<AutoplayDriver>(std::move(options));
 }
 
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish,
-                std::vector<InputAction> script) {
-    Autoplay player(engine, printLine, optionsFor(maxSeconds, dish, std::move(script)));
+int runAutoplay(Engine& engine, AutoplayOptions options) {
+    Autoplay player(engine, printLine, std::move(options));
     while (!player.finished() && !engine.quitRequested()) {
         player.beforeFrame(Engine::kHeadlessFrame);
         engine.frame(Engine::kHeadlessFrame);

@@ -23,6 +23,12 @@ struct AutoplayOptions {
     double idleLimitSeconds = 30;
     /// Game seconds after which a dish still not complete fails the run.
     double maxSeconds = 1800;
+    /// Game seconds at which the run stops early with exit code 0 (the player was not stuck).
+    std::optional<double> stopAt;
+    /// Called as each action starts (moment "before", the screen the child acted on) and half
+    /// way through its gesture ("during"), with the action's number from 1, and once more with
+    /// "end" when the player finishes.
+    std::function<void(int index, const char* moment)> onStage;
     /// A child's finger speed, in world units per second.
     float fingerSpeed = 6.0f;
     /// Pause after each gesture, seconds.
@@ -70,6 +76,7 @@ class Autoplay {
   private:
     void start(const Action& a);
     void fail(const std::string& why);
+    void finish(int exitCode);
     /// "tap kitchen/knob", "drag a to b", "rub kitchen/spoon".
     static std::string describe(const Action& a);
     Vec2 screen(Vec3 world) const;
@@ -90,16 +97,15 @@ class Autoplay {
     bool journey_ = false;  // started outside a kitchen: menu, dish, and back
     bool started_ = false;
     bool dishDone_ = false;
+    int actions_ = 0;
+    bool duringShown_ = false;
 };
 
-/// Plays the active scene on the headless clock until the player finishes, the game quits, or
-/// `maxSeconds` of game time pass; prints one line per action to stdout. Returns the exit code.
-/// `script`, if any, plays first (AutoplayOptions::script).
-int runAutoplay(Engine& engine, std::optional<double> maxSeconds, const std::string& dish = {},
-                std::vector<InputAction> script = {});
+/// Plays the active scene on the headless clock until the player finishes or the game quits;
+/// prints one line per action to stdout. Returns the exit code.
+int runAutoplay(Engine& engine, AutoplayOptions options);
 /// The same player driven by the window's own frame loop, to watch it at real speed; it asks
 /// the engine to quit with its exit code when it finishes.
-void installAutoplayDriver(Engine& engine, std::optional<double> maxSeconds,
-                           const std::string& dish = {}, std::vector<InputAction> script = {});
+void installAutoplayDriver(Engine& engine, AutoplayOptions options);
 
 }  // namespace kk

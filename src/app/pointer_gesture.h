@@ -32,6 +32,8 @@ class PointerGesture {
     bool pressed() const { return started_; }
     bool finished() const { return finished_; }
     double duration() const { return keys_.back().time; }
+    /// Seconds since the press.
+    double elapsed() const { return elapsed_; }
     /// Where the pointer is at `seconds` after the press.
     Vec2 positionAt(double seconds) const;
     Vec2 position() const { return positionAt(elapsed_); }
