@@ -1,17 +1,15 @@
 // The SDL renderer drawn by SDL's software renderer onto a small surface: draw order, transforms,
 // tint, particles, bites and the placeholder for a broken picture, checked pixel by pixel.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_renderer.h"
@@ -33,7 +31,7 @@ struct Px {
 
 // 100 x 100 pixels: 10 pixels per world unit, world (0,0) at pixel (50,50).
 class SoftwareDraw : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         e.camera().screenWidth = 100;
         e.camera().screenHeight = 100;
@@ -85,9 +83,10 @@ public:
         return {r, g, b};
     }
     static void expectNear(Px got, Px want, const std::string& where, int tol = 6) {
-        EXPECT_TRUE(std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
-            << where << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r << "," << want.g << ","
-            << want.b;
+        EXPECT_TRUE(std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+                    std::abs(got.b - want.b) <= tol)
+            << where << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r
+            << "," << want.g << "," << want.b;
     }
 
     Engine e;
@@ -141,11 +140,45 @@ TEST_F(SoftwareDraw, OverlapsFollowSortingOrderThenHierarchy) {
              t.image("ui", nullptr, {4, 4}, {}, kGreen, 5);
          },
          pxRed},
+        {"a sorting group lifts its whole subtree above a higher order",
+         [](SoftwareDraw& t) {
+             SceneNode& carried = t.image("carried", nullptr, {4, 4}, {}, kRed, 1);
+             t.image("child", &carried, {2, 2}, {}, kBlue, 3);
+             carried.addComponent<SortingGroup>().sortingOrder = 50;
+             t.image("shelf", nullptr, {4, 4}, {}, kGreen, 20);
+         },
+         pxBlue},
+        {"inside a group the children keep their own order",
+         [](SoftwareDraw& t) {
+             SceneNode& carried = t.image("carried", nullptr, {4, 4}, {}, kRed, 7);
+             t.image("behind", &carried, {2, 2}, {}, kBlue, 2);
+             carried.addComponent<SortingGroup>().sortingOrder = 50;
+         },
+         pxRed},
+        {"a disabled group leaves the drawables' own orders",
+         [](SoftwareDraw& t) {
+             SceneNode& carried = t.image("carried", nullptr, {4, 4}, {}, kRed, 1);
+             carried.addComponent<SortingGroup>().sortingOrder = 50;
+             carried.getComponent<SortingGroup>()->setEnabled(false);
+             t.image("shelf", nullptr, {4, 4}, {}, kGreen, 20);
+         },
+         pxGreen},
+        {"the outermost group wins over an inner one",
+         [](SoftwareDraw& t) {
+             SceneNode& outer = t.e.createNode("outer");
+             outer.addComponent<SortingGroup>().sortingOrder = 0;
+             SceneNode& inner = t.image("inner", &outer, {4, 4}, {}, kRed, 1);
+             inner.addComponent<SortingGroup>().sortingOrder = 90;
+             t.image("shelf", nullptr, {4, 4}, {}, kGreen, 20);
+         },
+         pxGreen},
         {"inactive node and disabled image draw nothing",
          [](SoftwareDraw& t) {
              t.image("shown", nullptr, {4, 4}, {}, kRed);
              t.image("off", nullptr, {4, 4}, {}, kGreen).setActive(false);
-             t.image("disabled", nullptr, {4, 4}, {}, kBlue).getComponent<UiImage>()->setEnabled(false);
+             t.image("disabled", nullptr, {4, 4}, {}, kBlue)
+                 .getComponent<UiImage>()
+                 ->setEnabled(false);
          },
          pxRed},
     };
@@ -168,12 +201,32 @@ TEST_F(SoftwareDraw, RotationScaleAndTintMoveAndColourTheQuad) {
     };
     const Px black{0, 0, 0};
     const Case cases[] = {
-        {"upright bar", {}, Vec3::one(), {1, 1, 1, 1}, {{{0, 2.5f}, {255, 255, 255}}, {{2.5f, 0}, black}}},
-        {"quarter turn lies the bar down", {0, 0, 90}, Vec3::one(), {1, 1, 1, 1}, {{{2.5f, 0}, {255, 255, 255}}, {{0, 2.5f}, black}}},
-        {"eighth turn puts it on the diagonal", {0, 0, 45}, Vec3::one(), {1, 1, 1, 1}, {{{-1.6f, 1.6f}, {255, 255, 255}}, {{1.6f, 1.6f}, black}}},
-        {"scale stretches it", {}, {3, 1, 1}, {1, 1, 1, 1}, {{{1.2f, 2.5f}, {255, 255, 255}}, {{2, 0}, black}}},
+        {"upright bar",
+         {},
+         Vec3::one(),
+         {1, 1, 1, 1},
+         {{{0, 2.5f}, {255, 255, 255}}, {{2.5f, 0}, black}}},
+        {"quarter turn lies the bar down",
+         {0, 0, 90},
+         Vec3::one(),
+         {1, 1, 1, 1},
+         {{{2.5f, 0}, {255, 255, 255}}, {{0, 2.5f}, black}}},
+        {"eighth turn puts it on the diagonal",
+         {0, 0, 45},
+         Vec3::one(),
+         {1, 1, 1, 1},
+         {{{-1.6f, 1.6f}, {255, 255, 255}}, {{1.6f, 1.6f}, black}}},
+        {"scale stretches it",
+         {},
+         {3, 1, 1},
+         {1, 1, 1, 1},
+         {{{1.2f, 2.5f}, {255, 255, 255}}, {{2, 0}, black}}},
         {"tint multiplies", {}, Vec3::one(), {1, 0.5f, 0, 1}, {{{0, 1}, {255, 128, 0}}}},
-        {"alpha blends over the background", {}, Vec3::one(), {0, 0, 1, 0.5f}, {{{0, 1}, {0, 0, 128}}}},
+        {"alpha blends over the background",
+         {},
+         Vec3::one(),
+         {0, 0, 1, 0.5f},
+         {{{0, 1}, {0, 0, 128}}}},
     };
     SceneNode& bar = image("bar", nullptr, {1, 6}, {}, {1, 1, 1, 1});
     for (const Case& c : cases) {
@@ -246,7 +299,7 @@ TEST_F(SoftwareDraw, BitesShowWhatLiesBehindAndMissTaps) {
 }
 
 class PictureFiles : public SoftwareDraw {
-protected:
+  protected:
     void SetUp() override {
         SoftwareDraw::SetUp();
         dir = fs::temp_directory_path() / ("kk_art_" + std::to_string(::getpid()));
@@ -280,7 +333,8 @@ TEST_F(PictureFiles, BrokenPicturesGiveTheCheckerAndAnErrorNamingTheFile) {
         EXPECT_EQ(e.assets().sprite(name), s) << "loaded once";
         EXPECT_EQ(e.log().count(name), 1) << "and reported once";
     }
-    SceneNode& n = image("broken", nullptr, {8, 8}, {}, {0, 0.5f, 0, 1});  // a tint the checker ignores
+    SceneNode& n =
+        image("broken", nullptr, {8, 8}, {}, {0, 0.5f, 0, 1});  // a tint the checker ignores
     n.getComponent<UiImage>()->sprite = e.assets().sprite("art/missing.png");
     render();
     int magenta = 0, white = 0;

@@ -15,7 +15,8 @@ struct UiFixture : ::testing::Test {
     Engine e;
     std::vector<std::string> clicks;
 
-    SceneNode& button(const std::string& name, Vec3 pos, int order, bool interactable = true, SceneNode* parent = nullptr) {
+    SceneNode& button(const std::string& name, Vec3 pos, int order, bool interactable = true,
+                      SceneNode* parent = nullptr) {
         SceneNode& n = e.createNode(name, parent);
         n.rect().size = {2, 2};
         n.setLocalPosition(pos);
@@ -46,6 +47,21 @@ TEST_F(UiFixture, TopMostImageTakesThePressBySortingOrderThenHierarchy) {
     clicks.clear();
     tap({-1.2f, 0, 0});  // under low and lateSameOrder: the later one in the hierarchy wins
     EXPECT_EQ(clicks, (std::vector<std::string>{"lateSameOrder"}));
+}
+
+TEST_F(UiFixture, ASortingGroupTakesPressesAsItIsDrawn) {
+    SceneNode& lifted = button("lifted", {0, 0, 0}, 1);
+    button("shelf", {0, 0, 0}, 20);
+    tap({0, 0, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"shelf"}));
+    clicks.clear();
+    lifted.addComponent<SortingGroup>().sortingOrder = 55;
+    tap({0, 0, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"lifted"}));
+    clicks.clear();
+    lifted.getComponent<SortingGroup>()->setEnabled(false);
+    tap({0, 0, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"shelf"}));
 }
 
 TEST_F(UiFixture, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
@@ -91,7 +107,9 @@ TEST_F(UiFixture, PressOnEmptySpaceClearsTheSelection) {
 TEST_F(UiFixture, CustomHitFilterRefinesTheRectangle) {
     struct LeftHalfOnly : HitTestFilter {
         Engine* e;
-        bool isRaycastLocationValid(Vec2 s, const Camera& cam) override { return cam.screenToWorld(s).x < 0; }
+        bool isRaycastLocationValid(Vec2 s, const Camera& cam) override {
+            return cam.screenToWorld(s).x < 0;
+        }
     } filter;
     button("below", {0, 0, 0}, 1);
     SceneNode& top = button("top", {0, 0, 0}, 2);
@@ -133,7 +151,10 @@ TEST(Physics, RayHitsTheNearestColliderOnTheMaskedLayers) {
     struct Case {
         uint32_t mask;
         BoxCollider* expect;
-    } cases[] = {{~0u, &nearBox}, {layerBit(8), &farBox}, {layerBit(3) | layerBit(8), &nearBox}, {layerBit(5), nullptr}};
+    } cases[] = {{~0u, &nearBox},
+                 {layerBit(8), &farBox},
+                 {layerBit(3) | layerBit(8), &nearBox},
+                 {layerBit(5), nullptr}};
     for (auto c : cases) {
         auto hit = e.physics().raycast(ray, c.mask);
         EXPECT_EQ(hit ? hit->collider : nullptr, c.expect) << "mask " << c.mask;
@@ -156,8 +177,12 @@ TEST(Physics, RotatedColliderIsHitInItsOwnSpace) {
 
 struct TriggerLog : Component {
     std::vector<std::string>* log;
-    void onTriggerEnter(BoxCollider& o) override { log->push_back(node().name + "+" + o.node().name); }
-    void onTriggerExit(BoxCollider& o) override { log->push_back(node().name + "-" + o.node().name); }
+    void onTriggerEnter(BoxCollider& o) override {
+        log->push_back(node().name + "+" + o.node().name);
+    }
+    void onTriggerExit(BoxCollider& o) override {
+        log->push_back(node().name + "-" + o.node().name);
+    }
 };
 
 TEST(Physics, TriggerContactsBeginAndEndOnce) {

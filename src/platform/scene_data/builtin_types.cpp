@@ -9,6 +9,13 @@
 
 namespace kk {
 
+const ComponentType& SortingGroup::type() {
+    static const ComponentType t = TypeBuilder<SortingGroup>("SortingGroup")
+                                       .field("sortingOrder", &SortingGroup::sortingOrder)
+                                       .build();
+    return t;
+}
+
 const ComponentType& Canvas::type() {
     static const ComponentType t =
         TypeBuilder<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder).build();
@@ -93,9 +100,9 @@ const ComponentType& SoundChannel::type() {
 
 void registerPlatformComponents(ComponentRegistry& r) {
     for (const ComponentType* t :
-         {&Canvas::type(), &UiImage::type(), &Button::type(), &BoxCollider::type(),
-          &SpriteRenderer::type(), &ParticleEffect::type(), &SoundChannel::type(),
-          &FrameAnimation::type(), &SpriteCutouts::type()})
+         {&Canvas::type(), &SortingGroup::type(), &UiImage::type(), &Button::type(),
+          &BoxCollider::type(), &SpriteRenderer::type(), &ParticleEffect::type(),
+          &SoundChannel::type(), &FrameAnimation::type(), &SpriteCutouts::type()})
         r.add(*t);
 }
 

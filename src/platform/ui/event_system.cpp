@@ -16,6 +16,10 @@ int sortingOrderOf(const SceneNode& n) {
     return 0;
 }
 
+DrawKey drawKeyOf(const SceneNode& n, int order, int hierarchyIndex) {
+    return {sortingGroupOrderOf(n).value_or(order), order, hierarchyIndex};
+}
+
 void EventSystem::clear() {
     selected_.reset();
     pressedButton_.reset();
@@ -59,7 +63,7 @@ UiImage* EventSystem::uiHit(Vec2 screen) const {
     for (UiImage* img : engine_.findAll<UiImage>()) {
         if (!img->raycastTarget || !img->isActiveAndEnabled()) continue;
         if (!img->hitTest(screen, engine_.camera())) continue;
-        DrawKey k{sortingOrderOf(img->node()), order[&img->node()]};
+        DrawKey k = drawKeyOf(img->node(), sortingOrderOf(img->node()), order[&img->node()]);
         if (!best || bestKey < k) {
             best = img;
             bestKey = k;

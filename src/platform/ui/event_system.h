@@ -55,15 +55,21 @@ class EventSystem {
     std::vector<std::weak_ptr<const void>> blocks_;
 };
 
-/// Order of drawing and hit testing: canvas sorting order, then position in the hierarchy.
+/// Order of drawing and hit testing: the layer (the sorting order of an enclosing SortingGroup,
+/// else the drawable's own), then the drawable's own sorting order, then position in the
+/// hierarchy.
 struct DrawKey {
+    int layer;
     int sortingOrder;
     int hierarchyIndex;
     friend bool operator<(DrawKey a, DrawKey b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
                                                 : a.hierarchyIndex < b.hierarchyIndex;
     }
 };
+/// The key of a drawable on `n` whose own sorting order is `order`.
+DrawKey drawKeyOf(const SceneNode& n, int order, int hierarchyIndex);
 /// Sorting order of the nearest canvas at or above the node (0 without one).
 int sortingOrderOf(const SceneNode& n);
 

@@ -19,6 +19,13 @@ bool UiImage::hitTest(Vec2 screen, const Camera& camera) const {
     return !hitFilter || hitFilter->isRaycastLocationValid(screen, camera);
 }
 
+std::optional<int> sortingGroupOrderOf(const SceneNode& n) {
+    std::optional<int> order;
+    for (const SceneNode* p = &n; p; p = p->parent())
+        if (auto* g = p->getComponent<SortingGroup>(); g && g->enabled()) order = g->sortingOrder;
+    return order;
+}
+
 void Button::click() {
     auto copy = listeners_;  // a listener may change the list (or destroy this button)
     Ref<Button> self(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Canvases, images and buttons of the UI.
 #include <functional>
 #include <memory>
@@ -15,20 +16,32 @@ class Camera;
 
 /// Draw and hit-test order of everything below it: higher sorting orders are on top.
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
     static const ComponentType& type();
 };
 
+/// Draws the node and everything under it as one layer at `sortingOrder`: against the rest of
+/// the scene the whole subtree sorts by this order, inside it each drawable keeps its own
+/// order. Hit tests follow the same order. The outermost enabled group of a subtree wins.
+class SortingGroup : public Component {
+  public:
+    int sortingOrder = 0;
+    static const ComponentType& type();
+};
+
+/// The order of the outermost enabled SortingGroup at or above the node, if any.
+std::optional<int> sortingGroupOrderOf(const SceneNode& n);
+
 /// A custom hit test for an image, e.g. one that ignores transparent pixels.
 class HitTestFilter {
-public:
+  public:
     virtual ~HitTestFilter() = default;
     virtual bool isRaycastLocationValid(Vec2 screen, const Camera& camera) = 0;
 };
 
 class UiImage : public Component {
-public:
+  public:
     SpriteRef sprite;
     Rgba color;
     bool raycastTarget = true;
@@ -43,7 +56,7 @@ public:
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     /// A listener added by a scene binding, kept for diagnostics.
     struct Binding {
@@ -60,7 +73,7 @@ public:
     void click();
     static const ComponentType& type();
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -19,7 +19,9 @@ namespace {
 enum Kind { kImage, kSprite, kParticles };
 
 SDL_Color toColor(Rgba c) {
-    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto ch = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
@@ -29,7 +31,8 @@ Rgba mix(Rgba a, Rgba b, float t) {
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// A placeholder keeps its own magenta and white, whatever the tint, so it is never mistaken for art.
+// A placeholder keeps its own magenta and white, whatever the tint, so it is never mistaken for
+// art.
 SDL_Color tintFor(const SpriteRef& sprite, Rgba color) {
     SDL_Color c = toColor(color);
     if (sprite && (sprite->placeholder || sprite->rgba.empty())) c.r = c.g = c.b = 255;
@@ -85,9 +88,13 @@ SpriteRef makeSoftDotSprite() {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, Log& log)
-    : target_(target), log_(log), placeholder_(makePlaceholderSprite("(no pixels)")), dot_(makeSoftDotSprite()) {
+    : target_(target),
+      log_(log),
+      placeholder_(makePlaceholderSprite("(no pixels)")),
+      dot_(makeSoftDotSprite()) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(target_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    if (SDL_GetRendererInfo(target_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 }
@@ -122,17 +129,24 @@ void SdlRenderer::draw(Engine& engine) {
     nextIndex_ = 0;
     for (Scene* s : engine.loadedScenes()) {
         if (s->building) continue;
-        for (auto& root : s->roots) collect(*root, 0);
+        for (auto& root : s->roots) collect(*root, 0, std::nullopt);
     }
     // Stable: several drawables on one node keep their component order.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     for (const Item& it : items_) {
         switch (it.kind) {
-            case kImage: drawImage(*static_cast<UiImage*>(it.component)); break;
-            case kSprite: drawSprite(*static_cast<SpriteRenderer*>(it.component)); break;
-            case kParticles: drawParticles(*static_cast<ParticleEffect*>(it.component)); break;
+            case kImage:
+                drawImage(*static_cast<UiImage*>(it.component));
+                break;
+            case kSprite:
+                drawSprite(*static_cast<SpriteRenderer*>(it.component));
+                break;
+            case kParticles:
+                drawParticles(*static_cast<ParticleEffect*>(it.component));
+                break;
         }
     }
     flush();
@@ -143,35 +157,41 @@ void SdlRenderer::draw(Engine& engine) {
     engine_ = nullptr;
 }
 
-void SdlRenderer::collect(const SceneNode& n, int canvasOrder) {
+void SdlRenderer::collect(const SceneNode& n, int canvasOrder, std::optional<int> group) {
     if (!n.activeSelf() || n.destroyPending()) return;
     const int index = nextIndex_++;
     if (auto* cv = n.getComponent<Canvas>()) canvasOrder = cv->sortingOrder;
+    if (auto* g = n.getComponent<SortingGroup>(); g && g->enabled() && !group)
+        group = g->sortingOrder;
     for (auto& c : n.components()) {
         if (!c->enabled() || c->destroyPending()) continue;
         Component* p = c.get();
         if (dynamic_cast<UiImage*>(p)) {
-            items_.push_back({canvasOrder, index, kImage, p});
+            items_.push_back({group.value_or(canvasOrder), canvasOrder, index, kImage, p});
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(p)) {
-            items_.push_back({sr->sortingOrder, index, kSprite, p});
+            items_.push_back(
+                {group.value_or(sr->sortingOrder), sr->sortingOrder, index, kSprite, p});
         } else if (auto* pe = dynamic_cast<ParticleEffect*>(p)) {
-            if (!pe->particles().empty()) items_.push_back({pe->settings.sortingOrder, index, kParticles, p});
+            if (!pe->particles().empty())
+                items_.push_back({group.value_or(pe->settings.sortingOrder),
+                                  pe->settings.sortingOrder, index, kParticles, p});
         }
     }
-    for (auto& ch : n.children()) collect(*ch, canvasOrder);
+    for (auto& ch : n.children()) collect(*ch, canvasOrder, group);
 }
 
 void SdlRenderer::drawImage(UiImage& img) {
     const SceneNode& n = img.node();
     const RectData r = n.rectData().value_or(RectData{});
     SpriteRef sprite = img.sprite;
-    if (auto* cut = n.getComponent<SpriteCutouts>(); cut && cut->enabled()) sprite = cut->masked(sprite, r.size, r.pivot);
+    if (auto* cut = n.getComponent<SpriteCutouts>(); cut && cut->enabled())
+        sprite = cut->masked(sprite, r.size, r.pivot);
     const Affine m = n.worldMatrix();
     const float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
     const float x1 = x0 + r.size.x, y1 = y0 + r.size.y;
     // Corners: top-left, top-right, bottom-right, bottom-left (texture rows run top-down).
-    Vec2 c[4] = {toScreen(m.apply({x0, y1, 0})), toScreen(m.apply({x1, y1, 0})), toScreen(m.apply({x1, y0, 0})),
-                 toScreen(m.apply({x0, y0, 0}))};
+    Vec2 c[4] = {toScreen(m.apply({x0, y1, 0})), toScreen(m.apply({x1, y1, 0})),
+                 toScreen(m.apply({x1, y0, 0})), toScreen(m.apply({x0, y0, 0}))};
     Slot tex = sprite ? textureFor(sprite, length(c[1] - c[0]), length(c[3] - c[0])) : Slot{};
     quad(tex, c, tintFor(sprite, img.color));
 }
@@ -183,8 +203,8 @@ void SdlRenderer::drawSprite(SpriteRenderer& sr) {
         sprite = cut->masked(sprite, sr.size, {0.5f, 0.5f});
     const Affine m = n.worldMatrix();
     const float hx = sr.size.x * 0.5f, hy = sr.size.y * 0.5f;
-    Vec2 c[4] = {toScreen(m.apply({-hx, hy, 0})), toScreen(m.apply({hx, hy, 0})), toScreen(m.apply({hx, -hy, 0})),
-                 toScreen(m.apply({-hx, -hy, 0}))};
+    Vec2 c[4] = {toScreen(m.apply({-hx, hy, 0})), toScreen(m.apply({hx, hy, 0})),
+                 toScreen(m.apply({hx, -hy, 0})), toScreen(m.apply({-hx, -hy, 0}))};
     Slot tex = sprite ? textureFor(sprite, length(c[1] - c[0]), length(c[3] - c[0])) : Slot{};
     quad(tex, c, tintFor(sprite, sr.color));
 }
@@ -198,7 +218,10 @@ void SdlRenderer::drawParticles(ParticleEffect& pe) {
         float half = std::max(0.0f, lerp(s.startSize, s.endSize, t)) * 0.5f;
         Vec2 ctr = toScreen(p.pos);
         float hx = half * ppu * (scaleX_ / scaleY_), hy = half * ppu;
-        Vec2 c[4] = {{ctr.x - hx, ctr.y - hy}, {ctr.x + hx, ctr.y - hy}, {ctr.x + hx, ctr.y + hy}, {ctr.x - hx, ctr.y + hy}};
+        Vec2 c[4] = {{ctr.x - hx, ctr.y - hy},
+                     {ctr.x + hx, ctr.y - hy},
+                     {ctr.x + hx, ctr.y + hy},
+                     {ctr.x - hx, ctr.y + hy}};
         quad(textureFor(sprite, 2 * hx, 2 * hy), c, toColor(mix(s.startColor, s.endColor, t)));
     }
 }
@@ -220,10 +243,12 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
     int level = 0;
     auto w = [&](int k) { return std::max(1, set.width >> k); };
     auto h = [&](int k) { return std::max(1, set.height >> k); };
-    while ((w(level + 1) >= 0.75f * screenW && h(level + 1) >= 0.75f * screenH && (w(level) > 1 || h(level) > 1)) ||
+    while ((w(level + 1) >= 0.75f * screenW && h(level + 1) >= 0.75f * screenH &&
+            (w(level) > 1 || h(level) > 1)) ||
            w(level) > maxTexture_ || h(level) > maxTexture_)
         ++level;
-    if (static_cast<int>(set.levels.size()) <= level) set.levels.resize(static_cast<size_t>(level) + 1);
+    if (static_cast<int>(set.levels.size()) <= level)
+        set.levels.resize(static_cast<size_t>(level) + 1);
     Slot& slot = set.levels[static_cast<size_t>(level)];
     if (!slot.texture) slot = makeLevel(*src, level, src->placeholder);
     return slot;
@@ -242,7 +267,8 @@ SdlRenderer::Slot SdlRenderer::makeLevel(const SpriteAsset& s, int level, bool c
     }
     Slot slot;
     if (!crisp && placeInAtlas(w, h, *px, slot)) return slot;
-    slot.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    slot.texture =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!slot.texture) {
         log_.error("texture for " + s.name + ": " + SDL_GetError());
         return {};
@@ -256,9 +282,9 @@ SdlRenderer::Slot SdlRenderer::makeLevel(const SpriteAsset& s, int level, bool c
 }
 
 bool SdlRenderer::placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out) {
-    constexpr int kPad = 2;           // edge pixels repeated around each picture: filtering stays inside
-    constexpr int kLargest = 512;     // larger pictures get textures of their own
-    constexpr size_t kMaxPages = 8;    // then pictures get textures of their own
+    constexpr int kPad = 2;  // edge pixels repeated around each picture: filtering stays inside
+    constexpr int kLargest = 512;    // larger pictures get textures of their own
+    constexpr size_t kMaxPages = 8;  // then pictures get textures of their own
     if (w > kLargest || h > kLargest) return false;
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
     const int size = std::min(pageSize_, maxTexture_);
@@ -277,11 +303,13 @@ bool SdlRenderer::placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slo
             break;
         }
     if (!page) {
-        auto unused = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.texture; });
+        auto unused =
+            std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.texture; });
         if (unused == pages_.end() && pages_.size() >= kMaxPages) return false;
         if (unused == pages_.end()) unused = pages_.insert(pages_.end(), Page{});
         *unused = {};
-        unused->texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+        unused->texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32,
+                                            SDL_TEXTUREACCESS_STATIC, size, size);
         if (!unused->texture) return false;
         SDL_SetTextureBlendMode(unused->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(unused->texture, SDL_ScaleModeLinear);
@@ -291,7 +319,8 @@ bool SdlRenderer::placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slo
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < pw; ++x) {
             int sx = std::clamp(x - kPad, 0, w - 1), sy = std::clamp(y - kPad, 0, h - 1);
-            std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4], &px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+            std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4],
+                        &px[(static_cast<size_t>(sy) * w + sx) * 4], 4);
         }
     SDL_Rect r{page->x, page->y, pw, ph};
     if (SDL_UpdateTexture(page->texture, &r, padded.data(), pw * 4) != 0) return false;
@@ -340,8 +369,9 @@ void SdlRenderer::flush() {
     if (!vertices_.empty()) {
         // The blend mode is taken when the draw is queued, so it can be put back at once.
         if (batchOpaque_) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
-        if (SDL_RenderGeometry(target_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                               indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+        if (SDL_RenderGeometry(target_, batchTexture_, vertices_.data(),
+                               static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size())) != 0 &&
             !drawFailed_) {
             drawFailed_ = true;  // once: a failing target would fail every frame
             log_.error(std::string("draw failed: ") + SDL_GetError());

@@ -2,12 +2,13 @@
 // Draws the loaded scenes with an SDL_Renderer: UI images, sprite renderers and particles as
 // textured quads through SDL_RenderGeometry, in draw order (sorting order, then hierarchy order).
 // Works the same on a window's renderer and on a software renderer over a surface.
+#include <SDL.h>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/core/math.h"
 #include "platform/render/assets.h"
@@ -23,7 +24,7 @@ class SpriteRenderer;
 class UiImage;
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     /// Draws onto `target`, which must outlive this renderer. Textures are made from sprite
     /// pixels on first use, one set per sprite shared by everything that draws it, and are
     /// destroyed with this renderer (or when their sprite is released).
@@ -50,8 +51,9 @@ public:
     const Stats& lastStats() const { return stats_; }
     SDL_Renderer* target() const { return target_; }
 
-private:
+  private:
     struct Item {
+        int layer;  // an enclosing SortingGroup's order, else `order`
         int order;
         int index;
         int kind;
@@ -77,7 +79,7 @@ private:
         int live = 0;                 // slots of living sprites on it
     };
 
-    void collect(const SceneNode& n, int canvasOrder);
+    void collect(const SceneNode& n, int canvasOrder, std::optional<int> group);
     void drawImage(UiImage& img);
     void drawSprite(SpriteRenderer& sr);
     void drawParticles(ParticleEffect& pe);
