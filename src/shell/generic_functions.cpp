@@ -7,6 +7,7 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
+#include "shell/game_pause.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
 
@@ -39,6 +40,7 @@ void GenericFunctions::setPicture(const NodeRef& button, const SpriteRef& sprite
 }
 
 void GenericFunctions::start() {
+    resumeGameOnSceneStart(engine());
     if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
     if (soundOff()) {
         engine().log().info("here2");
@@ -72,12 +74,12 @@ void GenericFunctions::update() {
 void GenericFunctions::ShowSettingsPanel() {
     click();
     if (SceneNode* p = settingPanel.get()) p->setActive(true);
-    engine().clock().timeScale = 0.0f;
+    setGamePaused(engine(), true);
 }
 
 void GenericFunctions::CloseSettingsPanel() {
     click();
-    engine().clock().timeScale = 1.0f;
+    setGamePaused(engine(), false);
     if (SceneNode* p = settingPanel.get()) p->setActive(false);
 }
 
@@ -117,7 +119,7 @@ void GenericFunctions::OpenUrl() {
 
 void GenericFunctions::closeExitPanel() {
     click();
-    engine().clock().timeScale = 1.0f;
+    setGamePaused(engine(), false);
 }
 
 void GenericFunctions::flip(const NodeRef& fallbackButton, const char* onName, const char* key,
@@ -145,14 +147,18 @@ void GenericFunctions::flip(const NodeRef& fallbackButton, const char* onName, c
     }
 }
 
-void GenericFunctions::SoundOnOff() { flip(soundButton, "music on", kSoundKey, soundOnSp, soundOffSp, false); }
+void GenericFunctions::SoundOnOff() {
+    flip(soundButton, "music on", kSoundKey, soundOnSp, soundOffSp, false);
+}
 
-void GenericFunctions::BGSoundOnOff() { flip(soundButton1, "sound on", kMusicKey, musicOnSp, musicOffSp, true); }
+void GenericFunctions::BGSoundOnOff() {
+    flip(soundButton1, "sound on", kMusicKey, musicOnSp, musicOffSp, true);
+}
 
 void GenericFunctions::LoadSelectedScene(const std::string& sceneName) {
     if (sceneName == kMainMenu) MainManager::showAdNow = true;
     click();
-    engine().clock().timeScale = 1.0f;
+    setGamePaused(engine(), false);
     MainManager::selectedSceneName = sceneName;
     engine().loadScene(kLoadingScene);
 }

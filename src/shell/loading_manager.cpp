@@ -5,6 +5,7 @@
 #include "platform/scene_data/fields.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
+#include "shell/game_pause.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
 
@@ -22,7 +23,7 @@ void LoadingManager::start() {
             tween->setEase(Ease::Linear).setLoops(-1, LoopMode::PingPong);
     }
     if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
-    engine().clock().timeScale = 1.0f;
+    resumeGameOnSceneStart(engine());
     if (SceneNode* p = loadingPanel.get())
         if (UiImage* img = p->getComponent<UiImage>()) img->sprite = loadingSp;
     startRoutine(ShowAds());
@@ -37,10 +38,11 @@ Routine LoadingManager::ShowAds() {
 Routine LoadingManager::NextSceneShow() {
     co_await waitSeconds(4.0);
     if (PreviousScene == kMainMenu) PreviousScene.clear();
-    engine().clock().timeScale = 1.0f;
+    setGamePaused(engine(), false);
     std::string next = MainManager::selectedSceneName;
     if (next.empty()) {
-        engine().log().error("loading screen: no scene was chosen; opening " + std::string(kMainMenu));
+        engine().log().error("loading screen: no scene was chosen; opening " +
+                             std::string(kMainMenu));
         next = kMainMenu;
     }
     engine().loadScene(next);
@@ -49,7 +51,8 @@ Routine LoadingManager::NextSceneShow() {
     // instead of waiting on this screen for ever.
     co_await nextFrame();
     if (next == kMainMenu) co_return;
-    engine().log().error("loading screen: could not open " + next + "; opening " + std::string(kMainMenu));
+    engine().log().error("loading screen: could not open " + next + "; opening " +
+                         std::string(kMainMenu));
     engine().loadScene(kMainMenu);
 }
 

@@ -52,7 +52,8 @@ TEST_F(MenuTest, TheMenuStartsItsStoveAfterAFifthOfASecondAndItsButtonsAfterOneS
     EXPECT_NEAR(g.engine.findNode("character2")->localScale().x, 1.05f, 0.003f);
     g.until(t0 + 6.02);
     EXPECT_NEAR(g.engine.findNode("character2")->localScale().x, 1.0f, 0.003f);
-    EXPECT_NEAR(g.engine.findNode("uiCanvas/dish3")->localScale().y, 0.95f, 0.01f);  // 6.0 s = 15 passes of 0.4 s
+    EXPECT_NEAR(g.engine.findNode("uiCanvas/dish3")->localScale().y, 0.95f,
+                0.01f);  // 6.0 s = 15 passes of 0.4 s
 }
 
 TEST_F(MenuTest, FirstLaunchShowsBothSwitchesOnAndReturningToTheMenuDoesNotRestartTheMusic) {
@@ -132,7 +133,8 @@ TEST_F(MenuTest, BothSwitchesAreKeptAcrossRunsAndTheMusicPlaysSilentlyWhenOff) {
     EXPECT_EQ(g.count("here2"), 1);
     EXPECT_EQ(g.volume("loopsound"), 0.0f);
     EXPECT_TRUE(g.channel("loopsound").isPlaying());
-    for (const char* ch : {"effect", "loop1", "loop2", "effectloop4"}) EXPECT_EQ(g.volume(ch), 0.0f) << ch;
+    for (const char* ch : {"effect", "loop1", "loop2", "effectloop4"})
+        EXPECT_EQ(g.volume(ch), 0.0f) << ch;
     EXPECT_TRUE(g.channel("loop1").isPlaying());  // the stove burns, silently
 }
 
@@ -178,6 +180,30 @@ TEST_F(MenuTest, ConfirmingPrivacyBeforeTheAdsStartedStartsThemAndRestartsTheMen
     EXPECT_TRUE(g.ads().initialized);
     g.seconds(1.5);
     EXPECT_TRUE(g.shown("DontDestroyOnLoad:testAds/banner"));
+}
+
+// The settings panel is still open (the game paused) when the ad manager reloads the menu: the
+// new menu plays, its button layer comes 1 s later and the effects sound as the switch says.
+TEST_F(MenuTest, AMenuReloadedWhileTheSettingsPanelPausedTheGameStartsUnpaused) {
+    SimulatedAdSettings s = GameRun::fastAds();
+    s.consent = SimulatedAdSettings::Consent::Denied;
+    GameRun& g = start(s);
+    g.toMenu();
+    g.tap("uiCanvas/settingsButton");
+    g.tap("settingPanel/board/privacyButton");
+    g.tap("privacyPolicyPanal/board/okButton");
+    ASSERT_EQ(g.engine.clock().timeScale, 0.0f);
+    g.until(g.now() + 4.1);
+    ASSERT_EQ(g.count("scene loaded: 0MainScene"), 2);
+    EXPECT_EQ(g.engine.clock().timeScale, 1.0f);
+    g.seconds(1.1);
+    EXPECT_TRUE(g.shown("uiCanvas"));
+    EXPECT_FALSE(g.shown("settingPanel"));
+    EXPECT_EQ(g.volume("effect"), 1.0f);
+    EXPECT_EQ(g.volume("loop1"), 1.0f);
+    g.tap("uiCanvas/dish1");
+    g.engine.runFrames(1);
+    EXPECT_EQ(g.engine.activeSceneName(), "1.0LoadingScene");
 }
 
 TEST_F(MenuTest, TheLinksOpenOnlyTheirConfiguredAddresses) {
