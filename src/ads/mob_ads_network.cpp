@@ -22,7 +22,7 @@ const char* const kMainMenu = "0MainScene";
 
 // Forwards the fallback network's answers while the manager lives; the network holds it weakly.
 class MobAdsNetwork::Listener final : public FallbackListener {
-public:
+  public:
     explicit Listener(MobAdsNetwork* m) : m_(m) {}
     void OnInitializationComplete() override {
         if (auto* m = m_.get()) m->OnInitializationComplete();
@@ -33,7 +33,8 @@ public:
     void OnFallbackAdLoaded(const std::string& p) override {
         if (auto* m = m_.get()) m->OnFallbackAdLoaded(p);
     }
-    void OnFallbackAdFailedToLoad(const std::string& p, const std::string& e, const std::string& msg) override {
+    void OnFallbackAdFailedToLoad(const std::string& p, const std::string& e,
+                                  const std::string& msg) override {
         if (auto* m = m_.get()) m->OnFallbackAdFailedToLoad(p, e, msg);
     }
     void OnFallbackShowStart(const std::string& p) override {
@@ -42,14 +43,15 @@ public:
     void OnFallbackShowClick(const std::string& p) override {
         if (auto* m = m_.get()) m->OnFallbackShowClick(p);
     }
-    void OnFallbackShowFailure(const std::string& p, const std::string& e, const std::string& msg) override {
+    void OnFallbackShowFailure(const std::string& p, const std::string& e,
+                               const std::string& msg) override {
         if (auto* m = m_.get()) m->OnFallbackShowFailure(p, e, msg);
     }
     void OnFallbackShowComplete(const std::string& p, FallbackShowCompletion s) override {
         if (auto* m = m_.get()) m->OnFallbackShowComplete(p, s);
     }
 
-private:
+  private:
     Ref<MobAdsNetwork> m_;
 };
 
@@ -125,7 +127,8 @@ void MobAdsNetwork::InitializeAds() {
         if (MobAdsNetwork* m = self.get()) m->InitComplete();
     });
     _gameId = fallbackGameIdAndroid;
-    if (!fallback().isInitialized() && fallback().isSupported()) fallback().initialize(_gameId, TestMode, listener_);
+    if (!fallback().isInitialized() && fallback().isSupported())
+        fallback().initialize(_gameId, TestMode, listener_);
     scheduleMainMenu(true);
 }
 
@@ -135,19 +138,35 @@ void MobAdsNetwork::InitializeAds() {
 void MobAdsNetwork::scheduleMainMenu(bool withAds) {
     if (menuLoadPending_) return;
     menuLoadPending_ = true;
+    menuLoadFrom_ = &engine().activeScene();
     startRoutine(withAds ? LoadMainMenu() : LoadSceneWithoutAds());
 }
 
-Routine MobAdsNetwork::LoadMainMenu() {
-    co_await waitRealSeconds(kMainMenuDelay);
-    menuLoadPending_ = false;
-    runState.PreviousScene = kMainMenu;
-    engine().loadScene(kMainMenu);
+void MobAdsNetwork::update() {
+    if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
 }
 
-Routine MobAdsNetwork::LoadSceneWithoutAds() {
-    co_await waitRealSeconds(kMainMenuDelay);
+void MobAdsNetwork::dropMainMenuLoad() {
+    engine().log().info("ad manager: the main menu load is dropped, " + engine().activeSceneName() +
+                        " has replaced the scene it was asked from");
     menuLoadPending_ = false;
+    menuLoadFrom_ = nullptr;
+    ++menuLoadTicket_;
+}
+
+Routine MobAdsNetwork::LoadMainMenu() { return loadMainMenuAfterWait(menuLoadTicket_); }
+
+Routine MobAdsNetwork::LoadSceneWithoutAds() { return loadMainMenuAfterWait(menuLoadTicket_); }
+
+Routine MobAdsNetwork::loadMainMenuAfterWait(uint64_t ticket) {
+    co_await waitRealSeconds(kMainMenuDelay);
+    if (ticket != menuLoadTicket_) co_return;
+    if (&engine().activeScene() != menuLoadFrom_) {
+        dropMainMenuLoad();
+        co_return;
+    }
+    menuLoadPending_ = false;
+    menuLoadFrom_ = nullptr;
     runState.PreviousScene = kMainMenu;
     engine().loadScene(kMainMenu);
 }
@@ -174,7 +193,8 @@ void MobAdsNetwork::RequestBanner() {
         bannerView.reset();
     }
     bannerView = primary().createBanner(
-        bannerUnitId, _bannerType == AdSizes::Banner ? AdSize::banner() : AdSize::smartBanner(), _bannerPosition);
+        bannerUnitId, _bannerType == AdSizes::Banner ? AdSize::banner() : AdSize::smartBanner(),
+        _bannerPosition);
     bannerView->onBannerAdLoaded = [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->BannerAdLoaded();
     };
@@ -216,7 +236,8 @@ void MobAdsNetwork::RequestCustomBanner() {
         customBannerView->destroy();
         customBannerView.reset();
     }
-    customBannerView = primary().createBanner(customBannerUnitId, AdSize::mediumRectangle(), _customBannerPosition);
+    customBannerView = primary().createBanner(customBannerUnitId, AdSize::mediumRectangle(),
+                                              _customBannerPosition);
     customBannerView->onBannerAdLoaded = [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->CustomBannerAdLoaded();
     };
@@ -260,26 +281,31 @@ void MobAdsNetwork::requestInterstitial(int index) {
         s->destroy();
         s.reset();
     }
-    const std::string& unit = index == 1 ? interstitialUnitId1 : index == 2 ? interstitialUnitId2 : interstitialUnitId3;
+    const std::string& unit = index == 1   ? interstitialUnitId1
+                              : index == 2 ? interstitialUnitId2
+                                           : interstitialUnitId3;
     const std::string n = std::to_string(index);
-    primary().loadInterstitial(unit, CreateAdRequest(),
-                               [self = self(), index, n](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-                                   MobAdsNetwork* m = self.get();
-                                   if (!m) return;
-                                   if (error || !ad) {
-                                       m->isAdRunning = false;
-                                       m->engine().log().error("interstitial ad" + n + " failed to load an ad with error : " +
-                                                               (error ? error->message : std::string("no ad")));
-                                       m->isAdLoad = false;
-                                       return;
-                                   }
-                                   m->engine().log().info("Interstitial ad" + n + " loaded with response : ");
-                                   m->slot(index) = ad;
-                                   m->isAdLoad = true;
-                                   ad->onAdFullScreenContentClosed = [self, index] {
-                                       if (MobAdsNetwork* mm = self.get()) mm->interstitialClosed(index);
-                                   };
-                               });
+    primary().loadInterstitial(
+        unit, CreateAdRequest(),
+        [self = self(), index, n](std::shared_ptr<InterstitialAd> ad,
+                                  std::optional<AdError> error) {
+            MobAdsNetwork* m = self.get();
+            if (!m) return;
+            if (error || !ad) {
+                m->isAdRunning = false;
+                m->engine().log().error("interstitial ad" + n +
+                                        " failed to load an ad with error : " +
+                                        (error ? error->message : std::string("no ad")));
+                m->isAdLoad = false;
+                return;
+            }
+            m->engine().log().info("Interstitial ad" + n + " loaded with response : ");
+            m->slot(index) = ad;
+            m->isAdLoad = true;
+            ad->onAdFullScreenContentClosed = [self, index] {
+                if (MobAdsNetwork* mm = self.get()) mm->interstitialClosed(index);
+            };
+        });
 }
 
 void MobAdsNetwork::interstitialClosed(int index) {
@@ -298,7 +324,8 @@ void MobAdsNetwork::setPanel(bool shown) {
 void MobAdsNetwork::ShowInterstitial() {
     if (!engine().os().internetReachable) {
         isAdLoad = false;
-    } else if (ready(interstitial1) || ready(interstitial2) || ready(interstitial3) || fallback().isInitialized()) {
+    } else if (ready(interstitial1) || ready(interstitial2) || ready(interstitial3) ||
+               fallback().isInitialized()) {
         isAdLoad = true;
     }
     if (runState.PreviousScene == kMainMenu) return;
@@ -355,7 +382,9 @@ void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd
 
 // --- the fallback network ---
 
-void MobAdsNetwork::LoadFallbackInterstitial() { fallback().load(InterstitialPlacementId, listener_); }
+void MobAdsNetwork::LoadFallbackInterstitial() {
+    fallback().load(InterstitialPlacementId, listener_);
+}
 void MobAdsNetwork::LoadFallbackRewarded() { fallback().load(RewardedPlacementId, listener_); }
 
 void MobAdsNetwork::OnInitializationComplete() {
@@ -374,7 +403,8 @@ void MobAdsNetwork::OnFallbackAdLoaded(const std::string& placement) {
 
 void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error,
                                              const std::string& message) {
-    engine().log().info("Fallback ad network: OnFallbackAdFailedToLoad " + placement + " " + error + " " + message);
+    engine().log().info("Fallback ad network: OnFallbackAdFailedToLoad " + placement + " " + error +
+                        " " + message);
     if (placement == RewardedPlacementId) {
         if (failAction) failAction();
     } else if (placement == InterstitialPlacementId) {
@@ -394,7 +424,8 @@ void MobAdsNetwork::OnFallbackShowClick(const std::string& placement) {
 
 void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const std::string& error,
                                           const std::string& message) {
-    engine().log().info("Fallback ad network: OnFallbackShowFailure " + placement + " " + error + " " + message);
+    engine().log().info("Fallback ad network: OnFallbackShowFailure " + placement + " " + error +
+                        " " + message);
     isAdRunning = false;
     if (placement == RewardedPlacementId) {
         if (failAction) failAction();
@@ -404,7 +435,8 @@ void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const st
     }
 }
 
-void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement, FallbackShowCompletion state) {
+void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement,
+                                           FallbackShowCompletion state) {
     const char* how = state == FallbackShowCompletion::Completed ? "COMPLETED"
                       : state == FallbackShowCompletion::Skipped ? "SKIPPED"
                                                                  : "UNKNOWN";
@@ -427,29 +459,30 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
         rewardedAd->destroy();
         rewardedAd.reset();
     }
-    primary().loadRewarded(rewardedUnitId, CreateAdRequest(), [self = self()](std::shared_ptr<RewardedAd> ad,
-                                                                               std::optional<AdError> error) {
-        MobAdsNetwork* m = self.get();
-        if (!m) return;
-        if (error || !ad) {
-            m->isAdRunning = false;
-            m->engine().log().error("Rewarded ad failed to load an ad with error : " +
-                                    (error ? error->message : std::string("no ad")));
-            m->isRewardedAdLoaded = false;
-            return;
-        }
-        m->engine().log().info("Rewarded ad loaded with response : ");
-        m->rewardedAd = ad;
-        m->isRewardedAdLoaded = true;
-        ad->onAdFullScreenContentClosed = [self] {
-            MobAdsNetwork* mm = self.get();
-            if (!mm) return;
-            mm->CreateAndLoadRewardedAd();
-            mm->engine().log().info("Rewarded ad full screen content closed.");
-            mm->isAdRunning = false;
-            mm->isAdClosed = true;
-        };
-    });
+    primary().loadRewarded(
+        rewardedUnitId, CreateAdRequest(),
+        [self = self()](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+            MobAdsNetwork* m = self.get();
+            if (!m) return;
+            if (error || !ad) {
+                m->isAdRunning = false;
+                m->engine().log().error("Rewarded ad failed to load an ad with error : " +
+                                        (error ? error->message : std::string("no ad")));
+                m->isRewardedAdLoaded = false;
+                return;
+            }
+            m->engine().log().info("Rewarded ad loaded with response : ");
+            m->rewardedAd = ad;
+            m->isRewardedAdLoaded = true;
+            ad->onAdFullScreenContentClosed = [self] {
+                MobAdsNetwork* mm = self.get();
+                if (!mm) return;
+                mm->CreateAndLoadRewardedAd();
+                mm->engine().log().info("Rewarded ad full screen content closed.");
+                mm->isAdRunning = false;
+                mm->isAdClosed = true;
+            };
+        });
 }
 
 void MobAdsNetwork::CheckRewardAdStatus() {
@@ -521,29 +554,33 @@ void MobAdsNetwork::LoadAppOpenAd() {
         appOpenAd.reset();
     }
     engine().log().info("Loading the app open ad.");
-    primary().loadAppOpen(appOpenUnitId, CreateAdRequest(), [self = self()](std::shared_ptr<AppOpenAd> ad,
-                                                                             std::optional<AdError> error) {
-        MobAdsNetwork* m = self.get();
-        if (!m) return;
-        if (error || !ad) {
-            m->engine().log().error("app open ad failed to load an ad with error : " +
-                                    (error ? error->message : std::string("no ad")));
-            return;
-        }
-        m->engine().log().info("App open ad loaded with response : " + ad->responseInfo().description);
-        m->appOpenAd = ad;
-        m->RegisterEventHandlers(ad);
-    });
+    primary().loadAppOpen(
+        appOpenUnitId, CreateAdRequest(),
+        [self = self()](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
+            MobAdsNetwork* m = self.get();
+            if (!m) return;
+            if (error || !ad) {
+                m->engine().log().error("app open ad failed to load an ad with error : " +
+                                        (error ? error->message : std::string("no ad")));
+                return;
+            }
+            m->engine().log().info("App open ad loaded with response : " +
+                                   ad->responseInfo().description);
+            m->appOpenAd = ad;
+            m->RegisterEventHandlers(ad);
+        });
 }
 
 void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
     auto s = self();
     ad->onAdPaid = [s](const AdValue& v) {
         if (MobAdsNetwork* m = s.get())
-            m->engine().log().info("App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+            m->engine().log().info("App open ad paid " + std::to_string(v.value) + " " +
+                                   v.currencyCode + ".");
     };
     ad->onAdImpressionRecorded = [s] {
-        if (MobAdsNetwork* m = s.get()) m->engine().log().info("App open ad recorded an impression.");
+        if (MobAdsNetwork* m = s.get())
+            m->engine().log().info("App open ad recorded an impression.");
     };
     ad->onAdClicked = [s] {
         if (MobAdsNetwork* m = s.get()) m->engine().log().info("App open ad was clicked.");
@@ -563,7 +600,8 @@ void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) 
     };
     ad->onAdFullScreenContentFailed = [s](const AdError& e) {
         if (MobAdsNetwork* m = s.get())
-            m->engine().log().error("App open ad failed to open full screen content with error : " + e.message);
+            m->engine().log().error("App open ad failed to open full screen content with error : " +
+                                    e.message);
     };
 }
 
@@ -612,29 +650,30 @@ const StepTable<MobAdsNetwork>& MobAdsNetwork::steps() {
 
 const ComponentType& MobAdsNetwork::type() {
     using M = MobAdsNetwork;
-    static const ComponentType t = TypeBuilder<M>("MobAdsNetwork")
-                                       .field("PackageName", &M::PackageName)
-                                       .field("TestMode", &M::TestMode)
-                                       .field("fallbackGameIdAndroid", &M::fallbackGameIdAndroid)
-                                       .field("fallbackGameIdIos", &M::fallbackGameIdIos)
-                                       .field("RewardedPlacementId", &M::RewardedPlacementId)
-                                       .field("InterstitialPlacementId", &M::InterstitialPlacementId)
-                                       .field("_bannerType", &M::_bannerType)
-                                       .field("_bannerPosition", &M::_bannerPosition)
-                                       .field("statusOfBanner", &M::statusOfBanner)
-                                       .field("bannerUnitId", &M::bannerUnitId)
-                                       .field("_customBannerPosition", &M::_customBannerPosition)
-                                       .field("statusOfCustomBanner", &M::statusOfCustomBanner)
-                                       .field("customBannerUnitId", &M::customBannerUnitId)
-                                       .field("interstitialUnitId1", &M::interstitialUnitId1)
-                                       .field("interstitialUnitId2", &M::interstitialUnitId2)
-                                       .field("interstitialUnitId3", &M::interstitialUnitId3)
-                                       .field("rewardedUnitId", &M::rewardedUnitId)
-                                       .field("AppOpenRequired", &M::AppOpenRequired)
-                                       .field("appOpenUnitId", &M::appOpenUnitId)
-                                       .field("AdPanal", &M::AdPanal)
-                                       .steps(steps())
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<M>("MobAdsNetwork")
+            .field("PackageName", &M::PackageName)
+            .field("TestMode", &M::TestMode)
+            .field("fallbackGameIdAndroid", &M::fallbackGameIdAndroid)
+            .field("fallbackGameIdIos", &M::fallbackGameIdIos)
+            .field("RewardedPlacementId", &M::RewardedPlacementId)
+            .field("InterstitialPlacementId", &M::InterstitialPlacementId)
+            .field("_bannerType", &M::_bannerType)
+            .field("_bannerPosition", &M::_bannerPosition)
+            .field("statusOfBanner", &M::statusOfBanner)
+            .field("bannerUnitId", &M::bannerUnitId)
+            .field("_customBannerPosition", &M::_customBannerPosition)
+            .field("statusOfCustomBanner", &M::statusOfCustomBanner)
+            .field("customBannerUnitId", &M::customBannerUnitId)
+            .field("interstitialUnitId1", &M::interstitialUnitId1)
+            .field("interstitialUnitId2", &M::interstitialUnitId2)
+            .field("interstitialUnitId3", &M::interstitialUnitId3)
+            .field("rewardedUnitId", &M::rewardedUnitId)
+            .field("AppOpenRequired", &M::AppOpenRequired)
+            .field("appOpenUnitId", &M::appOpenUnitId)
+            .field("AdPanal", &M::AdPanal)
+            .steps(steps())
+            .build();
     return t;
 }
 

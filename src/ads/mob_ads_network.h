@@ -17,6 +17,7 @@
 namespace kk {
 
 class AdNetworkHost;
+class Scene;
 
 enum class AdSizes { Banner = 0, SmartBanner = 1 };
 enum class BannerStatus { Show = 0, Hide = 1 };
@@ -36,15 +37,18 @@ struct EnumNames<BannerStatus> {
 template <>
 struct EnumNames<AdPosition> {
     static std::vector<std::pair<std::string_view, AdPosition>> values() {
-        return {{"Top", AdPosition::Top},           {"Bottom", AdPosition::Bottom},
-                {"TopLeft", AdPosition::TopLeft},   {"TopRight", AdPosition::TopRight},
-                {"BottomLeft", AdPosition::BottomLeft}, {"BottomRight", AdPosition::BottomRight},
+        return {{"Top", AdPosition::Top},
+                {"Bottom", AdPosition::Bottom},
+                {"TopLeft", AdPosition::TopLeft},
+                {"TopRight", AdPosition::TopRight},
+                {"BottomLeft", AdPosition::BottomLeft},
+                {"BottomRight", AdPosition::BottomRight},
                 {"Center", AdPosition::Center}};
     }
 };
 
 class MobAdsNetwork : public Component {
-public:
+  public:
     /// The live manager; empty until one registers, and again once it is destroyed.
     static Ref<MobAdsNetwork> instance;
 
@@ -88,9 +92,12 @@ public:
     MobAdsNetwork();
     ~MobAdsNetwork() override;
 
-    /// Registers the first live manager; a later one removes its own object at the end of the frame.
+    /// Registers the first live manager; a later one removes its own object at the end of the
+    /// frame.
     void awake() override;
     void start() override;
+    /// Drops a waiting main-menu load once the scene it was asked from has been replaced.
+    void update() override;
     void onApplicationPause(bool paused) override;
 
     void ShowBanner();
@@ -132,19 +139,23 @@ public:
     void OnInitializationComplete();
     void OnInitializationFailed(const std::string& error, const std::string& message);
     void OnFallbackAdLoaded(const std::string& placement);
-    void OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error, const std::string& message);
+    void OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error,
+                                  const std::string& message);
     void OnFallbackShowStart(const std::string& placement);
     void OnFallbackShowClick(const std::string& placement);
-    void OnFallbackShowFailure(const std::string& placement, const std::string& error, const std::string& message);
+    void OnFallbackShowFailure(const std::string& placement, const std::string& error,
+                               const std::string& message);
     void OnFallbackShowComplete(const std::string& placement, FallbackShowCompletion state);
 
-    /// True while a main-menu load of the start-up (or of a later InitializeAds) is waiting.
+    /// True while a main-menu load of the start-up (or of a later InitializeAds) is waiting. It
+    /// replaces only the scene it was asked from: once that scene is gone (the child has left
+    /// the menu for a kitchen), the load is dropped.
     bool mainMenuLoadPending() const { return menuLoadPending_; }
 
     static const StepTable<MobAdsNetwork>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     Routine LoadMainMenu();
     Routine LoadSceneWithoutAds();
     Routine InitCompleteOnMainThread();
@@ -162,6 +173,10 @@ private:
     class Listener;
     std::shared_ptr<Listener> listener_;
     bool menuLoadPending_ = false;
+    const Scene* menuLoadFrom_ = nullptr;  // the active scene when the waiting load was asked for
+    uint64_t menuLoadTicket_ = 0;          // a dropped load's routine finds it changed
+    Routine loadMainMenuAfterWait(uint64_t ticket);
+    void dropMainMenuLoad();
 };
 
 }  // namespace kk

@@ -28,10 +28,11 @@ TEST_F(FlowTest, StartUpGathersConsentInitialisesBothNetworksAndOpensTheMenuFour
     EXPECT_TRUE(g.in("0MainScene"));
     EXPECT_EQ(LoadingManager::PreviousScene, "0MainScene");
     EXPECT_TRUE(g.ads().initialized);
-    for (const char* line : {"Fallback ad network: OnInitializationComplete", "Interstitial ad1 loaded with response : ",
-                             "Interstitial ad2 loaded with response : ", "Interstitial ad3 loaded with response : ",
-                             "Rewarded ad loaded with response : ", "Loading the app open ad.",
-                             "App open ad loaded with response : "})
+    for (const char* line :
+         {"Fallback ad network: OnInitializationComplete",
+          "Interstitial ad1 loaded with response : ", "Interstitial ad2 loaded with response : ",
+          "Interstitial ad3 loaded with response : ", "Rewarded ad loaded with response : ",
+          "Loading the app open ad.", "App open ad loaded with response : "})
         EXPECT_EQ(g.count(line), 1) << line;
     // The services survived the load; the start-up scene's other objects did not.
     EXPECT_TRUE(g.engine.findNode("DontDestroyOnLoad:SoundManager"));
@@ -50,6 +51,41 @@ TEST_F(FlowTest, ConsentKnownAtStartInitialisesTwiceButOpensTheMenuOnce) {
     g.seconds(6);
     EXPECT_EQ(g.count("scene loaded: 0MainScene"), 1);
     EXPECT_TRUE(g.ads().initialized);
+}
+
+// Privacy confirmed before the ads started asks for the menu again 4 s later. A child who has
+// meanwhile closed the panel and tapped a dish keeps the dish: the loading screen opens its
+// kitchen and no menu comes in between. Left alone in the menu, the menu does restart.
+TEST_F(FlowTest, TheMenuReloadOfTheAdManagerReplacesOnlyTheMenuItWasAskedFrom) {
+    for (bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "a dish tapped" : "left in the menu");
+        SimulatedAdSettings s = GameRun::fastAds();
+        s.consent = SimulatedAdSettings::Consent::Denied;
+        GameRun& g = start(s);
+        g.toMenu();
+        g.tap("uiCanvas/settingsButton");
+        g.tap("settingPanel/board/privacyButton");
+        g.tap("privacyPolicyPanal/board/okButton");
+        const double asked = g.now();
+        EXPECT_TRUE(g.ads().mainMenuLoadPending());
+        g.tap("settingPanel/board/closeButton");
+        if (leaves) {
+            g.until(asked + 1);
+            g.tap("uiCanvas/dish3");
+            ASSERT_TRUE(g.in("1.0LoadingScene"));
+        }
+        g.until(asked + 4.2);
+        EXPECT_FALSE(g.ads().mainMenuLoadPending());
+        EXPECT_EQ(g.count("scene loaded: 0MainScene"), leaves ? 1 : 2);
+        EXPECT_TRUE(g.in(leaves ? "1.0LoadingScene" : "0MainScene"));
+        if (leaves) {
+            EXPECT_EQ(g.count("ad manager: the main menu load is dropped"), 1);
+            g.runUntilScene("4Dosa", 5);
+            EXPECT_TRUE(g.in("4Dosa"));
+            g.seconds(6);
+            EXPECT_TRUE(g.in("4Dosa"));
+        }
+    }
 }
 
 struct ConsentCase {
@@ -90,10 +126,12 @@ TEST_P(ConsentOutcome, TheMenuAlwaysOpensAndTheLogSaysWhatHappened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ConsentOutcome,
-    ::testing::Values(
-        ConsentCase{"granted", SimulatedAdSettings::Consent::Granted, true, "Primary ad network consent updated.", false},
-        ConsentCase{"denied", SimulatedAdSettings::Consent::Denied, false, "Primary ad network consent updated.", false},
-        ConsentCase{"error", SimulatedAdSettings::Consent::Error, false, "Failed to gather consent with error: ", true}),
+    ::testing::Values(ConsentCase{"granted", SimulatedAdSettings::Consent::Granted, true,
+                                  "Primary ad network consent updated.", false},
+                      ConsentCase{"denied", SimulatedAdSettings::Consent::Denied, false,
+                                  "Primary ad network consent updated.", false},
+                      ConsentCase{"error", SimulatedAdSettings::Consent::Error, false,
+                                  "Failed to gather consent with error: ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlowTest, FirstTripThroughTheLoadingScreenShowsNoInterstitialTheSecondOneDoes) {
@@ -178,7 +216,8 @@ TEST_F(FlowTest, ASceneThatCannotBeOpenedTakesTheChildBackToTheMenu) {
     ASSERT_TRUE(g.in("1.0LoadingScene"));
     g.seconds(4.1);
     EXPECT_TRUE(g.in("0MainScene"));
-    EXPECT_TRUE(g.engine.log().containsError("loading screen: could not open 7NoSuchKitchen; opening 0MainScene"));
+    EXPECT_TRUE(g.engine.log().containsError(
+        "loading screen: could not open 7NoSuchKitchen; opening 0MainScene"));
 }
 
 TEST_F(FlowTest, ALoadingScreenWithNoChosenSceneOpensTheMenu) {
