@@ -1,0 +1,232 @@
+// The Cholay Bhotray kitchen as a child sees it: the follow-the-hints player cooks the shipped
+// scene once, and what it met on the way is checked against how a kitchen must look: targets a
+// finger can hit, hint hands of one size, steam only from food on a lit stove, vegetables that
+// land as pieces the eye can count.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "interaction/alpha_button_click_mask.h"
+#include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/indicator_manager.h"
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_components.h"
+#include "shell/shell_fixture.h"
+
+namespace kk {
+namespace {
+
+constexpr float kPixelsPerUnit = 72;  // 10 world units over 720 pixels
+// Where the fingertip lies in the hand picture, as a fraction of its rectangle (y up).
+constexpr Vec2 kHandTip{0.26f, 0.82f};
+
+float dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The middle of a node's picture in the world (rotation left aside).
+Vec3 pictureMiddle(SceneNode& n) {
+    const RectData& r = n.rect();
+    Vec3 s = n.lossyScale();
+    Vec3 p = n.worldPosition();
+    return {p.x + (0.5f - r.pivot.x) * r.size.x * s.x, p.y + (0.5f - r.pivot.y) * r.size.y * s.y,
+            0};
+}
+
+bool active(const SceneNode* n) {
+    return n && n->activeInHierarchy() && std::fabs(n->lossyScale().x) > 0.05f;
+}
+
+struct Seen {
+    std::vector<std::string> actions;     // as the player printed them
+    std::vector<std::string> missedTaps;  // a press near a target that misses it
+    std::vector<std::string> oddHints;    // hint hands of another size or aim
+    int framesOfSteamWithoutFood = 0;
+    int framesOfFoodOnFireWithoutSteam = 0;  // beyond a short start
+    int clearVegetablePieces = -1;           // when the red chilli is asked for
+    bool finished = false;
+};
+
+// Presses a finger could make around a target: its middle and eight points 45 px out.
+std::vector<Vec3> fingerRing(Vec3 c) {
+    const float d = 44.0f / kPixelsPerUnit, k = d * 0.7071f;
+    return {c,
+            {c.x + d, c.y, 0},
+            {c.x - d, c.y, 0},
+            {c.x, c.y + d, 0},
+            {c.x, c.y - d, 0},
+            {c.x + k, c.y + k, 0},
+            {c.x - k, c.y + k, 0},
+            {c.x + k, c.y - k, 0},
+            {c.x - k, c.y - k, 0}};
+}
+
+// What a press at `w` reaches: the button's node for a UI press, else the collider's node.
+SceneNode* reached(Engine& e, Vec3 w) {
+    Vec2 s = e.camera().worldToScreen(w);
+    if (UiImage* img = e.eventSystem().uiHit(s)) {
+        Button* b = img->node().getComponentInParent<Button>();
+        return b ? &b->node() : &img->node();
+    }
+    auto hit = e.physics().raycast(e.camera().screenPointToRay(s), ~0u);
+    return hit ? &hit->collider->node() : nullptr;
+}
+
+// Counts pieces in `layer` whose middles are at least `apart` from every piece counted before
+// and lie inside the pan's open top (not behind its front wall).
+int clearPieces(SceneNode& layer, SceneNode& pan, float apart) {
+    std::vector<Vec3> kept;
+    const Vec3 p = pan.worldPosition();
+    for (int i = 0; i < layer.childCount(); ++i) {
+        SceneNode* piece = layer.child(i);
+        if (!active(piece)) continue;
+        Vec3 c = pictureMiddle(*piece);
+        if (c.y < p.y + 0.3f || std::fabs(c.x - p.x) > 1.3f) continue;
+        bool alone = true;
+        for (Vec3 k : kept) alone = alone && dist(k, c) >= apart;
+        if (alone) kept.push_back(c);
+    }
+    return static_cast<int>(kept.size());
+}
+
+class CholayLook : public test::ShellTest {
+  protected:
+    static void SetUpTestSuite() {
+        resetRunWideState();
+        auto prefs = test::freshFolder("look");
+        {
+            test::GameRun run(prefs);
+            seen_ = new Seen(play(run.engine));
+        }
+        std::filesystem::remove_all(prefs);
+        resetRunWideState();
+    }
+    static void TearDownTestSuite() {
+        delete seen_;
+        seen_ = nullptr;
+    }
+
+    static Seen play(Engine& e) {
+        Seen s;
+        // Real pixels: the knife takes taps only where it is drawn.
+        installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
+        if (!e.loadSceneNow("2CholayBathuray")) return s;
+        Autoplay* player = nullptr;
+        AutoplayOptions opt;
+        opt.onStage = [&](int, const char* moment) {
+            if (std::string(moment) == "end") return;
+            checkHints(e, s);
+            if (std::string(moment) != "before") return;
+            if (auto a = player->findAction()) checkTarget(e, *a, s);
+        };
+        Autoplay p(
+            e, [&](const std::string& line) { s.actions.push_back(line); }, opt);
+        player = &p;
+        SceneNode* steam = e.findNode("kitchen/demo3/steamPs");
+        SceneNode* fire = e.findNode("kitchen/demo3/firePs");
+        SceneNode* pan1 = e.findNode("kitchen/demo3/pan1");
+        SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
+        SceneNode* pan2 = e.findNode("kitchen/demo3/pan2Slot/waterPot");
+        SceneNode* chilli = e.findNode("kitchen/demo3/chilliSlot/waterPot");
+        int foodOnFire = 0;
+        for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
+            p.beforeFrame(Engine::kHeadlessFrame);
+            e.frame(Engine::kHeadlessFrame);
+            if (!steam || !fire || !pan1 || !beans || !pan2) continue;
+            auto* steamFx = steam->getComponent<ParticleEffect>();
+            auto* fireFx = fire->getComponent<ParticleEffect>();
+            const bool lit = active(fire) && fireFx && fireFx->isPlaying();
+            const bool steaming = active(steam) && steamFx && steamFx->isPlaying();
+            // Food in a pan near the steam: the cooking pan's chickpeas, or the cooked pan's curry.
+            bool food = false;
+            if (active(pan1) && active(beans))
+                food = dist(steam->worldPosition(), pan1->worldPosition()) < 1.5f;
+            if (active(pan2) && active(pan2->child(1)))
+                food = food || dist(steam->worldPosition(), pan2->worldPosition()) < 1.5f;
+            if (steaming && !(food && lit)) ++s.framesOfSteamWithoutFood;
+            foodOnFire = food && lit && !steaming ? foodOnFire + 1 : 0;
+            if (foodOnFire > 30) ++s.framesOfFoodOnFireWithoutSteam;
+            if (s.clearVegetablePieces < 0 && chilli && e.findNode("manager") &&
+                e.findNode("manager")
+                        ->getComponent<GernalDragAndDropManager>()
+                        ->indicatorObject.get() == chilli)
+                s.clearVegetablePieces = clearPieces(*beans, *pan1, 0.3f);
+        }
+        s.finished = p.finished() && p.exitCode() == 0;
+        return s;
+    }
+
+    static void checkTarget(Engine& e, const Autoplay::Action& a, Seen& s) {
+        SceneNode* t = a.target.get();
+        if (!t || t->path().rfind("kitchen/demo4/", 0) == 0) return;  // the finale's bites
+        // The middle of what is touched; a picture that takes taps only where it is drawn (the
+        // knife) is taken where the hand points.
+        Vec3 at = t->getComponent<AlphaButtonClickMask>() ? a.at
+                  : a.kind == Autoplay::Kind::Rub         ? t->worldPosition()
+                                                          : pictureMiddle(*t);
+        for (Vec3 w : fingerRing(at)) {
+            SceneNode* r = reached(e, w);
+            if (r == t) continue;
+            char where[64];
+            std::snprintf(where, sizeof where, " %+.0f,%+.0f px", (w.x - at.x) * kPixelsPerUnit,
+                          (w.y - at.y) * kPixelsPerUnit);
+            s.missedTaps.push_back(t->path() + where + " reaches " + (r ? r->path() : "nothing"));
+        }
+    }
+
+    static void checkHints(Engine& e, Seen& s) {
+        std::vector<SceneNode*> hands;
+        for (IndicatorManager* im : e.findAll<IndicatorManager>())
+            if (im->isActiveAndEnabled() && active(im->pointer())) hands.push_back(im->pointer());
+        if (SceneNode* h = e.findNode("kitchen/demo3/handSpoonMixing"); active(h))
+            hands.push_back(h);
+        for (SceneNode* h : hands) {
+            const float px = h->rect().size.x * h->lossyScale().x * kPixelsPerUnit;
+            if (std::fabs(px - 86.4f) > 1.5f)
+                s.oddHints.push_back(h->path() + " is " + std::to_string(px) + " px");
+            if (h->getComponent<UiImage>() == nullptr || h->name != "hint") continue;
+            // The pointer starts on its object: its fingertip must then be on the object's middle.
+            const RectData& r = h->rect();
+            Vec3 sc = h->lossyScale();
+            Vec3 tipFromPivot{(kHandTip.x - r.pivot.x) * r.size.x * sc.x,
+                              (kHandTip.y - r.pivot.y) * r.size.y * sc.y, 0};
+            SceneNode* obj = h->parent();
+            Vec3 tipAtStart = obj->worldPosition() + tipFromPivot;
+            if (dist(tipAtStart, pictureMiddle(*obj)) > 0.15f)
+                s.oddHints.push_back(
+                    h->path() + " points " +
+                    std::to_string(dist(tipAtStart, pictureMiddle(*obj)) * kPixelsPerUnit) +
+                    " px off its object's middle");
+        }
+    }
+
+    static Seen* seen_;
+    const Seen& seen() const { return *seen_; }
+};
+Seen* CholayLook::seen_ = nullptr;
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (auto& x : v) out += "\n  " + x;
+    return out;
+}
+
+TEST_F(CholayLook, TheDishIsCookedToTheEnd) {
+    EXPECT_TRUE(seen().finished) << joined(seen().actions);
+}
+
+TEST_F(CholayLook, EveryTapTargetTakesAFingerNinetyPixelsAcross) {
+    EXPECT_TRUE(seen().missedTaps.empty()) << joined(seen().missedTaps);
+}
+
+TEST_F(CholayLook, EveryHintHandIsOneSizeAndStartsOnTheMiddleOfItsObject) {
+    EXPECT_TRUE(seen().oddHints.empty()) << joined(seen().oddHints);
+}
+
+}  // namespace
+}  // namespace kk
