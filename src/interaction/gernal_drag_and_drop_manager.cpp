@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interaction/carry.h"
 #include "interaction/drag_controllable.h"
 #include "interaction/drag_rules.h"
 #include "interaction/indicator_manager.h"
@@ -94,6 +95,7 @@ void GernalDragAndDropManager::grab(SceneNode& element) {
         setShadowAlpha(*shadow, kDraggedShadowAlpha);
     }
     setOrder(element, kDraggedOrder);
+    carry::lift(&element);
     switchController(element, true);
     if (SceneNode* hinted = indicatorObject.get()) {
         if (auto* hint = hinted->getComponent<IndicatorManager>()) hint->setEnabled(false);
@@ -120,6 +122,7 @@ void GernalDragAndDropManager::drag(SceneNode& element) {
 
 void GernalDragAndDropManager::release(SceneNode& element) {
     setOrder(element, kReleasedOrder);
+    carry::land(&element);
     element.setAsFirstSibling();
     switchController(element, false);
     indicatorObject = &element;

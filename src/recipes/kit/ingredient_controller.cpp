@@ -1,5 +1,6 @@
 #include "recipes/kit/ingredient_controller.h"
 
+#include "interaction/carry.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/shadow_script.h"
 #include "platform/core/engine.h"
@@ -57,6 +58,7 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
              row.shadowSortOnReturn);
     co_await waitSeconds(1.01);
     if (!(d = dragged.get())) co_return;
+    carry::land(d);  // the trip the drag started ends back in its place
     if (row.handOver) row.handOver(*d);
 }
 

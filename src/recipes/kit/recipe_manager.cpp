@@ -1,6 +1,7 @@
 #include "recipes/kit/recipe_manager.h"
 
 #include "ads/mob_ads_network.h"
+#include "interaction/carry.h"
 #include "interaction/indicator_manager.h"
 #include "shell/sound_manager.h"
 #include "platform/core/engine.h"
@@ -104,6 +105,7 @@ void RecipeManager::light(ParticleEffect* p) {
 }
 
 TweenHandle RecipeManager::move(SceneNode* x, Vec3 to, float seconds, float delay) {
+    carry::liftFor(x, delay + seconds);
     TweenHandle h = engine().tweens().moveTo(x, to, seconds);
     if (Tween* t = engine().tweens().get(h)) t->setDelay(delay);
     return h;

@@ -68,6 +68,8 @@ public:
     static void stop(ParticleEffect* p);
     /// Activates the effect's node and plays it.
     static void light(ParticleEffect* p);
+    /// Moves `x` to `to` over `seconds` after `delay`, drawn above the kitchen (carry::liftFor)
+    /// until it arrives.
     TweenHandle move(SceneNode* x, Vec3 to, float seconds, float delay = 0);
     TweenHandle scale(SceneNode* x, Vec3 to, float seconds, float delay = 0);
     TweenHandle rotate(SceneNode* x, Vec3 euler, float seconds, float delay = 0);
