@@ -4,6 +4,9 @@
 // counts; the tap that brings the plate's count to the dish's number of bites brings in the
 // next button, hides the tap-to-eat label, cheers and bursts. Each dish registers its recipe
 // manager's class and its number of bites (registerDish); the kit knows no dish.
+// A spot that names its `food` takes a bite out of that picture: a scalloped hole, through
+// which what lies behind shows, and taps there miss the food. Once every spot naming that food
+// is bitten, the rest of it is eaten too: it fades away, and the plate is empty.
 #include <string>
 
 #include "interaction/gernal_drag_and_drop_manager.h"
@@ -23,6 +26,12 @@ class tapToEat : public Component {
     Ref<Component> managerCholayBhotray, managerSamosas, managerDosa, managerVadaPau,
         managerBaryani;
     Ref<GernalDragAndDropManager> dragDropManager;
+    /// The food picture this spot bites into (a node with a UiImage or a SpriteRenderer), or none.
+    NodeRef food;
+    /// The bite's radius in world units.
+    float biteRadius = 0.6f;
+    /// Seconds the last of a food takes to fade away.
+    static constexpr float kEatenFadeSeconds = 0.5f;
     /// Bites taken on the current plate, shared by all spots.
     static inline int tapToEatCounter = 0;
 
@@ -50,7 +59,9 @@ class tapToEat : public Component {
     static const ComponentType& type();
 
   private:
+    void biteFood();
     int bites_ = 0;
+    bool bitten_ = false;
 };
 
 }  // namespace kk

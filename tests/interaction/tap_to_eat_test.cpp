@@ -1,8 +1,10 @@
 // The tap-to-eat finale: the bites a dish registers, one bite per spot, one finale per plate,
-// the lookup of the scene's manager among the registered dishes.
+// the lookup of the scene's manager among the registered dishes, and the bites that take
+// pieces out of the food until the plate is empty.
 #include "interaction/tap_to_eat.h"
 
 #include "interaction/plate_scene.h"
+#include "platform/render/sprite_cutouts.h"
 #include "testkit/test_kitchen.h"
 
 namespace kk {
@@ -112,6 +114,65 @@ TEST(TapToEat, ANewPlateStartsCountingAgain) {
     p.show();
     EXPECT_EQ(tapToEat::tapToEatCounter, 0);
     p.expectFinaleAt(3, "a fresh plate");
+}
+
+TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
+    registerKitDishes();
+    Plate p(4);
+    p.manager("KitThreeBiteManager");
+    // One piece of bread under spots 0 and 1 (x -7 and -5.5), tinted as a scene would; spots 2
+    // and 3 name no food. The bread is lower in the hierarchy than the spots, as on a plate.
+    SceneNode& bread = p.e.createNode("bread", &p.plate);
+    bread.rect().size = {3.5f, 1.5f};
+    bread.setWorldPosition({-6.25f, 0, 0});
+    UiImage& img = bread.addComponent<UiImage>();
+    img.color = {1, 0.9f, 0.8f, 1};
+    img.raycastTarget = false;
+    p.spot(0).food = &bread;
+    p.spot(1).food = &bread;
+    p.show();
+    auto bitten = [&](Vec3 world) {
+        auto* cut = bread.getComponent<SpriteCutouts>();
+        const Vec3 l = bread.worldMatrix().inverse().apply(world);
+        return cut && cut->covers({l.x, l.y});
+    };
+    EXPECT_FALSE(bitten({-7, 0, 0})) << "nothing bitten before the first tap";
+
+    p.tap(0);
+    EXPECT_TRUE(bitten({-7, 0, 0})) << "the bite spot itself";
+    EXPECT_TRUE(bitten({-6.6f, 0, 0})) << "a tooth mark towards the middle";
+    EXPECT_FALSE(bitten({-6.25f, 0, 0})) << "the middle is still there";
+    EXPECT_FALSE(bitten({-5.5f, 0, 0})) << "the other end is still there";
+    EXPECT_FLOAT_EQ(img.color.a, 1.0f) << "one bite of two leaves the rest";
+
+    p.tap(2);  // a spot without food takes nothing from the bread
+    EXPECT_FALSE(bitten({-5.5f, 0, 0}));
+
+    p.tap(1);
+    EXPECT_TRUE(bitten({-5.5f, 0, 0}));
+    p.frames(static_cast<int>(tapToEat::kEatenFadeSeconds * 60) / 2);
+    EXPECT_GT(img.color.a, 0.0f) << "the rest fades, it does not vanish";
+    EXPECT_LT(img.color.a, 1.0f);
+    p.frames(static_cast<int>(tapToEat::kEatenFadeSeconds * 60) + 2);
+    EXPECT_FLOAT_EQ(img.color.a, 0.0f) << "eaten up after the last of its bites";
+    EXPECT_FLOAT_EQ(img.color.g, 0.9f) << "the tint is kept";
+    EXPECT_TRUE(p.finaleRan());
+
+    // The food going away mid-fade ends it quietly; a spot whose food died bites nothing.
+    Plate q(2);
+    q.manager("KitThreeBiteManager");
+    SceneNode& roti = q.e.createNode("roti", &q.plate);
+    roti.rect().size = {2, 2};
+    roti.setWorldPosition({-7, 0, 0});
+    roti.addComponent<UiImage>().raycastTarget = false;
+    q.spot(0).food = &roti;
+    q.spot(1).food = &roti;
+    q.show();
+    q.tap(0);
+    q.e.destroy(roti);
+    q.tap(1);
+    q.frames(60);
+    EXPECT_EQ(tapToEat::tapToEatCounter, 2);
 }
 
 }  // namespace
