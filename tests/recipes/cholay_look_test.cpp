@@ -133,7 +133,7 @@ class CholayLook : public test::ShellTest {
         SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
         SceneNode* pan2 = e.findNode("kitchen/demo3/pan2Slot/waterPot");
         SceneNode* chilli = e.findNode("kitchen/demo3/chilliSlot/waterPot");
-        int foodOnFire = 0;
+        int foodOnFire = 0, steamNoFood = 0;
         for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
             p.beforeFrame(Engine::kHeadlessFrame);
             e.frame(Engine::kHeadlessFrame);
@@ -142,14 +142,22 @@ class CholayLook : public test::ShellTest {
             auto* fireFx = fire->getComponent<ParticleEffect>();
             const bool lit = active(fire) && fireFx && fireFx->isPlaying();
             const bool steaming = active(steam) && steamFx && steamFx->isPlaying();
-            // Food in a pan near the steam: the cooking pan's chickpeas, or the cooked pan's curry.
-            bool food = false;
-            if (active(pan1) && active(beans))
-                food = dist(steam->worldPosition(), pan1->worldPosition()) < 1.5f;
-            if (active(pan2) && active(pan2->child(1)))
-                food = food || dist(steam->worldPosition(), pan2->worldPosition()) < 1.5f;
-            if (steaming && !(food && lit)) ++s.framesOfSteamWithoutFood;
-            foodOnFire = food && lit && !steaming ? foodOnFire + 1 : 0;
+            // Food in a pan: the cooking pan's chickpeas, or the cooked pan's curry.
+            auto holdsFood = [](SceneNode* pan, SceneNode* food) {
+                return pan->activeInHierarchy() && food && food->activeInHierarchy() &&
+                       food->lossyScale().x > 0;
+            };
+            const bool food1 = holdsFood(pan1, beans), food2 = holdsFood(pan2, pan2->child(1));
+            const Vec3 burner = pan1->worldPosition();  // where a pan cooks
+            const bool near =
+                (food1 && dist(steam->worldPosition(), pan1->worldPosition()) < 1.5f) ||
+                (food2 && dist(steam->worldPosition(), pan2->worldPosition()) < 1.5f);
+            const bool onFire = lit && ((food1 && dist(pan1->worldPosition(), burner) < 0.5f) ||
+                                        (food2 && dist(pan2->worldPosition(), burner) < 0.5f));
+            // A frame's grace each way: the steam starts as the chickpeas start to pour.
+            steamNoFood = steaming && !(near && lit) ? steamNoFood + 1 : 0;
+            if (steamNoFood > 2) ++s.framesOfSteamWithoutFood;
+            foodOnFire = onFire && !steaming ? foodOnFire + 1 : 0;
             if (foodOnFire > 30) ++s.framesOfFoodOnFireWithoutSteam;
             if (s.clearVegetablePieces < 0 && chilli && e.findNode("manager") &&
                 e.findNode("manager")
@@ -226,6 +234,11 @@ TEST_F(CholayLook, EveryTapTargetTakesAFingerNinetyPixelsAcross) {
 
 TEST_F(CholayLook, EveryHintHandIsOneSizeAndStartsOnTheMiddleOfItsObject) {
     EXPECT_TRUE(seen().oddHints.empty()) << joined(seen().oddHints);
+}
+
+TEST_F(CholayLook, SteamRisesOnlyFromFoodOnALitStove) {
+    EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);
+    EXPECT_EQ(seen().framesOfFoodOnFireWithoutSteam, 0);
 }
 
 }  // namespace

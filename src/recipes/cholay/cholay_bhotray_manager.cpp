@@ -191,7 +191,11 @@ void CholayBhotrayManager::EnableOnionCutting() {
 // --- stove and oil ---
 
 void CholayBhotrayManager::EnableStoveClick() { pointHandAt(stoveButton.get()); }
-void CholayBhotrayManager::TurnOnStove() { turnOnStove(*this, stoveButton.get(), true); }
+void CholayBhotrayManager::TurnOnStove() {
+    turnOnStove(*this, stoveButton.get(), true);
+    // The pan is still empty: the steam starts with the first food in it.
+    stop(steamPs.get());
+}
 
 void CholayBhotrayManager::OilFlaskClicked() {
     BottleToggle b{oilBottle.get(), 1, oilFlaskOrignalPos.get(), oilFlaskNewPos.get(), oilFlaskShadow.get(),
@@ -212,6 +216,9 @@ void CholayBhotrayManager::EnableOilFlaskAgain() { enableBottleAgain(*this, oilB
 void CholayBhotrayManager::CholayCookingCompleted1() {
     hide(pan1.get());
     show(pan2.get());
+    // The steam rises from the cooked pan wherever the child carries it.
+    if (SceneNode* steam = steamPs ? &steamPs->node() : nullptr)
+        if (pan2) steam->setParent(pan2.get(), true);
     show(cholayBowl.get());
     show(cholayBowlShadow.get());
     hint(pan2.get());

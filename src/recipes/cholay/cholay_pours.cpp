@@ -168,6 +168,8 @@ PourRow WaterAdditionController::pourRow() {
                 CholayBhotrayManager* m = M();
                 if (!m) return;
                 RM::play(m->cholayPS1.get());
+                // Food in the pan on the lit stove: now it steams.
+                RM::light(m->steamPs.get());
                 tw.scaleTo(m->beensLayerInPan, RM::kOne, 3);
                 tw.scaleTo(d.child(1), RM::kZero, 3);
             };
@@ -194,6 +196,7 @@ PourRow WaterAdditionController::pourRow() {
                 CholayBhotrayManager* m = M();
                 if (!m) return;
                 RM::play(m->finalCholayPs.get());
+                RM::stop(m->steamPs.get());  // the pan is being emptied
                 tw.scaleTo(m->cholayBowl.get() ? m->cholayBowl->child(0) : nullptr, RM::kOne, 3);
                 tw.scaleTo(d.child(1), RM::kZero, 3);
             };
