@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Serves a sample cross-promotion icon feed on 127.0.0.1 for the desktop demo.
+"""Serves a sample cross-promotion icon feed on 127.0.0.1 for the desktop demo and the tests.
 
-  tools/icon_feed_server.py [--port N]      (default 8765; 0 picks a free port)
+  tools/icon_feed_server.py [--port N] [--mode MODE]   (port 8765 by default; 0 picks a free one)
 
   GET /feed.json      the compact feed: records 1, 2 and 3 active, 4 inactive
   GET /icons/N.png    a generated 256 x 256 icon for record N
+  GET /big.png        a 2048 x 2048 picture that compresses to a few kilobytes
   GET /hit/N          the tracking address of record N; each hit is printed
+
+Modes, each a hostile feed the game must survive:
+  normal       the feed above
+  many         as many records as fit in 64,999 bytes (382), every one pointing at /big.png
+  large        60 records, each with its own 2048 x 2048 picture (/big/N.png)
+  oversize     a feed of 100 KiB: more records than the game reads (records 1, 2, 3 ... in order)
+  duplicates   records 1, 1, 2 and 3: the two records with id 1 have their own store page and
+               tracking address
+  drop         the first 3 requests for the feed get their connection closed without a reply
 
 Start the game with --icon-feed http://127.0.0.1:PORT/feed.json. The first line printed is
 "icon feed: <address>"; then one line per request.
@@ -13,6 +23,7 @@ Start the game with --icon-feed http://127.0.0.1:PORT/feed.json. The first line 
 import argparse
 import http.server
 import json
+import socket
 import struct
 import sys
 import threading
@@ -20,6 +31,10 @@ import zlib
 
 COLOURS = {1: (0xF3, 0x9C, 0x12), 2: (0x27, 0xAE, 0x60), 3: (0x29, 0x80, 0xB9), 4: (0x8E, 0x44, 0xAD)}
 SIZE = 256
+BIG = 2048
+MODES = ("normal", "many", "large", "oversize", "duplicates", "drop")
+FEED_LIMIT = 64999
+DROPPED_FEEDS = 3
 _print_lock = threading.Lock()
 
 
@@ -68,26 +83,71 @@ def icon(n):
     return png(SIZE, SIZE, pixel)
 
 
-def feed(base):
-    records = []
-    for n, active in ((1, True), (2, True), (3, True), (4, False)):
-        records.append({
-            "id": n,
-            "bundle_id": "com.kidskitchen.sample%d" % n,
-            "image_url": "",
-            "active": active,
-            "image_link": "%s/icons/%d.png" % (base, n),
-            "hit_link": "%s/hit/%d" % (base, n),
-        })
-    # Compact: no blanks between objects, as the game's reader expects.
-    return ("[" + ",".join(json.dumps(r, separators=(",", ":")) for r in records) + "]").encode()
+def big_picture(shade):
+    """A BIG x BIG picture of stripes: millions of pixels in a few kilobytes of PNG."""
+    rows = bytearray()
+    for y in range(BIG):
+        band = (y // 64) % 2
+        rows.append(0)
+        rows.extend(bytes((shade, 0x80 + 0x40 * band, 0xFF - shade, 0xFF)) * BIG)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", BIG, BIG, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+
+
+def record(base, n, active=True, picture=None, bundle=None, hit=None):
+    return {
+        "id": n,
+        "bundle_id": bundle or "com.kidskitchen.sample%d" % n,
+        "image_url": "",
+        "active": active,
+        "image_link": picture or "%s/icons/%d.png" % (base, n),
+        "hit_link": hit or "%s/hit/%d" % (base, n),
+    }
+
+
+def compact(records):
+    """The feed text: no blanks between objects, as the game's reader expects."""
+    return "[" + ",".join(json.dumps(r, separators=(",", ":")) for r in records) + "]"
+
+
+def feed(base, mode):
+    if mode == "many":
+        records = []
+        while True:
+            more = records + [record(base, len(records) + 1, picture="%s/big.png" % base)]
+            if len(compact(more)) > FEED_LIMIT:
+                break
+            records = more
+    elif mode == "large":
+        records = [record(base, n, picture="%s/big/%d.png" % (base, n)) for n in range(1, 61)]
+    elif mode == "oversize":
+        records = []
+        while len(compact(records)) <= 100 << 10:
+            n = len(records) + 1
+            records.append(record(base, n, picture="%s/icons/%d.png" % (base, (n - 1) % 3 + 1)))
+    elif mode == "duplicates":
+        records = [record(base, 1, bundle="com.kidskitchen.first", hit="%s/hit/first" % base),
+                   record(base, 1, picture="%s/icons/4.png" % base, bundle="com.kidskitchen.second",
+                          hit="%s/hit/second" % base),
+                   record(base, 2), record(base, 3)]
+    else:
+        records = [record(base, n, active) for n, active in ((1, True), (2, True), (3, True), (4, False))]
+    return compact(records).encode()
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--port", type=int, default=8765)
+    ap.add_argument("--mode", choices=MODES, default="normal")
     args = ap.parse_args()
     icons = {n: icon(n) for n in COLOURS}
+    big = big_picture(0x40) if args.mode in ("many", "large") else None
+    feeds_asked = [0]
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def send(self, status, body, kind):
@@ -101,7 +161,15 @@ def main():
             base = "http://127.0.0.1:%d" % self.server.server_address[1]
             path = self.path
             if path == "/feed.json":
-                return self.send(200, feed(base), "application/json")
+                feeds_asked[0] += 1
+                if args.mode == "drop" and feeds_asked[0] <= DROPPED_FEEDS:
+                    say("dropped: %s" % path)
+                    self.close_connection = True
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                    return None
+                return self.send(200, feed(base, args.mode), "application/json")
+            if big and (path == "/big.png" or (path.startswith("/big/") and path.endswith(".png"))):
+                return self.send(200, big, "image/png")
             if path.startswith("/icons/") and path.endswith(".png") and path[7:-4].isdigit() and int(path[7:-4]) in icons:
                 return self.send(200, icons[int(path[7:-4])], "image/png")
             if path.startswith("/hit/") and path[5:].isdigit():

@@ -1,9 +1,14 @@
 #include "ads/server_icon_ad.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ads/icon_ad_slot.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/scene_data/fields.h"
+#include "platform/ui/camera.h"
 
 namespace kk {
 
@@ -69,7 +74,13 @@ Routine ServerIconAD::GetRequest(std::string uri) {
             res.error = "empty body";
         if (res.ok()) {
             cutFeed(res.body);
-            for (auto& ad : fetchedAds) startRoutine(GetTextureForAds(ad));
+            // Records that share a picture share one download.
+            for (size_t i = 0; i < fetchedAds.size(); ++i) {
+                const auto first = std::find_if(
+                    fetchedAds.begin(), fetchedAds.begin() + i,
+                    [&](const auto& a) { return a->image_link == fetchedAds[i]->image_link; });
+                if (first == fetchedAds.begin() + i) startRoutine(GetTextureForAds(fetchedAds[i]));
+            }
             adsFetched = true;
             co_return;
         }
@@ -87,8 +98,12 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 
 // The body is a compact array of flat objects: each "}" ends a record, and each record's text
 // starts one character after the previous "}" (after the "[" or the ","). The piece after the
-// last "}" holds the closing "]" and is dropped.
+// last "}" holds the closing "]" and is dropped. Only as many records are kept as there are
+// placements to show them, the first active ones: a feed of hundreds of records costs no more
+// than the few icons on screen.
 void ServerIconAD::cutFeed(const std::string& body) {
+    const size_t keep = placementsOnScreen();
+    size_t left = 0;  // active records beyond those kept
     size_t from = 0;
     for (size_t close = body.find('}'); close != std::string::npos; close = body.find('}', from)) {
         std::string_view piece(body.data() + from, close - from);
@@ -96,16 +111,50 @@ void ServerIconAD::cutFeed(const std::string& body) {
         std::string text = piece.empty() ? std::string() : std::string(piece.substr(1));
         text += '}';
         std::string why;
-        if (auto ad = IconAd::CreateIconFromJSON(text, &why))
-            fetchedAds.push_back(std::move(ad));
-        else
+        auto ad = IconAd::CreateIconFromJSON(text, &why);
+        if (!ad) {
             engine().log().error("icon feed: skipped a piece that is not an icon record (" + why +
                                  "): " + loggable(text));
+        } else if (ad->active) {
+            if (fetchedAds.size() < keep)
+                fetchedAds.push_back(std::move(ad));
+            else
+                ++left;
+        }
     }
+    if (left)
+        engine().log().info("icon feed: kept the first " + std::to_string(fetchedAds.size()) +
+                            " active records, one per placement; " + std::to_string(left) +
+                            " more left out");
+}
+
+size_t ServerIconAD::placementsOnScreen() const {
+    const size_t slots = engine().findAll<IconAdSlot>(true).size();
+    return slots ? slots : iconsPlacements.size();
+}
+
+int ServerIconAD::iconSideOnScreen() const {
+    const float ppu = engine().camera().pixelsPerUnit();
+    float side = 0;
+    for (IconAdSlot* slot : engine().findAll<IconAdSlot>(true)) {
+        SceneNode& n = slot->node();
+        const Vec3 scale = n.lossyScale();
+        const Vec2 size = n.rect().size;
+        side = std::max({side, std::abs(size.x * scale.x) * ppu, std::abs(size.y * scale.y) * ppu});
+    }
+    if (!(side >= 1)) return kDefaultIconSide;
+    return std::min(kMaxDecodedImageSide, static_cast<int>(std::ceil(side)));
 }
 
 Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
-    HttpRequest req = engine().http().getImage(ad->image_link, kImageLimit);
+    const size_t cap = std::min(kImageLimit, downloadBudget);
+    if (cap < kImageLimit) {
+        engine().log().error("icon ad " + std::to_string(ad->id) +
+                             ": the pictures' download budget is spent");
+        co_return;
+    }
+    downloadBudget -= cap;
+    HttpRequest req = engine().http().getImage(ad->image_link, cap, iconSideOnScreen());
     HttpResponse res = co_await awaitResult(req);
     if (!res.ok() || !res.image) {
         engine().log().error(
@@ -116,14 +165,18 @@ Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
         co_return;
     }
     auto texture = std::make_shared<SpriteAsset>();
-    texture->name = "icon:" + std::to_string(ad->id);
+    texture->name = "icon:" + loggable(ad->image_link);
     texture->width = res.image->width;
     texture->height = res.image->height;
     texture->rgba = std::move(res.image->rgba);
-    ad->myTexture = texture;
-    // The sprite covers the whole picture, so it shares the texture's pixels.
-    ad->spriteRunTime = texture;
-    ad->ready = true;
+    // Every record with this picture gets the one texture; the sprite covers the whole picture,
+    // so it shares the texture's pixels.
+    for (auto& other : fetchedAds) {
+        if (other->image_link != ad->image_link || other->ready) continue;
+        other->myTexture = texture;
+        other->spriteRunTime = texture;
+        other->ready = true;
+    }
 }
 
 }  // namespace kk

@@ -13,10 +13,12 @@
 namespace kk {
 
 class ServerIconAD : public Component {
-public:
+  public:
     static constexpr size_t kFeedLimit = 64u << 10;
     static constexpr size_t kImageLimit = 1u << 20;
     static constexpr int kLongestWait = 10;
+    /// Icon side decoded to when no slot tells its drawn size.
+    static constexpr int kDefaultIconSide = 256;
 
     /// The live feed component; empty until one registers, and again once it is destroyed.
     static Ref<ServerIconAD> serverAdInstance;
@@ -30,6 +32,9 @@ public:
     std::string storeURL = "https://play.google.com/store/apps/details?id=";
     /// 0 and 1: the menu placements; 2: the popup placement.
     std::vector<NodeRef> iconsPlacements;
+    /// Bytes all the pictures of the run may take together, whatever the feed says; a picture
+    /// asked for when too little is left is not fetched.
+    size_t downloadBudget = 8u << 20;
 
     /// Registers the first live instance (which survives scene loads and starts the feed
     /// request, when it has an address); any later one destroys its own object at once.
@@ -46,7 +51,13 @@ public:
     static const StepTable<ServerIconAD>& steps();
     static const ComponentType& type();
 
-private:
+    /// How many records are kept: one per icon slot of the loaded scenes (the placements on
+    /// screen), or one per entry of `iconsPlacements` when no scene holds a slot.
+    size_t placementsOnScreen() const;
+    /// The largest side, in screen pixels, at which a slot of the loaded scenes draws its icon.
+    int iconSideOnScreen() const;
+
+  private:
     void cutFeed(const std::string& body);
     void setPlacement(size_t index, bool active);
 };

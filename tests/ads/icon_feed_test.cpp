@@ -3,6 +3,7 @@
 // settle, so a reply lands in the frame after its request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ads/icon_ad_slot.h"
 #include "ads/scale_icons.h"
 #include "ads/server_icon_ad.h"
+#include "feed_server_process.h"
 #include "game/registry.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
@@ -74,6 +76,7 @@ struct IconFeed : ::testing::Test {
     ComponentRegistry registry;
     SceneLoader loader{registry, "/nonexistent"};
     NetFrames frames{engine, server};
+    std::string menu = kMenu;  // the menu before its feed address is filled in
     std::string menuText = kMenu;
 
     IconFeed() {
@@ -98,8 +101,20 @@ struct IconFeed : ::testing::Test {
         return "[" + record(3, true, "com.maker.three", u("/i3.png"), u("/hit3")) + "," +
                record(4, false, "com.maker.four", u("/i4.png"), u("/hit4")) + "]";
     }
+    /// More slots, on the popup placement, for feeds of more records.
+    void addPopupSlots(int n) {
+        std::string slots;
+        for (int i = 0; i < n; ++i)
+            slots += std::string(i ? "," : "") + R"({"name": "extra)" + std::to_string(i) +
+                     R"(", "rect": {"size": [1, 1]}, "image": {}, "button": {},
+                "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": 99}}], "children": [{"name": "frame"}]})";
+        menu = replaceAll(
+            kMenu, R"({"name": "popup", "active": false, "rect": {"size": [4, 4]}})",
+            R"({"name": "popup", "active": false, "rect": {"size": [4, 4]}, "children": [)" +
+                slots + "]}");
+    }
     void loadMenu(const std::string& feedTarget = "/feed") {
-        menuText = replaceAll(kMenu, "FEED", feedTarget.empty() ? "" : u(feedTarget));
+        menuText = replaceAll(menu, "FEED", feedTarget.empty() ? "" : u(feedTarget));
         ASSERT_TRUE(engine.loadSceneNow("0MainScene")) << engine.log().lines().back().text;
     }
     ServerIconAD* feed() { return ServerIconAD::serverAdInstance.get(); }
@@ -141,15 +156,14 @@ TEST_F(IconFeed, TwoRecordExampleShowsTheActiveOneAtTheFirstCheckAndATapOpensIts
 
     EXPECT_EQ(framesUntilShown("canvas/menuLeft/slot3", 120), 30)
         << "first check 0.5 s after activation";
-    ASSERT_EQ(feed()->fetchedAds.size(), 2u);
+    ASSERT_EQ(feed()->fetchedAds.size(), 1u) << "the inactive record is not kept";
     EXPECT_TRUE(feed()->adsFetched);
     const IconAd& three = *feed()->fetchedAds[0];
     EXPECT_EQ(three.id, 3);
     EXPECT_EQ(three.bundle_id, "com.maker.three");
     EXPECT_EQ(three.image_url, "unused");
     EXPECT_TRUE(three.ready);
-    EXPECT_TRUE(feed()->fetchedAds[1]->ready);
-    EXPECT_FALSE(feed()->fetchedAds[1]->active);
+    EXPECT_EQ(server.hits("/i4.png"), 0);
     SpriteRef shown = node("canvas/menuLeft/slot3").getComponent<UiImage>()->sprite;
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, three.spriteRunTime);
@@ -332,7 +346,7 @@ TEST_F(IconFeed, InvalidPiecesAreSkippedWithAnErrorAndTheOthersLoad) {
     ASSERT_TRUE(feed()->adsFetched);
     std::vector<int> ids;
     for (auto& ad : feed()->fetchedAds) ids.push_back(ad->id);
-    EXPECT_EQ(ids, (std::vector<int>{3, 4, 8}));
+    EXPECT_EQ(ids, (std::vector<int>{3, 4})) << "8 is inactive";
     // "tru", the id that is text, and the record cut at the "}" inside its value (two pieces).
     EXPECT_EQ(engine.log().count("icon feed: skipped a piece"), 4);
     EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
@@ -340,6 +354,7 @@ TEST_F(IconFeed, InvalidPiecesAreSkippedWithAnErrorAndTheOthersLoad) {
 }
 
 TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
+    addPopupSlots(5);  // eight slots: every record below is kept
     Reply slow{200, test::pngImage(8, 8), "image/png"};
     slow.delaySeconds = 30;
     server.set("/slow.png", slow);
@@ -449,6 +464,103 @@ TEST_F(IconFeed, PlacementsSwitchOnAndOff) {
     engine.destroyImmediate(node("canvas/menuLeft"));
     f.EnableMenuIconAd();
     f.EnablePopupIconAd();
+}
+
+// The whole picture download of a run has a cap: a picture asked for once too little is left
+// is not fetched.
+TEST_F(IconFeed, PicturesStopOnceTheRunsDownloadBudgetIsSpent) {
+    serveFeed("[" + record(3, true, "a.b", u("/i3.png"), u("/hit3")) + "," +
+              record(4, true, "a.c", u("/i4.png"), u("/hit4")) + "]");
+    loadMenu();
+    feed()->downloadBudget = ServerIconAD::kImageLimit + ServerIconAD::kImageLimit / 2;
+    frames.runSeconds(1);
+    ASSERT_EQ(feed()->fetchedAds.size(), 2u);
+    EXPECT_TRUE(feed()->fetchedAds[0]->ready);
+    EXPECT_FALSE(feed()->fetchedAds[1]->ready);
+    EXPECT_EQ(server.hits("/i4.png"), 0);
+    EXPECT_TRUE(engine.log().containsError("icon ad 4: the pictures' download budget is spent"));
+}
+
+// The project's feed server in its hostile modes, against the menu of three slots.
+struct HostileFeed : ::testing::Test {
+    TestHttpServer idle;  // the frames' settling needs one; the feed server is another process
+    Engine engine;
+    ComponentRegistry registry;
+    SceneLoader loader{registry, "/nonexistent"};
+    NetFrames frames{engine, idle, 60};
+    std::string menuText;
+
+    HostileFeed() {
+        ServerIconAD::fetchURLOverride.clear();
+        registerPlatformComponents(registry);
+        registerGameComponents(registry);
+        engine.setSceneSource(
+            [this](Engine& en, const std::string& name, Scene& into, std::string& err) {
+                return loader.buildFromText(en, menuText, name + ".json", into, err);
+            });
+    }
+    ~HostileFeed() override {
+        if (HasFailure())
+            for (auto& l : engine.log().lines()) std::printf("  log: %s\n", l.text.c_str());
+    }
+    void loadMenu(const test::FeedServerProcess& server) {
+        ASSERT_FALSE(server.feedUrl().empty()) << "the feed server did not start";
+        menuText = replaceAll(kMenu, "FEED", server.feedUrl());
+        ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    }
+    ServerIconAD& feed() { return *ServerIconAD::serverAdInstance.get(); }
+    size_t pixelBytes() {
+        std::vector<const SpriteAsset*> seen;
+        size_t bytes = 0;
+        for (auto& ad : feed().fetchedAds) {
+            const SpriteAsset* t = ad->myTexture.get();
+            if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+            seen.push_back(t);
+            bytes += t->rgba.size();
+        }
+        return bytes;
+    }
+};
+
+// Hundreds of records on one 2048 x 2048 picture, or 60 records with a picture each: only one
+// record per slot is kept, each picture is fetched once and decoded to the size the slots draw
+// it at (1.5 units on a 720-pixel screen of 10 units: 108 pixels).
+TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSize) {
+    for (const char* mode : {"many", "large"}) {
+        SCOPED_TRACE(mode);
+        resetRunWideState();
+        test::FeedServerProcess server(mode);
+        loadMenu(server);
+        ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
+        ASSERT_TRUE(frames.runUntil([&] { return feed().fetchedAds.back()->ready; }, 600));
+        EXPECT_EQ(feed().iconSideOnScreen(), 108);
+        ASSERT_EQ(feed().fetchedAds.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const IconAd& ad = *feed().fetchedAds[i];
+            EXPECT_EQ(ad.id, int(i) + 1);
+            ASSERT_TRUE(ad.ready) << i;
+            EXPECT_EQ(ad.spriteRunTime->width, 108) << i;
+            EXPECT_EQ(ad.spriteRunTime->height, 108) << i;
+        }
+        const bool shared = std::string(mode) == "many";
+        EXPECT_EQ(pixelBytes(), (shared ? 1u : 3u) * 108u * 108u * 4u);
+        if (shared) {
+            EXPECT_EQ(server.hits("/big.png"), 1);
+        } else {
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 1) << n;
+            EXPECT_EQ(server.hits("/big/4.png"), 0);
+        }
+        EXPECT_TRUE(engine.log().contains(
+            "icon feed: kept the first 3 active records, one per placement;"));
+        frames.runSeconds(1);
+        SceneNode* slot3 = engine.activeScene().find("canvas/menuLeft/slot3");
+        ASSERT_NE(slot3, nullptr);
+        EXPECT_TRUE(slot3->getComponent<IconAdSlot>()->showingAd);
+        EXPECT_EQ(slot3->getComponent<UiImage>()->sprite, feed().fetchedAds[2]->spriteRunTime);
+        engine.destroyImmediate(feed().node());
+        resetRunWideState();
+    }
 }
 
 struct IconTap : ::testing::Test {
@@ -568,7 +680,8 @@ TEST(ScaleIconsFit, ScalesByTheCameraSizeAndMovesToTheLeftEdge) {
     engine.camera().halfHeight = 4;
     icons.setActive(true);
     EXPECT_EQ(icons.localScale(), (Vec3{720, 720, 1}));
-    EXPECT_NEAR(icons.worldPosition().x, -5.2f, 1e-5);
+    // 1300 x 1000 is narrower than the 4:3 play area, which is letterboxed: its left edge.
+    EXPECT_NEAR(icons.worldPosition().x, -4.0f * 4 / 3, 1e-5);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The icon feed end to end: the sample feed server of tools/ on 127.0.0.1 and the game, headless,
-# started with --icon-feed. The feed and every record's picture are fetched and used without an
-# error; with --offline nothing is asked for; an address that is not http(s) is refused.
+# started with --icon-feed. The feed and the picture of every active record are fetched and used
+# without an error; with --offline nothing is asked for; an address that is not http(s) is refused.
 set -u
 bin=$1
 src=$2
@@ -20,9 +20,10 @@ url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
 scene=$src/tests/fixtures/icon_feed_menu.json
 
 out=$("$bin" --headless --scene "$scene" --icon-feed "$url" --seconds 20000 --log error 2>&1) || fail "run exited $?: $out"
-for target in /feed.json /icons/1.png /icons/2.png /icons/3.png /icons/4.png; do
+for target in /feed.json /icons/1.png /icons/2.png /icons/3.png; do
   grep -qx "GET $target" "$tmp/server.log" || fail "no request for $target: $(cat "$tmp/server.log")"
 done
+grep -qx "GET /icons/4.png" "$tmp/server.log" && fail "the inactive record's picture was fetched"
 [ "$(grep -c '^GET /feed.json$' "$tmp/server.log")" -eq 1 ] || fail "the feed was asked for more than once"
 [ -z "$out" ] || fail "errors in the log: $out"
 

@@ -80,11 +80,11 @@ HttpRequest CurlHttpClient::get(std::string_view url, size_t maxBytes) {
     return start(url, maxBytes, false);
 }
 
-HttpRequest CurlHttpClient::getImage(std::string_view url, size_t maxBytes) {
-    return start(url, maxBytes, true);
+HttpRequest CurlHttpClient::getImage(std::string_view url, size_t maxBytes, int fitSide) {
+    return start(url, maxBytes, true, fitSide);
 }
 
-HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool image) {
+HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool image, int fitSide) {
     auto state = std::make_shared<AsyncState<HttpResponse>>();
     if (!allowedUrl(url)) {
         HttpResponse r;
@@ -98,7 +98,7 @@ HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool im
     inFlight_.fetch_add(1);
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back({id, std::string(url), maxBytes, image, timeouts});
+        incoming_.push_back({id, std::string(url), maxBytes, image, fitSide, timeouts});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     return state;
@@ -249,7 +249,8 @@ void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
         if (r.transferred && r.status == 200 && r.error.empty()) {
             std::string why;
             if (auto img = decodeImage(t.body, why))
-                r.image = std::make_shared<DecodedImage>(std::move(*img));
+                r.image =
+                    std::make_shared<DecodedImage>(shrinkToFit(std::move(*img), t.job.fitSide));
             else
                 r.error = why;
         }

@@ -28,14 +28,14 @@ class CurlHttpClient final : public HttpClient {
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-
     /// Starts a GET for a text body of at most `maxBytes`. An address that is not http(s), or
     /// holds blanks or control characters, is refused at once: the request is already done.
     /// Keep the returned state in a named local while awaiting it (see awaitResult).
     HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit) override;
     /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded on the worker thread
-    /// (at most kMaxDecodedImageSide a side).
-    HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit) override;
+    /// (at most kMaxDecodedImageSide a side) and shrunk there to `fitSide` when above 0.
+    HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit,
+                         int fitSide = 0) override;
 
     /// Main thread, once per frame: hands every finished transfer to its waiting state.
     void deliverFinished() override;
@@ -44,17 +44,17 @@ class CurlHttpClient final : public HttpClient {
     /// Blocks up to `realSeconds` until another transfer finishes; whether one did.
     bool waitForFinished(double realSeconds) override;
 
-
   private:
     struct Job {
         uint64_t id;
         std::string url;
         size_t maxBytes;
         bool image;
+        int fitSide;
         HttpTimeouts timeouts;
     };
     struct Transfer;
-    HttpRequest start(std::string_view url, size_t maxBytes, bool image);
+    HttpRequest start(std::string_view url, size_t maxBytes, bool image, int fitSide = 0);
     void ensureWorker();
     void workerLoop();
     void finishTransfer(Transfer& t, int curlCode, long status);

@@ -60,8 +60,10 @@ class HttpClient {
     /// Keep the returned state in a named local while awaiting it (see awaitResult).
     virtual HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit) = 0;
     /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded off the main thread
-    /// (at most kMaxDecodedImageSide a side).
-    virtual HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit) = 0;
+    /// (at most kMaxDecodedImageSide a side) and, when `fitSide` is above 0, shrunk there to at
+    /// most `fitSide` pixels a side (shrinkToFit), so only the pixels that will be drawn are kept.
+    virtual HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit,
+                                 int fitSide = 0) = 0;
 
     /// Main thread, once per frame: hands every finished transfer to its waiting state.
     virtual void deliverFinished() = 0;
@@ -81,7 +83,7 @@ class HttpClient {
 class OfflineHttpClient final : public HttpClient {
   public:
     HttpRequest get(std::string_view url, size_t) override { return refuse(url); }
-    HttpRequest getImage(std::string_view url, size_t) override { return refuse(url); }
+    HttpRequest getImage(std::string_view url, size_t, int) override { return refuse(url); }
     void deliverFinished() override {}
     int inFlight() const override { return 0; }
     bool waitForFinished(double) override { return false; }

@@ -1,5 +1,7 @@
 #include "platform/render/image_decode.h"
 
+#include <algorithm>
+#include <cmath>
 
 namespace kk {
 
@@ -85,6 +87,37 @@ ImageHeader readBmpHeader(std::string_view b) {
     }
     if (w <= 0 || h <= 0 || w > 0x7fffffff || h > 0x7fffffff) return {};
     return {ImageFormat::Bmp, int(w), int(h)};
+}
+
+DecodedImage shrinkToFit(DecodedImage image, int maxSide) {
+    const int w = image.width, h = image.height;
+    if (maxSide <= 0 || (w <= maxSide && h <= maxSide) || w <= 0 || h <= 0) return image;
+    const double scale = double(maxSide) / double(std::max(w, h));
+    DecodedImage out;
+    out.width = std::max(1, int(std::lround(w * scale)));
+    out.height = std::max(1, int(std::lround(h * scale)));
+    out.width = std::min(out.width, maxSide);
+    out.height = std::min(out.height, maxSide);
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    // Box filter: each target pixel averages the source rows and columns that fall into it.
+    for (int ty = 0; ty < out.height; ++ty) {
+        const int y0 = int(int64_t(ty) * h / out.height),
+                  y1 = std::max(y0 + 1, int(int64_t(ty + 1) * h / out.height));
+        for (int tx = 0; tx < out.width; ++tx) {
+            const int x0 = int(int64_t(tx) * w / out.width),
+                      x1 = std::max(x0 + 1, int(int64_t(tx + 1) * w / out.width));
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* row = image.rgba.data() + (size_t(y) * size_t(w) + size_t(x0)) * 4;
+                for (int x = x0; x < x1; ++x, row += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += row[c];
+            }
+            const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+            uint8_t* px = out.rgba.data() + (size_t(ty) * size_t(out.width) + size_t(tx)) * 4;
+            for (int c = 0; c < 4; ++c) px[c] = uint8_t((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
 }
 
 }  // namespace kk

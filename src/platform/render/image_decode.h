@@ -37,5 +37,9 @@ struct DecodedImage {
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
 };
 
+/// `image` scaled down, keeping its proportions, so neither side exceeds `maxSide` pixels (each
+/// new pixel the average of the pixels it covers); returned as it is when it already fits or
+/// `maxSide` is 0 or less. A side never drops below 1 pixel.
+DecodedImage shrinkToFit(DecodedImage image, int maxSide);
 
 }  // namespace kk
