@@ -47,8 +47,10 @@ struct Seen {
     std::vector<std::string> missedTaps;  // a press near a target that misses it
     std::vector<std::string> oddHints;    // hint hands of another size or aim
     int framesOfSteamWithoutFood = 0;
-    int framesOfFoodOnFireWithoutSteam = 0;  // beyond a short start
-    int clearVegetablePieces = -1;           // when the red chilli is asked for
+    int framesOfFoodOnFireWithoutSteam = 0;    // beyond a short start
+    int clearVegetablePieces = -1;             // when the red chilli is asked for
+    Rgba foodAfterChilli, foodAfterTurmeric;   // the pan's chickpeas as the next spice is asked for
+    float chilliLeft = -1, turmericLeft = -1;  // the powders' heights in their bowls at the stir
     bool finished = false;
 };
 
@@ -122,7 +124,10 @@ class CholayLook : public test::ShellTest {
             if (std::string(moment) == "end") return;
             checkHints(e, s);
             if (std::string(moment) != "before") return;
-            if (auto a = player->findAction()) checkTarget(e, *a, s);
+            if (auto a = player->findAction()) {
+                checkTarget(e, *a, s);
+                noteFood(e, *a, s);
+            }
         };
         Autoplay p(
             e, [&](const std::string& line) { s.actions.push_back(line); }, opt);
@@ -187,6 +192,20 @@ class CholayLook : public test::ShellTest {
         }
     }
 
+    static void noteFood(Engine& e, const Autoplay::Action& a, Seen& s) {
+        SceneNode* t = a.target.get();
+        SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
+        if (!t || !beans) return;
+        const std::string path = t->path();
+        const Rgba food = beans->getComponent<UiImage>()->color;
+        if (path == "kitchen/demo3/haldiSlot/waterPot") s.foodAfterChilli = food;
+        if (path == "kitchen/demo3/masalaSlot/waterPot") s.foodAfterTurmeric = food;
+        if (path == "kitchen/demo3/CuttingMachine2") {
+            s.chilliLeft = e.findNode("kitchen/demo3/chilliSlot/waterPot/powder")->lossyScale().y;
+            s.turmericLeft = e.findNode("kitchen/demo3/haldiSlot/waterPot/powder")->lossyScale().y;
+        }
+    }
+
     static void checkHints(Engine& e, Seen& s) {
         std::vector<SceneNode*> hands;
         for (IndicatorManager* im : e.findAll<IndicatorManager>())
@@ -239,6 +258,20 @@ TEST_F(CholayLook, EveryHintHandIsOneSizeAndStartsOnTheMiddleOfItsObject) {
 TEST_F(CholayLook, SteamRisesOnlyFromFoodOnALitStove) {
     EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);
     EXPECT_EQ(seen().framesOfFoodOnFireWithoutSteam, 0);
+}
+
+TEST_F(CholayLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
+    EXPECT_GE(seen().clearVegetablePieces, 5);
+}
+
+TEST_F(CholayLook, EachSpiceColoursTheFoodAndLeavesItsBowlEmpty) {
+    const Rgba chilli = seen().foodAfterChilli, turmeric = seen().foodAfterTurmeric;
+    EXPECT_GT(chilli.r - chilli.b, 0.3f) << "the chilli left the chickpeas their own colour";
+    EXPECT_GT(chilli.r - chilli.g, 0.2f);
+    EXPECT_GT(chilli.g - turmeric.b, 0.2f) << "the turmeric changed nothing";
+    EXPECT_NE(chilli, turmeric);
+    EXPECT_NEAR(seen().chilliLeft, 0, 0.01f);
+    EXPECT_NEAR(seen().turmericLeft, 0, 0.01f);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "recipes/cholay/cholay_pours.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
+#include "platform/ui/ui_components.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -13,6 +16,46 @@ TypeBuilder<C>& controllerFields(TypeBuilder<C>& b) {
         .field("dragDropManager", &IngredientController::dragDropManager);
 }
 SoundManager* S() { return SoundManager::instance.get(); }
+
+// What the spices do to the colour of the pan's contents, from the first second of their pour.
+constexpr Rgba kChilliTint{1.0f, 0.62f, 0.5f, 1};
+constexpr Rgba kTurmericTint{1.0f, 0.7f, 0.36f, 1};
+constexpr float kTintSeconds = 1.2f;
+
+// Tints the picture of `layer` towards `to` over `seconds` of scaled time, from its colour now.
+void tint(SceneNode* layer, Rgba to, float seconds) {
+    UiImage* img = layer ? layer->getComponent<UiImage>() : nullptr;
+    if (!img) return;
+    const Rgba from = img->color;
+    Ref<UiImage> ref(img);
+    layer->engine().tweens().value(layer, 0, 1, seconds, [ref, from, to](float v) {
+        if (UiImage* i = ref.get())
+            i->color = {from.r + (to.r - from.r) * v, from.g + (to.g - from.g) * v,
+                        from.b + (to.b - from.b) * v, from.a + (to.a - from.a) * v};
+    });
+}
+
+// Where the pieces of a plate settle on the pan's food, around its middle: the vegetables in two
+// staggered rows, the whole spices between them.
+constexpr Vec3 kVegetableSpots[] = {{-1.0f, 0.02f, 0}, {-0.5f, 0.02f, 0}, {0, 0.02f, 0},
+                                    {0.5f, 0.02f, 0},  {1.0f, 0.02f, 0},  {-0.75f, 0.2f, 0},
+                                    {-0.25f, 0.2f, 0}, {0.25f, 0.2f, 0},  {0.75f, 0.2f, 0}};
+constexpr Vec3 kSpiceSpots[] = {{-0.9f, 0.12f, 0},  {-0.6f, -0.04f, 0}, {-0.3f, 0.12f, 0},
+                                {0.12f, -0.04f, 0}, {0.45f, 0.12f, 0},  {0.7f, -0.04f, 0},
+                                {0.95f, 0.12f, 0}};
+
+// Spreads the last `spots.size()` children of the pan's contents to their spots, so each piece
+// shows on its own instead of a heap in one place.
+template <size_t N>
+void settle(SceneNode* layer, const Vec3 (&spots)[N], float seconds) {
+    if (!layer) return;
+    const int first = layer->childCount() - static_cast<int>(N);
+    const Vec3 c = layer->worldPosition();
+    for (int k = std::max(first, 0); k < layer->childCount(); ++k) {
+        const Vec3 o = spots[k - first];
+        layer->engine().tweens().moveTo(layer->child(k), {c.x + o.x, c.y + o.y, 0}, seconds);
+    }
+}
 }  // namespace
 
 const ComponentType& WaterAdditionController::type() {
@@ -120,8 +163,13 @@ PourRow WaterAdditionController::pourRow() {
             r.pourSeconds = 0.8;
             // 8 / 18: they become part of the pan's contents (child 0, the plate, stays).
             r.afterPour = [this, M, veg](SceneNode& d) {
-                if (CholayBhotrayManager* m = M())
-                    reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
+                CholayBhotrayManager* m = M();
+                if (!m) return;
+                reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
+                if (veg)
+                    settle(m->beensLayerInPan.get(), kVegetableSpots, 0.4f);
+                else
+                    settle(m->beensLayerInPan.get(), kSpiceSpots, 0.4f);
             };
             r.afterPourSeconds = 0.2;
             // 9 / 19: the plate goes home, keeping the 20 it was given before Place.
@@ -138,16 +186,21 @@ PourRow WaterAdditionController::pourRow() {
         }
         case enLiquids::lalMirchi:
         case enLiquids::haldi: {
+            // D/child 1 is the powder in the bowl.
             const bool chilli = liquidType == enLiquids::lalMirchi;
             auto effect = [M, chilli]() -> ParticleEffect* {
                 CholayBhotrayManager* m = M();
                 return !m ? nullptr : chilli ? m->lalMirchiPs.get() : m->haldiPs.get();
             };
             r.sortBeforePlace = 20;
-            // 11 / 14: the spice trickles for 3 s.
-            r.pour = [effect](SceneNode&) {
+            // 11 / 14: the spice trickles for 3 s; the food takes its colour and the bowl empties.
+            r.pour = [effect, M, chilli, &tw](SceneNode& d) {
                 if (S()) S()->PlayLoop1(S()->flourPouring);
                 RM::play(effect());
+                if (CholayBhotrayManager* m = M())
+                    tint(m->beensLayerInPan.get(), chilli ? kChilliTint : kTurmericTint,
+                         kTintSeconds);
+                tw.scaleTo(d.child(1), {1, 0, 1}, 3);
             };
             r.pourSeconds = 3.01;
             // 12 / 15: back home.
