@@ -18,6 +18,7 @@ using test::expectNear;
 class PourProbe : public IngredientController {
   public:
     using IngredientController::pourRoutine;
+    using IngredientController::scatter;
     std::string_view dragControllerClass() const override { return "PourProbe"; }
 
   protected:
@@ -160,6 +161,33 @@ TEST_F(PourShape, AnIngredientDestroyedDuringThePourEndsItQuietly) {
     e.destroy(d);
     frames(600);
     EXPECT_FALSE(calls.count("stop") || calls.count("handOver"));
+}
+
+TEST_F(PourShape, ScatteredPiecesLandInTheirSpreadBelowOrAtTheSpot) {
+    struct Case {
+        const char* what;
+        ScatterSpread spread;
+    } cases[] = {
+        {"to the right of the spot, at its height", {}},
+        {"either side, one below", {-0.3f, 0.3f, -1}},
+        {"no spread, a little below", {0, 0, -0.2f}},
+    };
+    const Vec3 spot{1, 2, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneNode& plate = e.createNode("plate");
+        for (int k = 0; k < 8; ++k) element("piece" + std::to_string(k), {-3, -3, 0}, 0, &plate);
+        ctl.scatter(plate, spot, 1, c.spread);
+        frames(61);
+        expectNear(plate.child(0)->worldPosition(), {-3, -3, 0}, "child 0 stays");
+        for (int k = 1; k < 8; ++k) {
+            Vec3 p = plate.child(k)->worldPosition();
+            EXPECT_NEAR(p.y, spot.y + c.spread.dy, 1e-4f) << "piece " << k;
+            EXPECT_GE(p.x, spot.x + c.spread.minX - 1e-4f) << "piece " << k;
+            EXPECT_LE(p.x, spot.x + c.spread.maxX + 1e-4f) << "piece " << k;
+            EXPECT_NEAR(p.z, 0, 1e-4f);
+        }
+    }
 }
 
 }  // namespace

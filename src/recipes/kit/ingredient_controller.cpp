@@ -134,10 +134,11 @@ void IngredientController::tool(SceneNode* x, SceneNode* handHint) {
     RecipeManager::show(handHint);
 }
 
-void IngredientController::scatter(SceneNode& d, Vec3 spot, int first) {
+void IngredientController::scatter(SceneNode& d, Vec3 spot, int first, ScatterSpread spread) {
     for (int k = first; k < d.childCount(); ++k) {
-        float r = engine().random().range(0.1f, 0.6f);
-        engine().tweens().moveTo(d.child(k), {spot.x + r, spot.y, 0}, 1.0f);
+        float r = spread.minX == spread.maxX ? spread.minX
+                                             : engine().random().range(spread.minX, spread.maxX);
+        engine().tweens().moveTo(d.child(k), {spot.x + r, spot.y + spread.dy, 0}, 1.0f);
     }
 }
 

@@ -38,6 +38,12 @@ struct PourRow {
     Action handOver;
 };
 
+/// Where scattered pieces land: a horizontal offset drawn per piece from [minX, maxX] (none drawn
+/// when the two are equal) and a fixed vertical offset `dy` from the spot.
+struct ScatterSpread {
+    float minX = 0.1f, maxX = 0.6f, dy = 0;
+};
+
 class IngredientController : public Component, public DragControllable {
   public:
     /// The physics layers on which this ingredient's targets lie.
@@ -81,8 +87,8 @@ class IngredientController : public Component, public DragControllable {
     /// Shows D's tap marker (child k) with the hand exactly on D.
     void markD(SceneNode& d, int k);
     void tool(SceneNode* x, SceneNode* handHint);
-    /// Moves children `first`..last of D near `spot` with a random horizontal offset in [0.1, 0.6].
-    void scatter(SceneNode& d, Vec3 spot, int first = 1);
+    /// Moves children `first`..last of D to (spot.x + offset, spot.y + dy, 0) over 1 s.
+    void scatter(SceneNode& d, Vec3 spot, int first = 1, ScatterSpread spread = {});
     /// Reparents D's child 1 to `to`, `times` times (the children shift down each time).
     void reparentPieces(SceneNode& d, SceneNode* to, int times);
     SceneNode* shadowOf(SceneNode& d) const;
