@@ -66,13 +66,19 @@ void ServerIconAD::EnablePopupIconAd() { setPlacement(2, true); }
 void ServerIconAD::DisablePopupIconAd() { setPlacement(2, false); }
 
 Routine ServerIconAD::GetRequest(std::string uri) {
+    bool failed = false;
     if (engine().os().internetReachable) {
-        HttpRequest req = engine().http().get(uri, kFeedLimit);
+        // A feed larger than the limit is read up to the records that fit in it.
+        HttpRequest req = engine().http().get(uri, kFeedLimit, /*keepFirst=*/true);
         HttpResponse res = co_await awaitResult(req);
         // An empty body is no feed at all ("[]" is one without records).
         if (res.ok() && res.body.find_first_not_of(" \t\r\n") == std::string::npos)
             res.error = "empty body";
         if (res.ok()) {
+            if (res.truncated)
+                engine().log().info("icon feed: the feed is larger than " +
+                                    std::to_string(kFeedLimit) +
+                                    " bytes; its records within them are read");
             cutFeed(res.body);
             // Records that share a picture share one download.
             for (size_t i = 0; i < fetchedAds.size(); ++i) {
@@ -84,15 +90,18 @@ Routine ServerIconAD::GetRequest(std::string uri) {
             adsFetched = true;
             co_return;
         }
-        // A failing server is asked again after the same growing wait as an offline device,
-        // never in a tight loop.
+        // A failing server is asked again after a growing wait, never in a tight loop.
+        failed = true;
         engine().log().error(
             "icon feed: request failed (" +
             (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
             "), next attempt in " + std::to_string(waitTime) + " s");
     }
     co_await waitSeconds(waitTime);
-    if (waitTime < kLongestWait) ++waitTime;
+    if (waitTime < kLongestWait)
+        ++waitTime;
+    else if (failed)
+        waitTime = std::min(kLongestFailureWait, waitTime * 2);
     startRoutine(GetRequest(std::move(uri)));
 }
 

@@ -17,6 +17,9 @@ class ServerIconAD : public Component {
     static constexpr size_t kFeedLimit = 64u << 10;
     static constexpr size_t kImageLimit = 1u << 20;
     static constexpr int kLongestWait = 10;
+    /// The longest wait after a failed or refused feed request: past kLongestWait the wait
+    /// doubles up to it, so a server that keeps refusing is asked a few times an hour.
+    static constexpr int kLongestFailureWait = 300;
     /// Icon side decoded to when no slot tells its drawn size.
     static constexpr int kDefaultIconSide = 256;
 
@@ -27,7 +30,9 @@ class ServerIconAD : public Component {
 
     std::vector<std::shared_ptr<IconAd>> fetchedAds;  // feed order; only appended to
     bool adsFetched = false;
-    int waitTime = 1;  // seconds before the next attempt after an offline or failed one
+    /// Seconds before the next attempt: offline it grows by 1 up to kLongestWait; after a failed
+    /// request it grows the same way, then doubles up to kLongestFailureWait.
+    int waitTime = 1;
     std::string fetchURL;
     std::string storeURL = "https://play.google.com/store/apps/details?id=";
     /// 0 and 1: the menu placements; 2: the popup placement.

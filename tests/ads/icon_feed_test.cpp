@@ -270,8 +270,8 @@ TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
         {"status 500", Reply{500, "boom"}, "(status 500)"},
         {"redirect to a non-http scheme", test::redirectTo("ftp://127.0.0.1/feed"),
          "(refused redirect address (only http and https))"},
-        {"body over 64 KiB", Reply{200, std::string(70000, ' ')},
-         "(response larger than 65536 bytes)"},
+        {"body over 64 KiB of blanks (read up to the limit)", Reply{200, std::string(70000, ' ')},
+         "(empty body)"},
         {"broken status line", test::rawReply("HTTP/1.1 OK\r\n\r\n"),
          "(the server's reply has no valid HTTP status line"},
         {"compressed body of nothing", compressed, "(compressed reply (Content-Encoding: gzip)"},
@@ -318,6 +318,25 @@ TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
         EXPECT_TRUE(feed->adsFetched);
         EXPECT_EQ(feed->fetchedAds.size(), 1u);
     }
+}
+
+// A server that keeps failing is asked after 1, 2, ... 10 s, then 20, 40, 80, 160 s and from
+// then on every 5 minutes, not every 10 s for the whole run.
+TEST_F(IconFeed, AFeedThatKeepsFailingIsAskedLessAndLessUpToEveryFiveMinutes) {
+    server.set("/feed", Reply{500, "boom"});
+    loadMenu();
+    std::vector<double> hitTimes;
+    while (engine.clock().time() < 1300.0) {
+        ASSERT_TRUE(frames.settle());
+        for (int h = server.hits("/feed"); int(hitTimes.size()) < h;)
+            hitTimes.push_back(engine.clock().time());
+        engine.frame(Engine::kHeadlessFrame);
+    }
+    const std::vector<double> waits{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 40, 80, 160, 300, 300, 300};
+    ASSERT_EQ(hitTimes.size(), waits.size() + 1);
+    for (size_t i = 0; i < waits.size(); ++i)
+        EXPECT_NEAR(hitTimes[i + 1] - hitTimes[i], waits[i] + 1.0 / 60, 1e-6) << i;
+    EXPECT_EQ(feed()->waitTime, ServerIconAD::kLongestFailureWait);
 }
 
 TEST_F(IconFeed, SlowFeedTimesOutAndIsAskedAgainAfterTheWait) {
@@ -561,6 +580,42 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
         engine.destroyImmediate(feed().node());
         resetRunWideState();
     }
+}
+
+// A feed of 100 KiB: the records within the first 64 KiB are read, the feed is not asked for
+// again, and the icons show.
+TEST_F(HostileFeed, AFeedOverTheLimitIsReadUpToTheRecordsThatFit) {
+    test::FeedServerProcess server("oversize");
+    loadMenu(server);
+    ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
+    ASSERT_TRUE(frames.runSeconds(60));
+    EXPECT_EQ(server.hits("/feed.json"), 1);
+    EXPECT_FALSE(engine.log().containsError("icon feed"));
+    EXPECT_TRUE(engine.log().contains("icon feed: the feed is larger than 65536 bytes"));
+    ASSERT_EQ(feed().fetchedAds.size(), 3u);
+    EXPECT_EQ(feed().fetchedAds[2]->id, 3);
+    EXPECT_TRUE(
+        engine.activeScene().find("canvas/menuLeft/slot3")->getComponent<IconAdSlot>()->showingAd);
+}
+
+// A server that drops the connection three times: each failure is logged and waited out (1, 2,
+// 3 s), and the fourth attempt takes the feed.
+TEST_F(HostileFeed, ADroppedConnectionIsAskedAgainAfterTheGrowingWait) {
+    test::FeedServerProcess server("drop");
+    loadMenu(server);
+    std::vector<double> asked;
+    while (!feed().adsFetched && engine.clock().time() < 30) {
+        ASSERT_TRUE(frames.run(1));
+        if (engine.log().count("icon feed: request failed") > int(asked.size()))
+            asked.push_back(engine.clock().time());
+    }
+    ASSERT_TRUE(feed().adsFetched);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NEAR(asked[1] - asked[0], 1 + 1.0 / 60, 1e-6);
+    EXPECT_NEAR(asked[2] - asked[1], 2 + 1.0 / 60, 1e-6);
+    EXPECT_TRUE(server.waitForHits("/feed.json", 4));
+    EXPECT_EQ(server.hits("/feed.json"), 4);
+    EXPECT_EQ(feed().fetchedAds.size(), 3u);
 }
 
 struct IconTap : ::testing::Test {

@@ -25,6 +25,7 @@ struct CurlHttpClient::Transfer {
     Job job;
     std::string body;
     bool tooLarge = false;
+    bool truncated = false;       // the first maxBytes kept, the rest refused
     std::string contentEncoding;  // of the latest response; none is asked for
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -54,7 +55,12 @@ struct CurlHttpClient::Transfer {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
         if (n > t->job.maxBytes - t->body.size()) {  // body.size() never exceeds maxBytes
-            t->tooLarge = true;
+            if (t->job.keepFirst) {
+                t->body.append(data, t->job.maxBytes - t->body.size());
+                t->truncated = true;
+            } else {
+                t->tooLarge = true;
+            }
             return 0;  // aborts the transfer
         }
         t->body.append(data, n);
@@ -76,15 +82,16 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-HttpRequest CurlHttpClient::get(std::string_view url, size_t maxBytes) {
-    return start(url, maxBytes, false);
+HttpRequest CurlHttpClient::get(std::string_view url, size_t maxBytes, bool keepFirst) {
+    return start(url, maxBytes, false, 0, keepFirst);
 }
 
 HttpRequest CurlHttpClient::getImage(std::string_view url, size_t maxBytes, int fitSide) {
     return start(url, maxBytes, true, fitSide);
 }
 
-HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool image, int fitSide) {
+HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool image, int fitSide,
+                                  bool keepFirst) {
     auto state = std::make_shared<AsyncState<HttpResponse>>();
     if (!allowedUrl(url)) {
         HttpResponse r;
@@ -98,7 +105,7 @@ HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool im
     inFlight_.fetch_add(1);
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back({id, std::string(url), maxBytes, image, fitSide, timeouts});
+        incoming_.push_back({id, std::string(url), maxBytes, image, fitSide, keepFirst, timeouts});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     return state;
@@ -166,8 +173,9 @@ void CurlHttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, to.lowSpeedBytes));
             curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
                              std::max(1L, static_cast<long>(to.lowSpeedSeconds)));
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                             static_cast<curl_off_t>(t->job.maxBytes));
+            if (!t->job.keepFirst)
+                curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                 static_cast<curl_off_t>(t->job.maxBytes));
             // Bodies arrive as sent: no Accept-Encoding, no decompression.
             curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
             curl_easy_setopt(e, CURLOPT_TRANSFER_ENCODING, 0L);
@@ -221,8 +229,10 @@ void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
     HttpResponse r;
     const std::string curlSays =
         t.errorText[0] ? std::string(" (") + t.errorText + ")" : std::string();
-    if (result == CURLE_OK) {
+    // A body cut at the cap on purpose ends the transfer early; what arrived is the reply.
+    if (result == CURLE_OK || (t.truncated && result == CURLE_WRITE_ERROR)) {
         r.transferred = true;
+        r.truncated = t.truncated;
         r.status = static_cast<int>(status);
         // A body in an encoding that was never asked for cannot be read as sent.
         const std::string& enc = t.contentEncoding;
@@ -248,9 +258,8 @@ void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
     if (t.job.image) {
         if (r.transferred && r.status == 200 && r.error.empty()) {
             std::string why;
-            if (auto img = decodeImage(t.body, why))
-                r.image =
-                    std::make_shared<DecodedImage>(shrinkToFit(std::move(*img), t.job.fitSide));
+            if (auto img = decodeImage(t.body, why, kMaxDecodedImageSide, t.job.fitSide))
+                r.image = std::make_shared<DecodedImage>(std::move(*img));
             else
                 r.error = why;
         }

@@ -31,7 +31,9 @@ class CurlHttpClient final : public HttpClient {
     /// Starts a GET for a text body of at most `maxBytes`. An address that is not http(s), or
     /// holds blanks or control characters, is refused at once: the request is already done.
     /// Keep the returned state in a named local while awaiting it (see awaitResult).
-    HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit) override;
+    /// With `keepFirst`, a larger body is cut at `maxBytes` and delivered with `truncated` set.
+    HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit,
+                    bool keepFirst = false) override;
     /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded on the worker thread
     /// (at most kMaxDecodedImageSide a side) and shrunk there to `fitSide` when above 0.
     HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit,
@@ -51,10 +53,12 @@ class CurlHttpClient final : public HttpClient {
         size_t maxBytes;
         bool image;
         int fitSide;
+        bool keepFirst;
         HttpTimeouts timeouts;
     };
     struct Transfer;
-    HttpRequest start(std::string_view url, size_t maxBytes, bool image, int fitSide = 0);
+    HttpRequest start(std::string_view url, size_t maxBytes, bool image, int fitSide = 0,
+                      bool keepFirst = false);
     void ensureWorker();
     void workerLoop();
     void finishTransfer(Transfer& t, int curlCode, long status);

@@ -23,6 +23,9 @@ struct HttpResponse {
     std::string error;
     /// The body of text requests (empty for image requests).
     std::string body;
+    /// The body was larger than the request's cap and `body` holds only its first bytes (text
+    /// requests that asked to keep them).
+    bool truncated = false;
     /// The decoded picture of an image request whose answer was 200 and a PNG or JPEG.
     std::shared_ptr<DecodedImage> image;
 
@@ -58,7 +61,10 @@ class HttpClient {
     /// Starts a GET for a text body of at most `maxBytes`. An address that is not http(s), or
     /// holds blanks or control characters, is refused at once: the request is already done.
     /// Keep the returned state in a named local while awaiting it (see awaitResult).
-    virtual HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit) = 0;
+    /// With `keepFirst`, a larger body is not refused: its first `maxBytes` arrive, `truncated`
+    /// set.
+    virtual HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit,
+                            bool keepFirst = false) = 0;
     /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded off the main thread
     /// (at most kMaxDecodedImageSide a side) and, when `fitSide` is above 0, shrunk there to at
     /// most `fitSide` pixels a side (shrinkToFit), so only the pixels that will be drawn are kept.
@@ -82,7 +88,7 @@ class HttpClient {
 /// No network layer: every request is done at once with an error.
 class OfflineHttpClient final : public HttpClient {
   public:
-    HttpRequest get(std::string_view url, size_t) override { return refuse(url); }
+    HttpRequest get(std::string_view url, size_t, bool) override { return refuse(url); }
     HttpRequest getImage(std::string_view url, size_t, int) override { return refuse(url); }
     void deliverFinished() override {}
     int inFlight() const override { return 0; }

@@ -90,31 +90,40 @@ ImageHeader readBmpHeader(std::string_view b) {
 }
 
 DecodedImage shrinkToFit(DecodedImage image, int maxSide) {
-    const int w = image.width, h = image.height;
-    if (maxSide <= 0 || (w <= maxSide && h <= maxSide) || w <= 0 || h <= 0) return image;
-    const double scale = double(maxSide) / double(std::max(w, h));
+    if (maxSide <= 0 || (image.width <= maxSide && image.height <= maxSide) || image.width <= 0 ||
+        image.height <= 0)
+        return image;
+    return shrinkToFit(image.rgba.data(), image.width, image.height, size_t(image.width) * 4,
+                       maxSide);
+}
+
+DecodedImage shrinkToFit(const uint8_t* rgba, int w, int h, size_t pitch, int maxSide) {
     DecodedImage out;
-    out.width = std::max(1, int(std::lround(w * scale)));
-    out.height = std::max(1, int(std::lround(h * scale)));
-    out.width = std::min(out.width, maxSide);
-    out.height = std::min(out.height, maxSide);
+    if (w <= 0 || h <= 0) return out;
+    out.width = w;
+    out.height = h;
+    if (maxSide > 0 && (w > maxSide || h > maxSide)) {
+        const double scale = double(maxSide) / double(std::max(w, h));
+        out.width = std::clamp(int(std::lround(w * scale)), 1, maxSide);
+        out.height = std::clamp(int(std::lround(h * scale)), 1, maxSide);
+    }
     out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
-    // Box filter: each target pixel averages the source rows and columns that fall into it.
+    // Box filter: each new pixel averages the source rows and columns that fall into it.
     for (int ty = 0; ty < out.height; ++ty) {
-        const int y0 = int(int64_t(ty) * h / out.height),
-                  y1 = std::max(y0 + 1, int(int64_t(ty + 1) * h / out.height));
+        const int y0 = int(int64_t(ty) * h / out.height);
+        const int y1 = std::max(y0 + 1, int(int64_t(ty + 1) * h / out.height));
         for (int tx = 0; tx < out.width; ++tx) {
-            const int x0 = int(int64_t(tx) * w / out.width),
-                      x1 = std::max(x0 + 1, int(int64_t(tx + 1) * w / out.width));
+            const int x0 = int(int64_t(tx) * w / out.width);
+            const int x1 = std::max(x0 + 1, int(int64_t(tx + 1) * w / out.width));
             uint64_t sum[4] = {0, 0, 0, 0};
             for (int y = y0; y < y1; ++y) {
-                const uint8_t* row = image.rgba.data() + (size_t(y) * size_t(w) + size_t(x0)) * 4;
-                for (int x = x0; x < x1; ++x, row += 4)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[c];
+                const uint8_t* px = rgba + pitch * size_t(y) + size_t(x0) * 4;
+                for (int x = x0; x < x1; ++x, px += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += px[c];
             }
             const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
-            uint8_t* px = out.rgba.data() + (size_t(ty) * size_t(out.width) + size_t(tx)) * 4;
-            for (int c = 0; c < 4; ++c) px[c] = uint8_t((sum[c] + n / 2) / n);
+            uint8_t* dst = out.rgba.data() + (size_t(ty) * size_t(out.width) + size_t(tx)) * 4;
+            for (int c = 0; c < 4; ++c) dst[c] = uint8_t((sum[c] + n / 2) / n);
         }
     }
     return out;

@@ -41,5 +41,8 @@ struct DecodedImage {
 /// new pixel the average of the pixels it covers); returned as it is when it already fits or
 /// `maxSide` is 0 or less. A side never drops below 1 pixel.
 DecodedImage shrinkToFit(DecodedImage image, int maxSide);
+/// The same from pixels held elsewhere: `width` x `height` RGBA pixels, rows `pitch` bytes apart,
+/// row 0 at the top. Always a new picture (a copy when it already fits).
+DecodedImage shrinkToFit(const uint8_t* rgba, int width, int height, size_t pitch, int maxSide);
 
 }  // namespace kk

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <mutex>
 
 namespace kk {
@@ -17,7 +16,8 @@ void prepareDecoders() {
 
 }  // namespace
 
-std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error, int maxSide) {
+std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error, int maxSide,
+                                        int fitSide) {
     const ImageHeader header = readImageHeader(bytes);
     if (header.format == ImageFormat::Unknown) {
         error = "not a PNG or JPEG image";
@@ -49,21 +49,19 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& err
         error = "decoded image size differs from its header";
         return std::nullopt;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) {
-        error = std::string("cannot convert image: ") + SDL_GetError();
-        return std::nullopt;
+    // A decoder's RGBA pixels are read as they are; other layouts are converted first.
+    SDL_Surface* s = raw;
+    if (raw->format->format != SDL_PIXELFORMAT_RGBA32) {
+        s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!s) {
+            error = std::string("cannot convert image: ") + SDL_GetError();
+            return std::nullopt;
+        }
     }
-    DecodedImage out;
-    out.width = s->w;
-    out.height = s->h;
-    const size_t row = size_t(s->w) * 4;
-    out.rgba.resize(row * size_t(s->h));
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgba.data() + row * size_t(y),
-                    static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(y), row);
+    DecodedImage out =
+        shrinkToFit(static_cast<const uint8_t*>(s->pixels), s->w, s->h, size_t(s->pitch), fitSide);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return out;
