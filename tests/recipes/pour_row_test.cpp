@@ -138,6 +138,29 @@ TEST_F(PourShape, PhasesRunInOrderWithTheirWaitsAndDReturnsWhereTheRowSays) {
     }
 }
 
+TEST_F(PourShape, AShortReturnWaitAndALastTouchDelayTheHandOverByTheirOwnWaits) {
+    PourRow row;
+    row.pour = record("pour");
+    row.pourSeconds = 0.8;
+    row.stopPour = record("stop");
+    row.sortOnReturn = 22;
+    row.returnSeconds = 0.8;
+    row.afterReturn = [this](SceneNode& dd) {
+        calls["afterReturn"] = e.clock().time();
+        dd.getComponent<Canvas>()->sortingOrder = -1;
+    };
+    row.afterReturnSeconds = 0.2;
+    row.handOver = record("handOver");
+    const double t0 = e.clock().time();
+    ctl.startRoutine(ctl.pourRoutine(&d, &target, row));
+    frames(60 + 48 + 48 + 12 + 3);
+    ASSERT_TRUE(calls.count("afterReturn") && calls.count("handOver"));
+    EXPECT_NEAR(calls["afterReturn"] - calls["stop"], 0.8, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(calls["handOver"] - calls["afterReturn"], 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(calls["handOver"] - t0, 1 + 0.8 + 0.8 + 0.2, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(order(d), -1) << "the last touch's order holds once D has landed";
+}
+
 TEST_F(PourShape, AnUnknownBranchStopsAfterTheOpening) {
     PourRow row;
     row.openingOnly = true;

@@ -56,9 +56,14 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     if (row.stopPour) row.stopPour(*d);
     returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn,
              row.shadowSortOnReturn);
-    co_await waitSeconds(1.01);
+    co_await waitSeconds(row.returnSeconds);
     if (!(d = dragged.get())) co_return;
     carry::land(d);  // the trip the drag started ends back in its place
+    if (row.afterReturn) {
+        row.afterReturn(*d);
+        co_await waitSeconds(row.afterReturnSeconds);
+        if (!(d = dragged.get())) co_return;
+    }
     if (row.handOver) row.handOver(*d);
 }
 

@@ -18,7 +18,8 @@ class RecipeManager;
 /// One branch of a pour routine as data. The shape is the kit's: opening; Sort D (if asked) and
 /// Place, wait 1; the pour, wait; a second phase (if any), wait; the end of the pour, Sort D (if
 /// asked), Shadow regrow, back to `returnPos` (G's `initialPos` when empty) and upright over 1 s,
-/// wait 1.01; the hand-over. The hooks are the branch's own actions on D.
+/// wait (1.01 s unless the row says otherwise); a last touch (if any), wait; the hand-over. The
+/// hooks are the branch's own actions on D.
 struct PourRow {
     using Action = std::function<void(SceneNode& d)>;
     /// Ends the routine after the opening (an unknown branch).
@@ -35,6 +36,11 @@ struct PourRow {
     /// The shadow's sorting order once it regrows (salt and chickpeas go behind the shelf).
     std::optional<int> shadowSortOnReturn;
     std::function<Vec3(SceneNode& d)> returnPos;
+    /// The wait after the return starts.
+    double returnSeconds = 1.01;
+    /// A last touch once D is home (a sorting order), with its own wait before the hand-over.
+    Action afterReturn;
+    double afterReturnSeconds = 0;
     Action handOver;
 };
 
