@@ -49,6 +49,7 @@ void EventSystem::processInput() {
 }
 
 UiImage* EventSystem::uiHit(Vec2 screen) const {
+    if (!engine_.camera().onPlayArea(screen)) return nullptr;  // the bars beside it hold nothing
     std::unordered_map<const SceneNode*, int> order;
     int index = 0;
     for (Scene* s : engine_.loadedScenes()) {
@@ -75,7 +76,7 @@ UiImage* EventSystem::uiHit(Vec2 screen) const {
 void EventSystem::pointerDown(Vec2 screen) {
     pressedButton_.reset();
     pressedCollider_.reset();
-    if (pressesBlocked()) {
+    if (pressesBlocked() || !engine_.camera().onPlayArea(screen)) {
         selected_.reset();
         return;
     }

@@ -40,7 +40,8 @@ class EventSystem {
 
     /// Reads this frame's input and dispatches it (phase 1 of the frame).
     void processInput();
-    /// The top-most image under a screen point that takes hits, or null.
+    /// The top-most image under a screen point that takes hits, or null (always off the
+    /// camera's play area).
     UiImage* uiHit(Vec2 screen) const;
     void clear();
 
