@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The SDL backend end to end: a headless screenshot of the demo is a 1280x720 PNG drawn with all
-# of its art; an unwritable picture path fails; under Xvfb the window build runs and exits 0.
+# of its art; an unwritable picture path fails; without a display one line and exit 2; under Xvfb
+# the window build runs and exits 0, and prints nothing but what --log asks for.
 set -u
 bin=$3  # the game with the demo's component
 demo="$2/tests/fixtures/demo.json"
@@ -16,10 +17,17 @@ out=$("$bin" --headless --scene "$demo" --seconds 1 --screenshot "$tmp/demo.png"
 "$bin" --headless --scene "$demo" --seconds 0.1 --screenshot "$tmp/no/such/dir/x.png" >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 1 ] || fail "an unwritable picture exited $rc, expected 1"
 
-# Without a display the game says so in one line that names the way out, and exits 2.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$bin" --seconds 2 --prefs "$tmp/prefs" 2>&1); rc=$?
-[ "$rc" -eq 2 ] || fail "a run without a display exited $rc, expected 2: $out"
-grep -q -- "cannot open a window.*--headless" <<<"$out" || fail "no line naming --headless: $out"
+# Without a display the game says so in one line that names the way out, and exits 2 at once:
+# not a line from the sound or display libraries, not even without a runtime folder.
+game=$1
+for unset in "-u XDG_RUNTIME_DIR" ""; do
+  # shellcheck disable=SC2086
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER $unset timeout 5 "$game" --seconds 2 \
+        --prefs "$tmp/prefs" 2>&1); rc=$?
+  [ "$rc" -eq 2 ] || fail "a run without a display ($unset) exited $rc, expected 2 within 5 s: $out"
+  [ "$(wc -l <<<"$out")" -eq 1 ] || fail "a run without a display ($unset) printed more than one line: $out"
+  grep -q -- "cannot open a window.*--headless.*xvfb-run -a" <<<"$out" || fail "no line naming --headless: $out"
+done
 
 if command -v xvfb-run >/dev/null; then
   # Leak checks stay on for every other run; here the X11, D-Bus and Mesa libraries leave
@@ -28,6 +36,15 @@ if command -v xvfb-run >/dev/null; then
     fail "window run exited $?: $log"
   grep -q "^window open, renderer " <<<"$log" || fail "no window opened: $log"
   grep -q "^window ran " <<<"$log" || fail "the window loop did not finish: $log"
+  # The game in a window without a sound card prints nothing it was not asked for: nothing at
+  # all without --log, only its own error lines with --log error.
+  err=$(env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER xvfb-run -a "$game" --seconds 2 --prefs "$tmp/prefs" 2>&1 >/dev/null) ||
+    fail "window run of the game exited $?: $err"
+  [ -z "$err" ] || fail "a window run without --log printed: $err"
+  err=$(env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER xvfb-run -a "$game" --seconds 2 --prefs "$tmp/prefs" --log error 2>&1 >/dev/null) ||
+    fail "window run of the game exited $?: $err"
+  noise=$(grep -v "^error: " <<<"$err" | grep -v '^$')
+  [ -z "$noise" ] || fail "lines the log did not write: $noise"
 else
   echo "xvfb-run missing: window run not checked"
 fi

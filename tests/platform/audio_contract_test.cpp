@@ -1,13 +1,16 @@
 // What a SoundChannel promises, on the headless recording backend and on the SDL backend without
 // a device (both on the virtual clock), and on SDL_mixer's dummy device for what is instant.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_audio.h"
@@ -33,7 +36,7 @@ struct BackendCase {
 void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
 
 class TimedAudio : public ::testing::TestWithParam<BackendCase> {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // the SDL case falls back to silence
         e.audio().setBackend(GetParam().make(e));
@@ -95,8 +98,11 @@ TEST_P(TimedAudio, StopCutsTheClipAndEveryOneShot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Backends, TimedAudio,
-    ::testing::Values(BackendCase{"recording", [](Engine& e) { return std::make_unique<RecordingAudio>(e.clock()); }},
-                      BackendCase{"sdl_silent", [](Engine& e) { return std::make_unique<SdlAudio>(e.clock(), e.log()); }}),
+    ::testing::Values(
+        BackendCase{"recording",
+                    [](Engine& e) { return std::make_unique<RecordingAudio>(e.clock()); }},
+        BackendCase{"sdl_silent",
+                    [](Engine& e) { return std::make_unique<SdlAudio>(e.clock(), e.log()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingAudioCalls, LoopRestartStopAndVolumesAreWhatTheBackendSees) {
@@ -142,7 +148,7 @@ TEST(SdlAudioSilent, FallsBackWithOneInfoLine) {
 
 // SDL_mixer on its dummy device: real decoding and real mixer channels, no sound card.
 class DummyDevice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto a = std::make_unique<SdlAudio>(e.clock(), e.log());
@@ -208,6 +214,54 @@ TEST_F(DummyDevice, AMissingClipIsNamedAndSilent) {
     ch->play();
     ch->playOneShot(c);
     EXPECT_FALSE(ch->isPlaying());
+}
+
+// A machine for the driver probe: environment variables, files and folders' names.
+struct FakeMachine {
+    std::map<std::string, std::string> env;
+    std::set<std::string> files;
+    std::map<std::string, std::vector<std::string>> folders;
+    AudioDeviceProbe probe() const {
+        return {[this](const std::string& n) { return env.count(n) ? env.at(n) : std::string(); },
+                [this](const std::string& f) { return files.count(f) > 0; },
+                [this](const std::string& d) {
+                    return folders.count(d) ? folders.at(d) : std::vector<std::string>{};
+                }};
+    }
+};
+
+TEST(AudioDriverProbe, OnlyDriversThatCanReachADeviceAreTried) {
+    const std::vector<std::string> sdl{"pulseaudio", "alsa", "sndio", "pipewire",
+                                       "dsp",        "disk", "dummy"};
+    struct Case {
+        const char* what;
+        FakeMachine machine;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no card, no server, no runtime folder", {}, {}},
+        {"a runtime folder without a server", {{{"XDG_RUNTIME_DIR", "/run/user/1"}}, {}, {}}, {}},
+        {"a pulse server's socket",
+         {{{"XDG_RUNTIME_DIR", "/run/user/1"}}, {"/run/user/1/pulse/native"}, {}},
+         {"pulseaudio"}},
+        {"a pulse server named", {{{"PULSE_SERVER", "tcp:box"}}, {}, {}}, {"pulseaudio"}},
+        {"a pipewire socket", {{{"XDG_RUNTIME_DIR", "/r"}}, {"/r/pipewire-0"}, {}}, {"pipewire"}},
+        {"a card with only capture and control",
+         {{}, {}, {{"/dev/snd", {"controlC0", "pcmC0D0c"}}}},
+         {}},
+        {"a card that plays",
+         {{}, {}, {{"/dev/snd", {"controlC0", "pcmC0D0c", "pcmC0D0p"}}}},
+         {"alsa"}},
+        {"an OSS device", {{}, {"/dev/dsp"}, {}}, {"dsp"}},
+        {"server and card, in SDL's order",
+         {{{"XDG_RUNTIME_DIR", "/r"}}, {"/r/pulse/native"}, {{"/dev/snd", {"pcmC1D3p"}}}},
+         {"pulseaudio", "alsa"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reachableAudioDrivers(sdl, c.machine.probe()), c.expected) << c.what;
+    EXPECT_EQ(reachableAudioDrivers({"wasapi", "dummy"}, FakeMachine{}.probe()),
+              std::vector<std::string>{"wasapi"})
+        << "another system's driver is SDL's to judge";
 }
 
 TEST(ClipLengthsTable, HeadlessClipsTakeTheirLengthsFromTheTable) {

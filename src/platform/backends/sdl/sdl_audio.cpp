@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -18,20 +19,90 @@ int tagOf(int ch) { return ch + 1; }  // group tags: -1 means "no group" to SDL_
 Mix_Chunk* chunkOf(const ClipRef& c) { return c ? static_cast<Mix_Chunk*>(c->data) : nullptr; }
 }  // namespace
 
-SdlAudio::SdlAudio(const Clock& clock, Log& log) : clock_(clock), log_(log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.info(std::string("no audio device (") + SDL_GetError() + "); sounds are silent");
-        return;
+AudioDeviceProbe AudioDeviceProbe::system() {
+    AudioDeviceProbe p;
+    p.env = [](const std::string& name) {
+        const char* v = std::getenv(name.c_str());
+        return std::string(v ? v : "");
+    };
+    p.exists = [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+    };
+    p.entries = [](const std::string& dir) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(dir, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            names.push_back(it->path().filename().string());
+        return names;
+    };
+    return p;
+}
+
+std::vector<std::string> reachableAudioDrivers(const std::vector<std::string>& drivers,
+                                               const AudioDeviceProbe& probe) {
+    const std::string runtime = probe.env("XDG_RUNTIME_DIR");
+    auto inRuntime = [&](const std::string& name) {
+        return !runtime.empty() && probe.exists(runtime + "/" + name);
+    };
+    auto playbackCard = [&] {
+        // ALSA's playback devices are /dev/snd/pcmC<card>D<device>p.
+        for (const std::string& n : probe.entries("/dev/snd"))
+            if (n.starts_with("pcmC") && n.ends_with("p")) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    for (const std::string& d : drivers) {
+        bool reachable = true;
+        if (d == "disk" || d == "dummy")
+            reachable = false;
+        else if (d == "pulseaudio")
+            reachable = !probe.env("PULSE_SERVER").empty() || inRuntime("pulse/native") ||
+                        probe.exists("/run/pulse/native");
+        else if (d == "pipewire")
+            reachable = !probe.env("PIPEWIRE_REMOTE").empty() || inRuntime("pipewire-0");
+        else if (d == "alsa")
+            reachable = playbackCard();
+        else if (d == "dsp")
+            reachable =
+                probe.exists(probe.env("AUDIODEV").empty() ? "/dev/dsp" : probe.env("AUDIODEV"));
+        else if (d == "sndio")
+            reachable = !probe.env("AUDIODEVICE").empty() || probe.exists("/tmp/sndio");
+        if (reachable) out.push_back(d);
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_.info(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return out;
+}
+
+SdlAudio::SdlAudio(const Clock& clock, Log& log) : clock_(clock), log_(log) {
+    // A driver named in SDL_AUDIODRIVER is SDL's to open as it is; otherwise only the drivers
+    // that can reach a device are tried, each by SDL's hint, which this process alone sees.
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    std::vector<std::string> drivers{""};
+    if (!asked || !*asked) {
+        std::vector<std::string> all;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) all.emplace_back(SDL_GetAudioDriver(i));
+        drivers = reachableAudioDrivers(all, AudioDeviceProbe::system());
+    }
+    std::string why = "no sound card or sound server";
+    for (const std::string& d : drivers) {
+        if (!d.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, d.c_str());
+        const bool init = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (init && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            device_ = true;
+            break;
+        }
+        why = init ? Mix_GetError() : SDL_GetError();
+        if (init) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!device_) {
+        log_.info("no audio device (" + why + "); sounds are silent");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kFirstMixers);
     mixers_.resize(kFirstMixers);
-    device_ = true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -48,10 +119,12 @@ int SdlAudio::mixVolume(float v) const {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths, Log& log) {
+ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name,
+                           const ClipLengths& lengths, Log& log) {
     if (!device_) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) log.error("sound " + name + " (" + file + "): no such file; playing silence");
+        if (!std::filesystem::is_regular_file(file, ec))
+            log.error("sound " + name + " (" + file + "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
         c->lengthSeconds = lengths.lengthOf(name);
@@ -80,7 +153,9 @@ ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name, con
 }
 
 int SdlAudio::takeMixer(int owner) {
-    auto isFree = [&](size_t i) { return mixers_[i].owner < 0 || (mixers_[i].shot && !Mix_Playing(static_cast<int>(i))); };
+    auto isFree = [&](size_t i) {
+        return mixers_[i].owner < 0 || (mixers_[i].shot && !Mix_Playing(static_cast<int>(i)));
+    };
     size_t pick = mixers_.size();
     for (size_t i = 0; i < mixers_.size() && pick == mixers_.size(); ++i)
         if (isFree(i)) pick = i;
@@ -188,7 +263,8 @@ bool SdlAudio::isPlaying(int ch) const {
         const Channel& c = it->second;
         const double now = clock_.realTime();
         if (c.silentOn && (c.silentLoop || now < c.silentEnd)) return true;
-        return std::any_of(c.silentShots.begin(), c.silentShots.end(), [&](double end) { return now < end; });
+        return std::any_of(c.silentShots.begin(), c.silentShots.end(),
+                           [&](double end) { return now < end; });
     }
     for (size_t i = 0; i < mixers_.size(); ++i)
         if (mixers_[i].owner == ch && Mix_Playing(static_cast<int>(i))) return true;
@@ -206,14 +282,16 @@ std::string SdlAudio::currentClip(int ch) const {
 }
 
 int SdlAudio::mixerChannelsOf(int ch) const {
-    return static_cast<int>(std::count_if(mixers_.begin(), mixers_.end(), [&](const Mixer& m) { return m.owner == ch; }));
+    return static_cast<int>(std::count_if(mixers_.begin(), mixers_.end(),
+                                          [&](const Mixer& m) { return m.owner == ch; }));
 }
 
 void installClipLoader(Assets& assets, const AssetPaths& paths, SdlAudio& audio) {
     auto lengths = std::make_shared<ClipLengths>();
     auto loaded = std::make_shared<bool>(false);
     assets.setClipLoader([paths, lengths, loaded, &audio](const std::string& name, Log& log) {
-        if (!*loaded && !audio.hasDevice()) lengths->read(paths.assetsDir + "/sound/lengths.json", log);
+        if (!*loaded && !audio.hasDevice())
+            lengths->read(paths.assetsDir + "/sound/lengths.json", log);
         *loaded = true;
         return audio.loadClip(paths.fileFor(name), name, *lengths, log);
     });

@@ -3,6 +3,7 @@
 // borrows more from a shared pool for its one-shots; all of them carry the channel's group tag,
 // so one stop halts the lot and is-playing asks every one of them. Without an audio device
 // (as in CI) the backend mixes nothing but still ends plays after their clips' lengths.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +16,30 @@ namespace kk {
 class Clock;
 class Log;
 
+/// What the machine offers a sound driver, asked without opening any device.
+struct AudioDeviceProbe {
+    std::function<std::string(const std::string&)> env;  // a variable's value, "" if unset
+    std::function<bool(const std::string&)> exists;      // a file, device or socket
+    std::function<std::vector<std::string>(const std::string&)> entries;  // names in a folder
+    /// The probe of this process: its environment and file system.
+    static AudioDeviceProbe system();
+};
+
+/// Of SDL's audio drivers `drivers` (in SDL's order), those that may reach a device here: a
+/// sound server whose socket exists (pulseaudio, pipewire), a sound card's playback device
+/// (alsa, dsp, sndio). A driver that opens a missing device has its own library print errors
+/// to stderr, so those are left out; drivers of other systems are kept, SDL's file and dummy
+/// drivers never offered.
+std::vector<std::string> reachableAudioDrivers(const std::vector<std::string>& drivers,
+                                               const AudioDeviceProbe& probe);
+
 class SdlAudio final : public AudioBackend {
-public:
+  public:
     static constexpr int kMaxMixerChannels = 96;
 
-    /// Opens the default audio device (44.1 kHz stereo; clips are converted on load). On
-    /// failure logs one info line and runs silent; never fails. `clock` times silent plays.
+    /// Opens the default audio device (44.1 kHz stereo; clips are converted on load) through the
+    /// first of the reachable drivers that opens, or the one SDL_AUDIODRIVER names. Without one
+    /// logs one info line and runs silent; never fails. `clock` times silent plays.
     SdlAudio(const Clock& clock, Log& log);
     /// Halts every channel and closes the device.
     ~SdlAudio() override;
@@ -31,7 +50,8 @@ public:
     /// Reads an OGG or WAV file into a clip with its length in seconds; a missing or broken file
     /// is logged as an error naming it and gives a silent clip. Without a device the length
     /// comes from `lengths` and nothing is decoded.
-    ClipRef loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths, Log& log);
+    ClipRef loadClip(const std::string& file, const std::string& name, const ClipLengths& lengths,
+                     Log& log);
 
     /// A new engine channel; mixer channels are taken only when it first plays.
     int openChannel() override;
@@ -56,7 +76,7 @@ public:
     /// Mixer channels now tagged to `ch` (its own and its one-shots').
     int mixerChannelsOf(int ch) const;
 
-private:
+  private:
     struct Channel {
         int main = -1;  // mixer channel of play()
         float volume = 1;
@@ -67,8 +87,8 @@ private:
         std::vector<double> silentShots;
     };
     struct Mixer {
-        int owner = -1;  // engine channel, -1 free
-        ClipRef clip;    // kept alive while it may play
+        int owner = -1;        // engine channel, -1 free
+        ClipRef clip;          // kept alive while it may play
         uint64_t started = 0;  // play count when it started, to find the oldest
         bool shot = false;     // lent to a one-shot (reusable once it ends)
     };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,6 +14,56 @@
 
 namespace kk {
 
+namespace {
+
+bool invisibleVideoDriver(const std::string& d) {
+    return d == "offscreen" || d == "dummy" || d == "evdev";
+}
+
+// Whether a Wayland compositor's socket is there to connect to. Without XDG_RUNTIME_DIR the
+// Wayland library prints an error of its own when asked, so it is not asked.
+bool waylandSocket() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    std::string name = display && *display ? display : "wayland-0";
+    if (name.front() != '/') {
+        const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime) return false;
+        name = std::string(runtime) + "/" + name;
+    }
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+}  // namespace
+
+bool SdlWindow::initVideo(std::string& why) {
+    // A driver named in SDL_VIDEODRIVER (the tests' dummy) is SDL's to open as it is.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    }
+    // Otherwise SDL's drivers in its order, but for those that show nothing (a player would
+    // see no window and no reason) and those with no display to reach.
+    std::vector<std::string> tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string d = SDL_GetVideoDriver(i);
+        if (invisibleVideoDriver(d)) continue;
+        if (d == "x11" && !SDL_getenv("DISPLAY")) continue;
+        if (d == "wayland" && !waylandSocket()) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, d.c_str());
+        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (ok) return true;
+        tried.push_back(d + ": " + SDL_GetError());
+    }
+    why = "no video driver reaches a screen";
+    for (size_t i = 0; i < tried.size(); ++i)
+        why += (i ? "; " : " (") + tried[i] + (i + 1 == tried.size() ? ")" : "");
+    return false;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     // One touch must not also arrive as a mouse click, nor a click as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -18,34 +71,27 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     std::unique_ptr<SdlWindow> w(new SdlWindow(engine));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine.log().error(std::string("no video: ") + SDL_GetError());
+    std::string why;
+    if (!initVideo(why)) {
+        engine.log().error("no display: " + why);
         return nullptr;
     }
     w->videoInit_ = true;
-    // Without a display SDL falls back to a driver that shows nothing; a player would see no
-    // window and no reason. Only a driver asked for by name (the tests' dummy) may be one.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-                                      SDL_strcmp(driver, "evdev") == 0);
-    if (invisible && !(asked && *asked)) {
-        engine.log().error(std::string("no display: the only video driver is \"") + driver + "\"");
-        return nullptr;
-    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     bool fullscreen = o.fullscreen;
 #ifdef __ANDROID__
     fullscreen = true;
 #endif
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    w->window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
     if (!w->window_) {
         engine.log().error(std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w->sdlRenderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->sdlRenderer_) {
         engine.log().error(std::string("no renderer: ") + SDL_GetError());
@@ -54,6 +100,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, engine.log());
     engine.setRenderer(w->renderer_.get());
     w->syncCameraSize();
+    // Making the renderer can hide and show the window again; those events, queued by now,
+    // tell nothing of the player and must not pause the app.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     engine.log().info(std::string("window open, renderer ") + w->driverName());
     return w;
 }
@@ -84,7 +134,8 @@ Vec2 SdlWindow::toPixels(int x, int y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     const Camera& cam = engine_.camera();
-    float sx = ww > 0 ? float(cam.screenWidth) / ww : 1.0f, sy = wh > 0 ? float(cam.screenHeight) / wh : 1.0f;
+    float sx = ww > 0 ? float(cam.screenWidth) / ww : 1.0f,
+          sy = wh > 0 ? float(cam.screenHeight) / wh : 1.0f;
     return {x * sx, y * sy};
 }
 
@@ -111,12 +162,15 @@ void SdlWindow::setHidden(bool hidden) {
 void SdlWindow::handle(const SDL_Event& e) {
     Input& in = engine_.input();
     switch (e.type) {
-        case SDL_QUIT: engine_.requestQuit(0); break;
+        case SDL_QUIT:
+            engine_.requestQuit(0);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            in.queue({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp,
-                      toPixels(e.button.x, e.button.y), 0});
+            in.queue(
+                {e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp,
+                 toPixels(e.button.x, e.button.y), 0});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -135,13 +189,16 @@ void SdlWindow::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 in.queue({InputEvent::Back, {}, 0});
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: syncCameraSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    syncCameraSize();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     setHidden(true);
@@ -152,7 +209,9 @@ void SdlWindow::handle(const SDL_Event& e) {
                     minimised_ = false;
                     setHidden(background_);
                     break;
-                case SDL_WINDOWEVENT_CLOSE: engine_.requestQuit(0); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    engine_.requestQuit(0);
+                    break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -163,7 +222,9 @@ void SdlWindow::handle(const SDL_Event& e) {
             background_ = false;
             setHidden(minimised_);
             break;
-        case SDL_APP_TERMINATING: engine_.requestQuit(0); break;
+        case SDL_APP_TERMINATING:
+            engine_.requestQuit(0);
+            break;
     }
 }
 
@@ -210,7 +271,8 @@ void SdlWindow::run(std::optional<double> seconds) {
     const double took = now() - began;
     const auto frames = static_cast<double>(engine_.clock().frame() - firstFrame);
     char line[96];
-    std::snprintf(line, sizeof line, "window ran %.0f frames in %.2f s (%.1f fps)", frames, took, took > 0 ? frames / took : 0.0);
+    std::snprintf(line, sizeof line, "window ran %.0f frames in %.2f s (%.1f fps)", frames, took,
+                  took > 0 ? frames / took : 0.0);
     engine_.log().info(line);
 }
 

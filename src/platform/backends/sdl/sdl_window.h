@@ -1,12 +1,13 @@
 #pragma once
 // The game's window: SDL video, a renderer with vsync, the frame loop on real time, and the
 // translation of SDL's events into engine input, camera size, pause and quit.
+#include <SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-
-#include <SDL.h>
+#include <string>
 
 #include "platform/backends/sdl/sdl_renderer.h"
 
@@ -15,12 +16,12 @@ namespace kk {
 class Engine;
 
 class SdlWindow {
-public:
+  public:
     static constexpr double kMaxFrameSeconds = 0.1;
     static constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 
     struct Options {
-        int width = 1280;   // desktop window size in screen coordinates
+        int width = 1280;  // desktop window size in screen coordinates
         int height = 720;
         bool fullscreen = false;  // forced on for Android
         const char* title = "Kids Kitchen";
@@ -56,8 +57,10 @@ public:
     /// Name of SDL's render driver in use ("opengl", "software", ...).
     const char* driverName() const;
 
-private:
+  private:
     explicit SdlWindow(Engine& engine) : engine_(engine) {}
+    /// Starts SDL's video on a driver that shows a window; false with `why` set when none can.
+    static bool initVideo(std::string& why);
     void syncCameraSize();
     Vec2 toPixels(int x, int y) const;
     void setHidden(bool hidden);
