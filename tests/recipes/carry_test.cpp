@@ -170,5 +170,27 @@ TEST_F(CarryRule, AKitMoveLiftsForItsWayAndTripsNest) {
     carry::land(nullptr);
 }
 
+TEST_F(CarryRule, ACanvasTakenAwayLetsItsNodeDrawWithItsParent) {
+    SceneNode& dish = element("dish", {2, -1.5f, 0}, 35, &pot, {2, 1});
+    dish.setSiblingIndex(0);
+    frames(1);
+    auto order = walkOrder();
+    ASSERT_TRUE(key(potFront, order) < key(dish, order) && key(bottle, order) < key(dish, order))
+        << "on its own canvas the dish is drawn above the pot's front and the bottle";
+
+    rm.removeCanvas(&dish);
+    dish.setSiblingIndex(pot.childCount() - 1);
+    EXPECT_EQ(sortingOrderOf(dish), 10) << "at once, the dish takes its parent's order";
+    frames(1);
+    EXPECT_EQ(dish.getComponent<Canvas>(), nullptr);
+    order = walkOrder();
+    EXPECT_TRUE(key(pot, order) < key(dish, order)) << "above the pot it lies in";
+    EXPECT_TRUE(key(dish, order) < key(potFront, order)) << "behind the front, on its own canvas";
+    EXPECT_TRUE(key(dish, order) < key(bottle, order));
+    rm.removeCanvas(&dish);  // none left: nothing
+    rm.removeCanvas(nullptr);
+    frames(1);
+}
+
 }  // namespace
 }  // namespace kk

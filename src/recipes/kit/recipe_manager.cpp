@@ -3,19 +3,21 @@
 #include "ads/mob_ads_network.h"
 #include "interaction/carry.h"
 #include "interaction/indicator_manager.h"
-#include "shell/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
+#include "shell/sound_manager.h"
 
 namespace kk {
 
 void RecipeManager::sceneStart(DragManagerFrom from) {
     if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
-    dragDropScript = from == DragManagerFrom::OwnNode ? node().getComponent<GernalDragAndDropManager>()
-                                                      : engine().findFirst<GernalDragAndDropManager>();
+    dragDropScript = from == DragManagerFrom::OwnNode
+                         ? node().getComponent<GernalDragAndDropManager>()
+                         : engine().findFirst<GernalDragAndDropManager>();
 }
 
-Routine RecipeManager::FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj) {
+Routine RecipeManager::FadingImageEffect(std::vector<NodeRef> setOnObj,
+                                         std::vector<NodeRef> setOffObj) {
     // No tap reaches the stage behind the fade, from its first darkening to the end of the fade
     // back: the block is held by this routine, so it also ends if the routine is dropped.
     const EventSystem::PressBlock block = engine().eventSystem().blockPresses();
@@ -35,13 +37,15 @@ void RecipeManager::tweenOnUpdateCallBack(float newValue) {
 void RecipeManager::cheer() {
     if (SoundManager* s = SoundManager::instance.get()) {
         if (!s->cheerUpSounds.empty())
-            s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+            s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
+                engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
     }
     if (auto* g = dragDropScript.get()) play(g->smallStars.get());
 }
 
-void RecipeManager::stageChange(const std::vector<NodeRef>& showList, const std::vector<NodeRef>& hideList,
-                                std::string_view next, float after) {
+void RecipeManager::stageChange(const std::vector<NodeRef>& showList,
+                                const std::vector<NodeRef>& hideList, std::string_view next,
+                                float after) {
     cheer();
     startRoutine(FadingImageEffect(showList, hideList));
     if (!next.empty()) invoke(next, after);
@@ -79,6 +83,12 @@ void RecipeManager::hit(SceneNode* x, bool on) {
 void RecipeManager::sort(SceneNode* x, int order) {
     if (x)
         if (auto* c = x->getComponent<Canvas>()) c->sortingOrder = order;
+}
+
+void RecipeManager::removeCanvas(SceneNode* x) {
+    if (!x) return;
+    // The removal is at the end of the frame; a canvas waiting for it is already no longer found.
+    if (auto* c = x->getComponent<Canvas>()) engine().destroy(*c);
 }
 
 void RecipeManager::hint(SceneNode* x) {
@@ -120,7 +130,9 @@ TweenHandle RecipeManager::rotate(SceneNode* x, Vec3 euler, float seconds, float
     if (Tween* t = engine().tweens().get(h)) t->setDelay(delay);
     return h;
 }
-TweenHandle RecipeManager::jump(SceneNode* x, Vec3 to) { return engine().tweens().jumpTo(x, to, 2.0f, 0.5f); }
+TweenHandle RecipeManager::jump(SceneNode* x, Vec3 to) {
+    return engine().tweens().jumpTo(x, to, 2.0f, 0.5f);
+}
 
 SceneNode* RecipeManager::selectedNode() const { return engine().eventSystem().currentSelected(); }
 

@@ -17,7 +17,7 @@
 namespace kk {
 
 class RecipeManager : public Component, public RecipeManagerLink {
-public:
+  public:
     NodeRef hand;
     Ref<UiImage> fadingImage;
     Ref<GernalDragAndDropManager> dragDropScript;
@@ -60,6 +60,9 @@ public:
     static void arm(SceneNode* x, bool interactable = true);
     static void hit(SceneNode* x, bool on);
     static void sort(SceneNode* x, int order);
+    /// Takes `x`'s canvas away while the kitchen runs: from now on `x` draws and takes taps at
+    /// its parent's order, in its place among its siblings. Nothing for null or no canvas.
+    void removeCanvas(SceneNode* x);
     /// Makes `x` the drag manager's pending hint.
     void hint(SceneNode* x);
     void click();
