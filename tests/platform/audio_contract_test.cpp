@@ -96,6 +96,26 @@ TEST_P(TimedAudio, StopCutsTheClipAndEveryOneShot) {
     EXPECT_FALSE(ch->isPlaying());
 }
 
+TEST_P(TimedAudio, PausedSoundsWaitWhereTheyAreAndGoOnWhenResumed) {
+    ch->clip = clip("one.ogg", 1.0);
+    ch->play();
+    other->loop = true;
+    other->clip = clip("music.ogg", 0.5);
+    other->play();
+    e.runSeconds(0.4);
+    e.audio().backend().setPaused(true);
+    other->playOneShot(clip("shot.ogg", 0.3));  // played while paused: starts on the resume
+    e.runSeconds(5.0);
+    EXPECT_TRUE(ch->isPlaying()) << "paused, not ended: 0.6 s of it are left";
+    EXPECT_TRUE(other->isPlaying());
+    e.audio().backend().setPaused(false);
+    e.runSeconds(0.5);
+    EXPECT_TRUE(ch->isPlaying()) << "0.9 s of its 1 s played";
+    e.runSeconds(0.2);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_TRUE(other->isPlaying()) << "the loop goes on";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Backends, TimedAudio,
     ::testing::Values(
@@ -204,6 +224,25 @@ TEST_F(DummyDevice, ALoopRestartsWithANewClip) {
     EXPECT_EQ(audio->currentClip(0), "sound/stove_flame.ogg");
     EXPECT_EQ(Mix_GetChunk(0), static_cast<Mix_Chunk*>(ch->clip->data));
     EXPECT_TRUE(ch->isPlaying());
+}
+
+TEST_F(DummyDevice, PausingHoldsEveryMixerChannelAndResumingLetsThemGoOn) {
+    ClipRef music = e.assets().clip("sound/music.ogg");
+    ch->loop = true;
+    ch->clip = music;
+    ch->play();
+    audio->setPaused(true);
+    ch->playOneShot(music);  // a sound started while paused waits with the rest
+    EXPECT_EQ(audio->mixerChannelsOf(0), 2);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(audio->paused(0));
+    EXPECT_TRUE(ch->isPlaying()) << "paused is still playing";
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_FALSE(audio->paused(0));
+    EXPECT_TRUE(ch->isPlaying());
+    EXPECT_EQ(Mix_GetChunk(0), static_cast<Mix_Chunk*>(music->data))
+        << "the same play resumed, not a new one";
 }
 
 TEST_F(DummyDevice, AMissingClipIsNamedAndSilent) {

@@ -1,22 +1,23 @@
 // The SDL backend on SDL's dummy video and audio drivers: a window, frames, SDL's events turned
 // into engine input, pause and quit, and the demo scene drawn with its art.
-#include <gtest/gtest.h>
+#include "platform/backends/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "game/registry.h"
-#include "testkit/testkit_registry.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_os.h"
-#include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
+#include "testkit/testkit_registry.h"
 
 namespace kk {
 namespace {
@@ -27,7 +28,7 @@ struct PauseProbe : Component {
 };
 
 class DummyWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -114,22 +115,36 @@ TEST_F(DummyWindow, MouseTouchAndKeysBecomeEngineInput) {
     }
 }
 
-TEST_F(DummyWindow, HidingPausesOnceResizeFollowsAndCloseQuits) {
+TEST_F(DummyWindow, AwayPausesOnceResizeFollowsAndCloseQuits) {
     auto& probe = e.createNode("probe").addComponent<PauseProbe>();
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     SDL_Event bg{};
     bg.type = SDL_APP_WILLENTERBACKGROUND;
     push(bg);
     window->pumpEvents();
-    EXPECT_TRUE(window->hidden());
+    EXPECT_TRUE(window->paused());
+    EXPECT_TRUE(e.clock().appPaused);
     bg.type = SDL_APP_DIDENTERFOREGROUND;
     push(bg);
-    window->pumpEvents();
-    EXPECT_TRUE(window->hidden()) << "still minimised";
     push(windowEvent(SDL_WINDOWEVENT_RESTORED));
     window->pumpEvents();
-    EXPECT_FALSE(window->hidden());
+    EXPECT_TRUE(window->paused()) << "restored but still without focus";
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window->pumpEvents();
+    EXPECT_FALSE(window->paused());
+    EXPECT_FALSE(e.clock().appPaused);
     EXPECT_EQ(probe.calls, (std::vector<bool>{true, false}));
+
+    // Unmapped by the window system and mapped again: shown means no longer minimised either.
+    push(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    window->pumpEvents();
+    EXPECT_TRUE(window->paused());
+    push(windowEvent(SDL_WINDOWEVENT_SHOWN));
+    window->pumpEvents();
+    EXPECT_FALSE(window->paused());
+    EXPECT_EQ(probe.calls, (std::vector<bool>{true, false, true, false}));
 
     SDL_SetWindowSize(window->window(), 800, 400);
     window->step(1.0 / 60);
@@ -148,7 +163,8 @@ TEST_F(DummyWindow, HidingPausesOnceResizeFollowsAndCloseQuits) {
 TEST(SdlOsServices, KeepsTheSchemeCheckAndTheScreenAwakeFlag) {
     Log log;
     SdlOs os(log);
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "http://a b"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "intent://x", "http://a b"}) {
         EXPECT_FALSE(os.openUrl(url)) << url;
         EXPECT_TRUE(log.containsError(url)) << "refused before SDL is asked: " << url;
     }

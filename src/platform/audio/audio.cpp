@@ -18,6 +18,7 @@ public:
     void stop(int) override {}
     void setVolume(int, float) override {}
     bool isPlaying(int) const override { return false; }
+    void setPaused(bool) override {}
 
 private:
     int next_ = 0;
@@ -67,13 +68,13 @@ void RecordingAudio::closeChannel(int ch) { channels_.erase(ch); }
 
 void RecordingAudio::play(int ch, const ClipRef& clip, bool loop, float volume) {
     Channel& c = channels_[ch];
-    c.main = {clip->name, loop, clock_.realTime() + clip->lengthSeconds};
+    c.main = {clip->name, loop, time_.now() + clip->lengthSeconds};
     c.mainOn = true;
     calls_.push_back({ch, loop ? "loop" : "play", clip->name, volume, clock_.realTime()});
 }
 void RecordingAudio::playOneShot(int ch, const ClipRef& clip, float volume) {
     Channel& c = channels_[ch];
-    c.shots.push_back({clip->name, false, clock_.realTime() + clip->lengthSeconds});
+    c.shots.push_back({clip->name, false, time_.now() + clip->lengthSeconds});
     calls_.push_back({ch, "oneshot", clip->name, volume, clock_.realTime()});
 }
 void RecordingAudio::stop(int ch) {
@@ -90,9 +91,14 @@ bool RecordingAudio::isPlaying(int ch) const {
     auto it = channels_.find(ch);
     if (it == channels_.end()) return false;
     const Channel& c = it->second;
-    double now = clock_.realTime();
+    const double now = time_.now();
     if (c.mainOn && (c.main.loop || now < c.main.endsAt)) return true;
     return std::any_of(c.shots.begin(), c.shots.end(), [&](const Voice& v) { return now < v.endsAt; });
+}
+void RecordingAudio::setPaused(bool paused) {
+    if (paused == time_.paused()) return;
+    time_.setPaused(paused);
+    calls_.push_back({-1, paused ? "pause" : "resume", "", 0, clock_.realTime()});
 }
 float RecordingAudio::volume(int ch) const {
     auto it = channels_.find(ch);

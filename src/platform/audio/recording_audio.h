@@ -10,12 +10,12 @@
 namespace kk {
 
 class RecordingAudio : public AudioBackend {
-public:
-    explicit RecordingAudio(const Clock& clock) : clock_(clock) {}
+  public:
+    explicit RecordingAudio(const Clock& clock) : clock_(clock), time_(clock) {}
 
     struct Call {
-        int channel;
-        std::string what;  // "play", "loop", "oneshot", "stop", "volume"
+        int channel;       // -1 for "pause" and "resume", which act on every channel
+        std::string what;  // "play", "loop", "oneshot", "stop", "volume", "pause", "resume"
         std::string clip;
         float volume;
         double realTime;
@@ -30,10 +30,12 @@ public:
     void stop(int ch) override;
     void setVolume(int ch, float volume) override;
     bool isPlaying(int ch) const override;
+    void setPaused(bool paused) override;
+    bool paused() const { return time_.paused(); }
     float volume(int ch) const;
     std::string currentClip(int ch) const;
 
-private:
+  private:
     struct Voice {
         std::string clip;
         bool loop = false;
@@ -46,6 +48,7 @@ private:
         std::vector<Voice> shots;
     };
     const Clock& clock_;
+    SoundTime time_;
     std::map<int, Channel> channels_;
     std::vector<Call> calls_;
     int next_ = 0;

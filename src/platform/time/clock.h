@@ -1,5 +1,6 @@
 #pragma once
-// Game time. Real time is unscaled; scaled time advances by real frame time times `timeScale`.
+// Game time. Real time is unscaled; scaled time advances by real frame time times `timeScale`
+// (0 while the app is paused).
 // Times are doubles so a wait of 1 s is 60 frames on frame 60 and on frame 60,000 alike.
 #include <cstdint>
 
@@ -12,13 +13,17 @@ public:
     static constexpr double kDueEpsilon = 1e-7;
 
     float timeScale = 1.0f;
+    /// Set while the app is away from the player (minimised, without focus, in the
+    /// background): scaled time stands still whatever `timeScale` says, and `timeScale` keeps
+    /// the game's own value for the return.
+    bool appPaused = false;
 
     /// Starts a new frame that lasted `realDelta` seconds of real time.
     void advance(double realDelta) {
         ++frame_;
         realDelta_ = realDelta < 0 ? 0 : realDelta;
         realTime_ += realDelta_;
-        double scale = timeScale < 0 ? 0 : timeScale;
+        double scale = appPaused || timeScale < 0 ? 0 : timeScale;
         delta_ = realDelta_ * scale;
         scaledTime_ += delta_;
     }

@@ -74,7 +74,7 @@ std::vector<std::string> reachableAudioDrivers(const std::vector<std::string>& d
     return out;
 }
 
-SdlAudio::SdlAudio(const Clock& clock, Log& log) : clock_(clock), log_(log) {
+SdlAudio::SdlAudio(const Clock& clock, Log& log) : time_(clock), log_(log) {
     // A driver named in SDL_AUDIODRIVER is SDL's to open as it is; otherwise only the drivers
     // that can reach a device are tried, each by SDL's hint, which this process alone sees.
     const char* asked = SDL_getenv("SDL_AUDIODRIVER");
@@ -207,7 +207,7 @@ void SdlAudio::play(int ch, const ClipRef& clip, bool loop, float volume) {
     if (!device_) {
         c.silentOn = true;
         c.silentLoop = loop;
-        c.silentEnd = clock_.realTime() + (clip ? clip->lengthSeconds : 0);
+        c.silentEnd = time_.now() + (clip ? clip->lengthSeconds : 0);
         return;
     }
     if (c.main < 0 || mixers_[static_cast<size_t>(c.main)].owner != ch) c.main = takeMixer(ch);
@@ -219,6 +219,7 @@ void SdlAudio::play(int ch, const ClipRef& clip, bool loop, float volume) {
     if (Mix_Chunk* chunk = chunkOf(clip)) {
         Mix_Volume(c.main, mixVolume(volume));
         Mix_PlayChannel(c.main, chunk, loop ? -1 : 0);
+        if (time_.paused()) Mix_Pause(c.main);
     }
 }
 
@@ -226,7 +227,7 @@ void SdlAudio::playOneShot(int ch, const ClipRef& clip, float volume) {
     Channel& c = channels_[ch];
     ++playCount_;
     if (!device_) {
-        const double now = clock_.realTime();
+        const double now = time_.now();
         std::erase_if(c.silentShots, [&](double end) { return end <= now; });
         c.silentShots.push_back(now + (clip ? clip->lengthSeconds : 0));
         return;
@@ -239,6 +240,7 @@ void SdlAudio::playOneShot(int ch, const ClipRef& clip, float volume) {
     mixers_[static_cast<size_t>(m)].clip = clip;
     Mix_Volume(m, mixVolume(volume));
     Mix_PlayChannel(m, chunk, 0);
+    if (time_.paused()) Mix_Pause(m);
 }
 
 void SdlAudio::stop(int ch) {
@@ -261,7 +263,7 @@ bool SdlAudio::isPlaying(int ch) const {
     if (it == channels_.end()) return false;
     if (!device_) {
         const Channel& c = it->second;
-        const double now = clock_.realTime();
+        const double now = time_.now();
         if (c.silentOn && (c.silentLoop || now < c.silentEnd)) return true;
         return std::any_of(c.silentShots.begin(), c.silentShots.end(),
                            [&](double end) { return now < end; });
@@ -269,6 +271,25 @@ bool SdlAudio::isPlaying(int ch) const {
     for (size_t i = 0; i < mixers_.size(); ++i)
         if (mixers_[i].owner == ch && Mix_Playing(static_cast<int>(i))) return true;
     return false;
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == time_.paused()) return;
+    time_.setPaused(paused);
+    if (!device_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool SdlAudio::paused(int ch) const {
+    if (!device_) return time_.paused();
+    for (size_t i = 0; i < mixers_.size(); ++i)
+        if (mixers_[i].owner == ch && Mix_Playing(static_cast<int>(i)) &&
+            !Mix_Paused(static_cast<int>(i)))
+            return false;
+    return time_.paused();
 }
 
 float SdlAudio::volume(int ch) const {

@@ -70,6 +70,10 @@ class SdlAudio final : public AudioBackend {
     /// True while any of the channel's mixer channels plays (without a device: until the
     /// longest of its plays would end on the engine's real-time clock; loops never end).
     bool isPlaying(int ch) const override;
+    /// Pauses every mixer channel where it is (one mixer-wide pause), or resumes them.
+    void setPaused(bool paused) override;
+    /// True while paused and none of the channel's mixer channels plays on.
+    bool paused(int ch) const;
     float volume(int ch) const;
     /// The clip of the channel's last play, empty after a stop.
     std::string currentClip(int ch) const;
@@ -95,7 +99,7 @@ class SdlAudio final : public AudioBackend {
     int takeMixer(int owner);
     int mixVolume(float v) const;
 
-    const Clock& clock_;
+    SoundTime time_;  // silent plays end on it; paused with the sounds
     Log& log_;
     bool device_ = false;
     int next_ = 0;

@@ -153,10 +153,10 @@ int SdlWindow::fingerIndex(SDL_FingerID id, bool release) {
     return index;
 }
 
-void SdlWindow::setHidden(bool hidden) {
-    if (hidden == hidden_) return;
-    hidden_ = hidden;
-    engine_.applicationPause(hidden);
+void SdlWindow::redraw() {
+    syncCameraSize();
+    renderer_->draw(engine_);
+    SDL_RenderPresent(sdlRenderer_);
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -198,16 +198,30 @@ void SdlWindow::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     syncCameraSize();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (pause_.paused()) redraw();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised_ = true;
-                    setHidden(true);
+                    pause_.setAway(AwayReason::Minimised, true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    pause_.setAway(AwayReason::Minimised, false);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    pause_.setAway(AwayReason::Hidden, true);
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
-                    minimised_ = false;
-                    setHidden(background_);
+                    // A window shown again is no longer minimised, whether or not a restore came.
+                    pause_.setAway(AwayReason::Minimised, false);
+                    pause_.setAway(AwayReason::Hidden, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pause_.setAway(AwayReason::FocusLost, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    pause_.setAway(AwayReason::FocusLost, false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     engine_.requestQuit(0);
@@ -215,12 +229,10 @@ void SdlWindow::handle(const SDL_Event& e) {
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            background_ = true;
-            setHidden(true);
+            pause_.setAway(AwayReason::Background, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            background_ = false;
-            setHidden(minimised_);
+            pause_.setAway(AwayReason::Background, false);
             break;
         case SDL_APP_TERMINATING:
             engine_.requestQuit(0);
@@ -250,8 +262,8 @@ void SdlWindow::run(std::optional<double> seconds) {
     const uint64_t firstFrame = engine_.clock().frame();
     double deadline = last + kTargetFrameSeconds;
     while (!engine_.quitRequested()) {
-        if (hidden_) {
-            // Nothing is drawn while hidden: sleep in SDL until an event comes.
+        if (pause_.paused()) {
+            // No frame runs while paused: sleep in SDL until an event comes.
             SDL_Event e;
             if (SDL_WaitEvent(&e)) handle(e);
             last = now();

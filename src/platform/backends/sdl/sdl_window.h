@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/os/app_pause.h"
 
 namespace kk {
 
@@ -40,30 +41,34 @@ class SdlWindow {
     void pumpEvents();
     /// Mouse and touch become the primary pointer (queued input events in drawable pixels),
     /// Escape and the Android back key queue Back, a resize sets the camera's screen size,
-    /// minimising or going to the background pauses the app (engine.applicationPause(true),
-    /// once) and coming back resumes it, closing the window requests quit with code 0.
+    /// closing the window requests quit with code 0.
+    /// Minimising, hiding or leaving the window, or the app going to the background, pauses
+    /// the app (see AppPause: once however many of them hold) and the last of them undone
+    /// resumes it; a paused window that is uncovered is drawn again as it stood.
     void handle(const SDL_Event& e);
     /// One frame of `seconds`: pending events, engine.frame (which draws), present.
     void step(double seconds);
     /// Frames on real time until quit is requested, or until `seconds` of engine time have
     /// passed. Each frame lasts the real time since the last, at most kMaxFrameSeconds; vsync
-    /// paces presentation and a 60 fps cap stands in where vsync does not hold. While
-    /// hidden it blocks waiting for events instead of drawing.
+    /// paces presentation and a 60 fps cap stands in where vsync does not hold. While the app
+    /// is paused it runs no frame and blocks waiting for events; the time away does not count.
     void run(std::optional<double> seconds);
 
-    bool hidden() const { return hidden_; }
+    /// True while the app is paused by the window (minimised, hidden, unfocused, background).
+    bool paused() const { return pause_.paused(); }
+    AppPause& appPause() { return pause_; }
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }
     /// Name of SDL's render driver in use ("opengl", "software", ...).
     const char* driverName() const;
 
   private:
-    explicit SdlWindow(Engine& engine) : engine_(engine) {}
+    explicit SdlWindow(Engine& engine) : engine_(engine), pause_(engine) {}
     /// Starts SDL's video on a driver that shows a window; false with `why` set when none can.
     static bool initVideo(std::string& why);
     void syncCameraSize();
     Vec2 toPixels(int x, int y) const;
-    void setHidden(bool hidden);
+    void redraw();
     int fingerIndex(SDL_FingerID id, bool release);
 
     Engine& engine_;
@@ -71,9 +76,7 @@ class SdlWindow {
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool videoInit_ = false;
-    bool hidden_ = false;
-    bool minimised_ = false;
-    bool background_ = false;
+    AppPause pause_;
     std::map<SDL_FingerID, int> fingers_;  // touch fingers by SDL id; the mouse is finger 0
     int nextFinger_ = 1;
 };
