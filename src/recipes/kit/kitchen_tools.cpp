@@ -8,8 +8,9 @@ namespace kk {
 
 namespace {
 SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
+}  // namespace
 
-void setKnifeAnimation(SceneNode* knife, bool on, bool rewind) {
+void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
     if (!knife) return;
     auto* a = knife->getComponent<FrameAnimation>();
     if (!a) return;
@@ -21,7 +22,6 @@ void setKnifeAnimation(SceneNode* knife, bool on, bool rewind) {
         a->setEnabled(false);
     }
 }
-}  // namespace
 
 // --- bottle toggle ---
 
@@ -98,7 +98,7 @@ void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click) {
     if (click) m.click();
     SceneNode* knife = f.cuttingKnife.get();
     RecipeManager::arm(knife, false);
-    setKnifeAnimation(knife, true, true);
+    knifeAnimation(knife, true, true);
     m.hideHand();
     m.invoke("DisableKnifeAnimation", 1.9f);
     m.move(knife, RecipeManager::pos(f.knifeOrignalPos.get()), 1, 2);
@@ -106,7 +106,7 @@ void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click) {
 }
 
 void cuttingDisableKnifeAnimation(RecipeManager& m, CuttingChainFields& f) {
-    setKnifeAnimation(f.cuttingKnife.get(), false, false);
+    knifeAnimation(f.cuttingKnife.get(), false, false);
     m.showHand();
     if (!f.cuttingKnifeCalledOnce) {
         RecipeManager::hide(f.tomato.get());
@@ -130,7 +130,8 @@ void cuttingMoveCutPieces(RecipeManager& m, CuttingChainFields& f) {
     m.invoke("EnableOnionCutting", 1.1f);
 }
 
-void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f, const std::function<void()>& continueRecipe) {
+void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f,
+                        const std::function<void()>& continueRecipe) {
     if (!f.moveVegitablesCalledOnce) {
         m.pointHandAt(f.onion.get());
         f.moveVegitablesCalledOnce = true;
@@ -145,7 +146,7 @@ void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f, const std::func
 void potatoKnifeClicked(RecipeManager& m, PotatoKnifeFields& f) {
     m.click();
     RecipeManager::arm(f.knifePotatoCutting.get(), false);
-    setKnifeAnimation(f.knifePotatoCutting.get(), true, false);
+    knifeAnimation(f.knifePotatoCutting.get(), true, false);
     m.hideHand();
     m.invoke("EnablePotatoAddition", 2);
     m.invoke("RemoveKnifeParent", 3.5f);
@@ -158,7 +159,7 @@ void potatoKnifeEnableAddition(PotatoKnifeFields& f) {
 
 void potatoKnifeRemoveParent(RecipeManager& m, PotatoKnifeFields& f, SceneNode* newParent) {
     SceneNode* knife = f.knifePotatoCutting.get();
-    setKnifeAnimation(knife, false, false);
+    knifeAnimation(knife, false, false);
     if (knife && newParent) {
         knife->setParent(newParent, true);
         knife->setAsFirstSibling();

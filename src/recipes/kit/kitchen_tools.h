@@ -20,11 +20,12 @@ struct BottleToggle {
     SceneNode* pourShadow;
     float liftScale = 1.5f;
     float restScale = 1.0f;
-    bool disarmAtTap = false;          // milk bottles disarm with the tap itself
-    bool hideHandAfterLiftOnly = false;  // Cholay: the hand hides after the lift tweens, never on return
+    bool disarmAtTap = false;  // milk bottles disarm with the tap itself
+    bool hideHandAfterLiftOnly =
+        false;  // Cholay: the hand hides after the lift tweens, never on return
     float returnPourShadowSeconds = 1.0f;
     float returnShelfShadowScale = 1.0f;  // the Samosas milk bottle leaves its shelf shadow at zero
-    std::string_view enableAgainStep;      // called 1.01 s after the lift
+    std::string_view enableAgainStep;     // called 1.01 s after the lift
 };
 /// Runs one tap of a bottle; returns true when the tap sent the bottle back to the shelf (the
 /// caller then continues its recipe).
@@ -36,6 +37,12 @@ void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName = false
 /// Click and the burner on loop 2 (Cholay), or the burner on loop 1 without click (others);
 /// the knob slides left, flame and steam light, and the hand goes to the oil bottle's marker.
 void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2);
+
+// --- knives ---
+/// Starts (`on`) or stops a knife's cutting motion, its frame animation: on enables it and plays it
+/// from its first frame when `rewind` is set or it is not already playing; off stops and disables
+/// it. Nothing for null or a knife without one.
+void knifeAnimation(SceneNode* knife, bool on, bool rewind);
 
 // --- cutting chain ---
 struct CuttingChainFields {
@@ -51,7 +58,8 @@ void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click);
 void cuttingDisableKnifeAnimation(RecipeManager& m, CuttingChainFields& f);
 void cuttingMoveCutPieces(RecipeManager& m, CuttingChainFields& f);
 /// After the tomato pass points at the onion; after the onion pass runs `continueRecipe`.
-void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f, const std::function<void()>& continueRecipe);
+void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f,
+                        const std::function<void()>& continueRecipe);
 
 // --- potato knife ---
 struct PotatoKnifeFields {
@@ -89,7 +97,7 @@ struct Call {
     float after;
 };
 struct BowlTap {
-    SceneNode* place;        // shelf or table place
+    SceneNode* place;  // shelf or table place
     Vec3 bowlScale;
     std::vector<ScaleTo> shadows;
     std::vector<Call> calls;
