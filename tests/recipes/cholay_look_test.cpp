@@ -43,14 +43,16 @@ bool active(const SceneNode* n) {
 }
 
 struct Seen {
-    std::vector<std::string> actions;     // as the player printed them
-    std::vector<std::string> missedTaps;  // a press near a target that misses it
-    std::vector<std::string> oddHints;    // hint hands of another size or aim
+    std::vector<std::string> actions;      // as the player printed them
+    std::vector<std::string> missedTaps;   // a press near a target that misses it
+    std::vector<std::string> oddHints;     // hint hands of another size or aim
+    std::vector<std::string> lostShadows;  // shadows with nothing above them
     int framesOfSteamWithoutFood = 0;
-    int framesOfFoodOnFireWithoutSteam = 0;    // beyond a short start
-    int clearVegetablePieces = -1;             // when the red chilli is asked for
-    Rgba foodAfterChilli, foodAfterTurmeric;   // the pan's chickpeas as the next spice is asked for
-    float chilliLeft = -1, turmericLeft = -1;  // the powders' heights in their bowls at the stir
+    int framesOfFoodOnFireWithoutSteam = 0;   // beyond a short start
+    int clearVegetablePieces = -1;            // when the red chilli is asked for
+    Rgba foodAfterChilli, foodAfterTurmeric;  // the pan's chickpeas as the next spice is asked for
+    // What is left in the spice bowls and the oil bottle at the stir, as a share of full.
+    float chilliLeft = -1, turmericLeft = -1, oilLeft = -1;
     bool finished = false;
 };
 
@@ -124,6 +126,7 @@ class CholayLook : public test::ShellTest {
             if (std::string(moment) == "end") return;
             checkHints(e, s);
             if (std::string(moment) != "before") return;
+            checkShadows(e, s);
             if (auto a = player->findAction()) {
                 checkTarget(e, *a, s);
                 noteFood(e, *a, s);
@@ -203,6 +206,41 @@ class CholayLook : public test::ShellTest {
         if (path == "kitchen/demo3/CuttingMachine2") {
             s.chilliLeft = e.findNode("kitchen/demo3/chilliSlot/waterPot/powder")->lossyScale().y;
             s.turmericLeft = e.findNode("kitchen/demo3/haldiSlot/waterPot/powder")->lossyScale().y;
+            SceneNode* bottle = e.findNode("kitchen/demo3/oilSlot/waterPot");
+            s.oilLeft = bottle->child(2)->lossyScale().y / bottle->lossyScale().y;
+        }
+    }
+
+    static bool isShadow(const UiImage& img) {
+        return img.sprite && img.sprite->name == "art/cholay/shadow.png";
+    }
+
+    // A shadow shows only under something: a picture whose bottom edge is near the shadow's
+    // middle and which stands over it.
+    static void checkShadows(Engine& e, Seen& s) {
+        std::vector<UiImage*> images = e.findAll<UiImage>();
+        for (UiImage* sh : images) {
+            SceneNode& n = sh->node();
+            if (!isShadow(*sh) || !active(&n) || n.lossyScale().x < 0.3f) continue;
+            const Vec3 c = pictureMiddle(n);
+            const float half = n.rect().size.x * n.lossyScale().x / 2;
+            bool owned = false;
+            for (UiImage* img : images) {
+                SceneNode& o = img->node();
+                if (isShadow(*img) || !active(&o) || img->color.a < 0.05f || !img->sprite) continue;
+                const Vec3 m = pictureMiddle(o);
+                const float h = o.rect().size.y * o.lossyScale().y,
+                            w = o.rect().size.x * o.lossyScale().x;
+                if (w > 8) continue;  // the kitchen itself
+                const float bottom = m.y - h / 2;
+                owned = owned || (std::fabs(m.x - c.x) < half && bottom > c.y - 0.45f &&
+                                  bottom < c.y + 0.6f);
+            }
+            if (!owned) {
+                char at[48];
+                std::snprintf(at, sizeof at, " at %.1f s", e.clock().time());
+                s.lostShadows.push_back(n.path() + at);
+            }
         }
     }
 
@@ -272,6 +310,15 @@ TEST_F(CholayLook, EachSpiceColoursTheFoodAndLeavesItsBowlEmpty) {
     EXPECT_NE(chilli, turmeric);
     EXPECT_NEAR(seen().chilliLeft, 0, 0.01f);
     EXPECT_NEAR(seen().turmericLeft, 0, 0.01f);
+}
+
+TEST_F(CholayLook, TheOilBottleGoesBackNearlyEmpty) {
+    EXPECT_GE(seen().oilLeft, 0);
+    EXPECT_LT(seen().oilLeft, 0.15f);
+}
+
+TEST_F(CholayLook, NoShadowStaysBehindWhenItsObjectHasGone) {
+    EXPECT_TRUE(seen().lostShadows.empty()) << joined(seen().lostShadows);
 }
 
 }  // namespace

@@ -143,13 +143,19 @@ void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
     pointHandAt(CholayBowlNew.get());
 }
 
+// The shadow the bowl leaves fades in 0.3 s, as it lifts off; the one where it lands grows with
+// its 1 s move.
 void CholayBhotrayManager::PlaceCholayOnShelf() {
     BowlShuttle s{CholayBowlNew.get(), 4, true,
                   // First tap: to the shelf at half size while the cutting stage fades in.
-                  {cholayPosOnShelf.get(), kHalf, {{potShadow4.get(), kOne, 1}, {potShadow2.get(), kZero, 1}},
+                  {cholayPosOnShelf.get(),
+                   kHalf,
+                   {{potShadow4.get(), kOne, 1}, {potShadow2.get(), kZero, 0.3f}},
                    {{"HandforTomato", 4.1f}, {"ShowFadingDemo", 2}, {"HideWaterLayer", 3}}},
                   // Second tap: to the table at full size, ready to pour.
-                  {cholayPosOnTable.get(), kOne, {{potShadow4.get(), kZero, 1}, {potShadow3.get(), kOne, 1}},
+                  {cholayPosOnTable.get(),
+                   kOne,
+                   {{potShadow4.get(), kZero, 0.3f}, {potShadow3.get(), kOne, 1}},
                    {{"EnableCholayAddition", 1.01f}}}};
     bowlShuttleTap(*this, s, moveCholayCalledOnce);
 }
@@ -167,7 +173,9 @@ void CholayBhotrayManager::EnableCholayAddition() {
 
 void CholayBhotrayManager::PlaceCholayPlateBack() {
     bowlShuttleBack(*this, CholayBowlNew.get(), 5,
-                    {cholayPosOnShelf.get(), kHalf, {{potShadow3.get(), kZero, 1}, {potShadow4.get(), kOne, 1}},
+                    {cholayPosOnShelf.get(),
+                     kHalf,
+                     {{potShadow3.get(), kZero, 0.3f}, {potShadow4.get(), kOne, 1}},
                      {{"EnableVegitablesAddition", 1.01f}}});
 }
 
@@ -198,11 +206,19 @@ void CholayBhotrayManager::TurnOnStove() {
 }
 
 void CholayBhotrayManager::OilFlaskClicked() {
-    BottleToggle b{oilBottle.get(), 1, oilFlaskOrignalPos.get(), oilFlaskNewPos.get(), oilFlaskShadow.get(),
-                   oilFlaskShadow2.get()};
+    // The bottle's shadows follow it: the one it leaves fades as it lifts off, the one where it
+    // lands grows as it arrives, so none lies on an empty place while it flies.
+    const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
+    SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
+    SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
+    BottleToggle b{oilBottle.get(), 1, oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
+                   nullptr, nullptr};
     b.hideHandAfterLiftOnly = true;
     b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) {
+    const bool back = bottleToggle(*this, b);
+    scale(leaves, kZero, 0.3f);
+    scale(lands, kOne, 0.3f, 0.7f);
+    if (back) {
         SceneNode* bowl = CholayBowlNew.get();
         arm(bowl ? bowl->child(4) : nullptr, true);
         handOn(bowl);

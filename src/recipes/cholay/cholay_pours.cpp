@@ -125,8 +125,8 @@ PourRow WaterAdditionController::pourRow() {
             };
             return r;
         case enLiquids::Oil:
-            // 4: oil pours and starts sizzling.
-            r.pour = [M, &tw](SceneNode&) {
+            // 4: oil pours and starts sizzling; the bottle empties (D/child 2 is its oil).
+            r.pour = [M, &tw](SceneNode& d) {
                 CholayBhotrayManager* m = M();
                 if (!m) return;
                 if (S()) {
@@ -135,6 +135,7 @@ PourRow WaterAdditionController::pourRow() {
                 }
                 RM::play(m->oilPs.get());
                 tw.scaleTo(m->oilLayerInPan, RM::kOne, 3);
+                tw.scaleTo(d.child(2), {1, 0.08f, 1}, 3);  // the oil left in the bottle
             };
             r.pourSeconds = 3.01;
             // 5: the bottle goes back to its pouring place.
