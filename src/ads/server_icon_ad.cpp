@@ -36,7 +36,10 @@ const ComponentType& ServerIconAD::type() {
 }
 
 void ServerIconAD::awake() {
-    if (serverAdInstance) {
+    if (ServerIconAD* live = serverAdInstance.get()) {
+        // A menu loaded again brings its own placements; the live feed switches those from now
+        // on, not the ones of the first menu, which are gone.
+        live->iconsPlacements = iconsPlacements;
         engine().destroyImmediate(node());
         return;
     }

@@ -42,7 +42,8 @@ class ServerIconAD : public Component {
     size_t downloadBudget = 8u << 20;
 
     /// Registers the first live instance (which survives scene loads and starts the feed
-    /// request, when it has an address); any later one destroys its own object at once.
+    /// request, when it has an address); any later one hands its placements (those of the menu
+    /// now shown) to the live instance and destroys its own object at once.
     void awake() override;
 
     void EnableMenuIconAd();

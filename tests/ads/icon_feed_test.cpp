@@ -419,6 +419,21 @@ TEST_F(IconFeed, OneFeedPerRunAcrossSceneLoads) {
     EXPECT_EQ(server.hits("/feed"), 1);
 }
 
+// After the menu is loaded again the placements switched are those of the menu on screen.
+TEST_F(IconFeed, PlacementsAreThoseOfTheMenuShownAfterItReloads) {
+    loadMenu("");
+    ServerIconAD& f = *feed();
+    loadMenu("");
+    ASSERT_EQ(feed(), &f);
+    ASSERT_EQ(f.iconsPlacements.size(), 3u);
+    f.DisableMenuIconAd();
+    EXPECT_FALSE(node("canvas/menuLeft").activeSelf());
+    EXPECT_FALSE(node("canvas/menuRight").activeSelf());
+    f.EnablePopupIconAd();
+    EXPECT_TRUE(node("canvas/popup").activeSelf());
+    EXPECT_EQ(f.iconsPlacements[2].get(), &node("canvas/popup"));
+}
+
 TEST_F(IconFeed, WithoutAnAddressNothingIsFetchedAndTheCommandLineAddressWins) {
     loadMenu("");
     frames.runSeconds(3);
