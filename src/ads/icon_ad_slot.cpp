@@ -40,12 +40,13 @@ Routine IconAdSlot::WaitForAdsToBeFetched() {
     co_await waitSeconds(0.5);
     ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
     if (!feed || !feed->adsFetched || feed->fetchedAds.empty()) co_return;
-    // Every match runs the show step: with several matching records the last one stays shown.
+    // The first matching record is shown; the slot then stops looking.
     for (size_t i = 0; i < feed->fetchedAds.size(); ++i) {
         const IconAd& ad = *feed->fetchedAds[i];
         if (ad.id == indexOfAd && ad.active && ad.ready) {
             tempIndex = static_cast<int>(i);
             ShowAdIcon();
+            break;
         }
     }
 }
@@ -69,10 +70,14 @@ void IconAdSlot::ShowAdIcon() {
         image->setEnabled(true);
     }
     if (button) {
-        Ref<IconAdSlot> self(this);
-        button->addListener([self] {
-            if (IconAdSlot* s = self.get()) s->onclick();
-        });
+        // One tap handler for the life of the slot, however often the show step runs.
+        if (!listening_) {
+            Ref<IconAdSlot> self(this);
+            button->addListener([self] {
+                if (IconAdSlot* s = self.get()) s->onclick();
+            });
+            listening_ = true;
+        }
         button->setEnabled(true);
     }
     if (SceneNode* decoration = node().child(0)) decoration->setActive(true);

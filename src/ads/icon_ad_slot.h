@@ -8,7 +8,7 @@
 namespace kk {
 
 class IconAdSlot : public Component {
-public:
+  public:
     int indexOfAd = 0;
     bool showingAd = false;
     int tempIndex = 0;  // position in fetchedAds of the record shown
@@ -19,11 +19,16 @@ public:
     /// Checks for the record 0.5 s after it starts, and starts again each second until shown.
     Routine CheckForIconAd();
     Routine WaitForAdsToBeFetched();
+    /// Shows the record at `tempIndex` when it is ready; the tap handler is added once only.
     void ShowAdIcon();
+    /// A tap: one tap action of the record shown.
     void onclick();
 
     static const StepTable<IconAdSlot>& steps();
     static const ComponentType& type();
+
+  private:
+    bool listening_ = false;  // onclick is on the button's listeners
 };
 
 }  // namespace kk

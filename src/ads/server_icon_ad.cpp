@@ -111,8 +111,8 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 // The body is a compact array of flat objects: each "}" ends a record, and each record's text
 // starts one character after the previous "}" (after the "[" or the ","). The piece after the
 // last "}" holds the closing "]" and is dropped. Only as many records are kept as there are
-// placements to show them, the first active ones: a feed of hundreds of records costs no more
-// than the few icons on screen.
+// placements to show them, the first active ones, one per id (a slot shows one record, and a tap
+// is one action): a feed of hundreds of records costs no more than the few icons on screen.
 void ServerIconAD::cutFeed(const std::string& body) {
     const size_t keep = placementsOnScreen();
     size_t left = 0;  // active records beyond those kept
@@ -128,7 +128,12 @@ void ServerIconAD::cutFeed(const std::string& body) {
             engine().log().error("icon feed: skipped a piece that is not an icon record (" + why +
                                  "): " + loggable(text));
         } else if (ad->active) {
-            if (fetchedAds.size() < keep)
+            const int id = ad->id;
+            if (std::any_of(fetchedAds.begin(), fetchedAds.end(),
+                            [&](const auto& a) { return a->id == id; }))
+                engine().log().error("icon feed: skipped a second record with id " +
+                                     std::to_string(id));
+            else if (fetchedAds.size() < keep)
                 fetchedAds.push_back(std::move(ad));
             else
                 ++left;

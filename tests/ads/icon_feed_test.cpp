@@ -215,7 +215,9 @@ TEST_F(IconFeed, LateImageIsShownAtTheNextCheck) {
     EXPECT_NEAR(engine.clock().time(), 3.5, 1e-9);
 }
 
-TEST_F(IconFeed, TwoRecordsWithTheSameIdShowTheLaterAndATapActsTwice) {
+// Two records with one id: the first is kept and shown, the second skipped with an error; a tap
+// is one action, also when the show step runs again.
+TEST_F(IconFeed, TwoRecordsWithTheSameIdKeepTheFirstAndATapActsOnce) {
     server.set("/second.png", Reply{200, test::pngImage(12, 34), "image/png"});
     server.set("/hit-second", Reply{200, "ok"});
     serveFeed("[" + record(3, true, "com.maker.first", u("/i3.png"), u("/hit3")) + "," +
@@ -223,13 +225,18 @@ TEST_F(IconFeed, TwoRecordsWithTheSameIdShowTheLaterAndATapActsTwice) {
     loadMenu();
     frames.runSeconds(1);
     ASSERT_TRUE(shows("canvas/menuLeft/slot3"));
-    EXPECT_EQ(slot("canvas/menuLeft/slot3").tempIndex, 1);
-    EXPECT_EQ(node("canvas/menuLeft/slot3").getComponent<UiImage>()->sprite->height, 34);
+    ASSERT_EQ(feed()->fetchedAds.size(), 1u);
+    EXPECT_TRUE(engine.log().containsError("icon feed: skipped a second record with id 3"));
+    EXPECT_EQ(slot("canvas/menuLeft/slot3").tempIndex, 0);
+    EXPECT_EQ(node("canvas/menuLeft/slot3").getComponent<UiImage>()->sprite->height, 20);
+    EXPECT_EQ(server.hits("/second.png"), 0);
+    slot("canvas/menuLeft/slot3").ShowAdIcon();
     tap("canvas/menuLeft/slot3");
     frames.run(1);
-    EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.second"), 2);
-    EXPECT_EQ(engine.log().count("com.maker.first"), 0);
-    EXPECT_EQ(server.hits("/hit-second"), 2);
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.first"), 1);
+    EXPECT_EQ(engine.log().count("com.maker.second"), 0);
+    EXPECT_EQ(server.hits("/hit3"), 1);
+    EXPECT_EQ(server.hits("/hit-second"), 0);
 }
 
 TEST_F(IconFeed, OfflineAttemptsWaitOneToTenSecondsThenTheFeedIsAskedForOnline) {
@@ -386,7 +393,8 @@ TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
     const char* bad[] = {"/slow.png", "/huge.png", "/wide.png",
                          "/page.png", "/away.png", "/gone.png"};
     std::string body = "[" + record(3, true, "a.b", u("/i3.png"), u("/hit3"));
-    for (const char* target : bad) body += "," + record(7, true, "a.c", u(target), u("/hit7"));
+    int id = 7;  // one record per id: 7, then 8 ... 12 for slots that are not there
+    for (const char* target : bad) body += "," + record(id++, true, "a.c", u(target), u("/hit7"));
     body += "," + record(4, true, "a.c", "ftp://127.0.0.1/i4.png", u("/hit4")) + "]";
     serveFeed(body);
     loadMenu();
@@ -631,6 +639,29 @@ TEST_F(HostileFeed, ADroppedConnectionIsAskedAgainAfterTheGrowingWait) {
     EXPECT_TRUE(server.waitForHits("/feed.json", 4));
     EXPECT_EQ(server.hits("/feed.json"), 4);
     EXPECT_EQ(feed().fetchedAds.size(), 3u);
+}
+
+// The feed server's duplicate ids: one store page and one tracking request per tap.
+TEST_F(HostileFeed, DuplicateIdsGiveOneActionPerTap) {
+    test::FeedServerProcess server("duplicates");
+    ASSERT_FALSE(server.feedUrl().empty());
+    menuText = replaceAll(replaceAll(kMenu, "FEED", server.feedUrl()), R"("indexOfAd": 7)",
+                          R"("indexOfAd": 1)");
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    ASSERT_TRUE(
+        frames.runUntil([&] { return feed().adsFetched && feed().fetchedAds[0]->ready; }, 600));
+    frames.runSeconds(1.5);
+    SceneNode& slot = *engine.activeScene().find("canvas/menuRight/slot7");
+    ASSERT_TRUE(slot.getComponent<IconAdSlot>()->showingAd);
+    Vec2 at = engine.camera().worldToScreen(slot.worldPosition());
+    engine.input().queue({InputEvent::PointerDown, at});
+    engine.input().queue({InputEvent::PointerUp, at});
+    frames.run(3);
+    EXPECT_EQ(engine.log().count("open url: " + std::string(kStore) + "com.kidskitchen.first"), 1);
+    EXPECT_EQ(engine.log().count("com.kidskitchen.second"), 0);
+    EXPECT_TRUE(server.waitForHits("/hit/first", 1));
+    EXPECT_EQ(server.hits("/hit/first"), 1);
+    EXPECT_EQ(server.hits("/hit/second"), 0);
 }
 
 struct IconTap : ::testing::Test {
