@@ -445,7 +445,12 @@ void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement,
         LoadFallbackInterstitial();
         setPanel(false);
     } else if (placement == RewardedPlacementId) {
-        if (successAction) successAction();
+        // Only a view watched to its end earns the reward; a skipped one is a failure.
+        if (state == FallbackShowCompletion::Completed) {
+            if (successAction) successAction();
+        } else if (failAction) {
+            failAction();
+        }
         LoadFallbackRewarded();
     }
     isAdRunning = false;

@@ -11,7 +11,8 @@ namespace {
 using test::AdsTest;
 
 TEST_F(AdsTest, SlotsAreShownFirstReadyFirstAndAShownSlotReloadsWhenClosed) {
-    MobAdsNetwork& m = make(settings(3.0), 9.3);  // answers take 3 s: a closed slot is not back soon
+    MobAdsNetwork& m =
+        make(settings(3.0), 9.3);  // answers take 3 s: a closed slot is not back soon
     ASSERT_TRUE(m.initialized);
     ASSERT_TRUE(m.interstitial1 && m.interstitial2 && m.interstitial3);
     empty(m.interstitial2);
@@ -67,7 +68,8 @@ TEST_F(AdsTest, AnInterstitialThatFailsToOpenLeavesNoPanel) {
     m.ShowInterstitial();
     ASSERT_TRUE(panelShown());
     seconds(2.1);
-    EXPECT_TRUE(hasError("Interstitial failed with error : The ad failed to show (simulated failure)."));
+    EXPECT_TRUE(
+        hasError("Interstitial failed with error : The ad failed to show (simulated failure)."));
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(m.isAdRunning);
     EXPECT_FALSE(m.isAdLoad);
@@ -91,7 +93,8 @@ TEST_F(AdsTest, WithNoPrimaryAdTheFallbackNetworkShowsItsInterstitial) {
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(m.isAdRunning);
     seconds(0.3);
-    EXPECT_EQ(count("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"), 2);  // reloaded
+    EXPECT_EQ(count("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"),
+              2);  // reloaded
 }
 
 TEST_F(AdsTest, WithNothingReadyAnywhereThePanelGoesAndTheFallbackIsLoadedForNextTime) {
@@ -110,7 +113,8 @@ TEST_F(AdsTest, WithNothingReadyAnywhereThePanelGoesAndTheFallbackIsLoadedForNex
     EXPECT_FALSE(m.isAdLoad);
     EXPECT_FALSE(fullScreenShows());
     seconds(0.2);
-    EXPECT_TRUE(has("Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NOT_INITIALIZED"));
+    EXPECT_TRUE(
+        has("Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NOT_INITIALIZED"));
     EXPECT_EQ(count("Interstitial ad2 loaded with response : "), 2);  // the slots were asked again
 }
 
@@ -153,8 +157,8 @@ TEST_F(AdsTest, AResumeRightAfterAFullScreenAdShowsNoAppOpenAdTheNextOneDoes) {
     EXPECT_EQ(count("Showing app open ad."), 1);
     engine.runFrames(2);
     EXPECT_TRUE(m.isAppOpenRunning);
-    for (const char* line : {"App open ad full screen content opened.", "App open ad recorded an impression.",
-                             "App open ad paid 1500 USD."})
+    for (const char* line : {"App open ad full screen content opened.",
+                             "App open ad recorded an impression.", "App open ad paid 1500 USD."})
         EXPECT_EQ(count(line), 1) << line;
     engine.applicationPause(false);  // while it shows: not again
     EXPECT_EQ(count("Showing app open ad."), 1);
@@ -215,6 +219,34 @@ TEST_F(AdsTest, ARewardedAdRewardsOnceWatchedAndReloadsWhenClosed) {
     engine.runFrames(2);
     closeAd();
     EXPECT_EQ(ok, 1);
+}
+
+// The fallback network's rewarded ad rewards only a view watched to its end.
+TEST_F(AdsTest, AFallbackRewardedAdRewardsOnlyACompletedView) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;  // the primary network has nothing
+    MobAdsNetwork& m = make(s);
+    struct Case {
+        double watched;
+        bool rewarded;
+        const char* logged;
+    } cases[] = {
+        {2.1, true, "Fallback ad network: OnFallbackShowComplete Rewarded_Android COMPLETED"},
+        {0.5, false, "Fallback ad network: OnFallbackShowComplete Rewarded_Android SKIPPED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.watched);
+        int ok = 0, failed = 0;
+        m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+        engine.runFrames(2);
+        ASSERT_TRUE(fullScreenShows());
+        seconds(c.watched);
+        closeAd();
+        EXPECT_TRUE(has(c.logged));
+        EXPECT_EQ(ok, c.rewarded ? 1 : 0);
+        EXPECT_EQ(failed, c.rewarded ? 0 : 1);
+        seconds(0.3);  // the placement loads again
+    }
 }
 
 TEST_F(AdsTest, EveryFailedLoadIsLoggedWithTheNetworksError) {
