@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/registry.h"
@@ -17,6 +18,7 @@
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
+#include "platform/ui/ui_components.h"
 #include "testkit/testkit_registry.h"
 
 namespace kk {
@@ -158,6 +160,66 @@ TEST_F(DummyWindow, AwayPausesOnceResizeFollowsAndCloseQuits) {
     window->run(std::nullopt);  // returns at once: the quit event ends the loop
     EXPECT_TRUE(e.quitRequested());
     EXPECT_EQ(e.exitCode(), 0);
+}
+
+TEST_F(DummyWindow, F11TogglesDesktopFullScreen) {
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    push(f11);
+    window->pumpEvents();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    f11.key.repeat = 1;  // a held key does not flicker
+    push(f11);
+    window->pumpEvents();
+    EXPECT_TRUE(window->fullscreen());
+    f11.key.repeat = 0;
+    push(f11);
+    window->pumpEvents();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_FALSE(e.input().backPressedThisFrame());
+}
+
+// The colour of drawable pixel (x, y) of the last frame.
+SDL_Color pixelAt(SdlWindow& w, int x, int y) {
+    SDL_Rect r{x, y, 1, 1};
+    Uint32 px = 0;
+    SDL_RenderReadPixels(SDL_GetRenderer(w.window()), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    return {Uint8(px >> 16), Uint8(px >> 8), Uint8(px), Uint8(px >> 24)};
+}
+
+TEST_F(DummyWindow, TheSceneIsDrawnOnThePlayAreaAndTheBarsKeepTheBackground) {
+    // A blue picture far larger than any view: wherever it shows, the play area is.
+    SceneNode& wall = e.createNode("wall");
+    wall.rect().size = {100, 100};
+    wall.addComponent<Canvas>();
+    wall.addComponent<UiImage>().color = {0, 0, 1, 1};
+    window->renderer().background = {1, 0, 0, 1};
+    struct Shape {
+        int w, h;
+        std::vector<SDL_Point> bars, inside;
+    };
+    const Shape shapes[] = {
+        {960, 320, {{10, 160}, {949, 160}}, {{200, 160}}},  // 3:1: 693 px wide, from x 133
+        {480, 480, {{240, 10}, {240, 470}}, {{240, 65}}},   // 1:1: 360 px tall, from y 60
+        {640, 360, {}, {{1, 1}, {638, 358}}},               // 16:9: all of it
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SDL_SetWindowSize(window->window(), s.w, s.h);
+        window->step(1.0 / 60);
+        ASSERT_EQ(e.camera().screenWidth, s.w);
+        for (SDL_Point p : s.bars) {
+            SDL_Color c = pixelAt(*window, p.x, p.y);
+            EXPECT_TRUE(c.r == 255 && c.b == 0) << "bar at " << p.x << "," << p.y;
+        }
+        for (SDL_Point p : s.inside) {
+            SDL_Color c = pixelAt(*window, p.x, p.y);
+            EXPECT_TRUE(c.r == 0 && c.b == 255) << "play area at " << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST(SdlOsServices, KeepsTheSchemeCheckAndTheScreenAwakeFlag) {

@@ -153,8 +153,39 @@ int SdlWindow::fingerIndex(SDL_FingerID id, bool release) {
     return index;
 }
 
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::toggleFullscreen() {
+#ifndef __ANDROID__
+    const bool on = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine_.log().error(std::string("full screen: ") + SDL_GetError());
+        return;
+    }
+    syncCameraSize();
+    engine_.log().info(on ? "full screen" : "windowed");
+#endif
+}
+
+void SdlWindow::clipToPlayArea() {
+    // SDL_RenderClear ignores the clip: the bars get the background colour, the scene stays
+    // inside. The camera works in drawable pixels, the renderer's output may differ (HiDPI).
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    const Camera& cam = engine_.camera();
+    const float sx = cam.screenWidth > 0 ? float(w) / cam.screenWidth : 1.0f;
+    const float sy = cam.screenHeight > 0 ? float(h) / cam.screenHeight : 1.0f;
+    const ScreenRect v = cam.viewport();
+    const SDL_Rect clip{int(std::lround(v.x * sx)), int(std::lround(v.y * sy)),
+                        int(std::lround(v.width * sx)), int(std::lround(v.height * sy))};
+    SDL_RenderSetClipRect(sdlRenderer_, &clip);
+}
+
 void SdlWindow::redraw() {
     syncCameraSize();
+    clipToPlayArea();
     renderer_->draw(engine_);
     SDL_RenderPresent(sdlRenderer_);
 }
@@ -189,9 +220,10 @@ void SdlWindow::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                 in.queue({InputEvent::Back, {}, 0});
+            if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -249,6 +281,7 @@ void SdlWindow::step(double seconds) {
     pumpEvents();
     if (engine_.quitRequested()) return;
     syncCameraSize();
+    clipToPlayArea();
     engine_.frame(seconds);
     SDL_RenderPresent(sdlRenderer_);
 }

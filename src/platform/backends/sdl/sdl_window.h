@@ -40,23 +40,27 @@ class SdlWindow {
     /// Handles every pending SDL event (see handle()).
     void pumpEvents();
     /// Mouse and touch become the primary pointer (queued input events in drawable pixels),
-    /// Escape and the Android back key queue Back, a resize sets the camera's screen size,
-    /// closing the window requests quit with code 0.
+    /// Escape and the Android back key queue Back, F11 toggles full screen (desktop), a resize
+    /// sets the camera's screen size, closing the window requests quit with code 0.
     /// Minimising, hiding or leaving the window, or the app going to the background, pauses
     /// the app (see AppPause: once however many of them hold) and the last of them undone
     /// resumes it; a paused window that is uncovered is drawn again as it stood.
     void handle(const SDL_Event& e);
-    /// One frame of `seconds`: pending events, engine.frame (which draws), present.
+    /// One frame of `seconds`: pending events, engine.frame (which draws, clipped to the
+    /// camera's play area, the bars in the renderer's background colour), present.
     void step(double seconds);
     /// Frames on real time until quit is requested, or until `seconds` of engine time have
     /// passed. Each frame lasts the real time since the last, at most kMaxFrameSeconds; vsync
     /// paces presentation and a 60 fps cap stands in where vsync does not hold. While the app
     /// is paused it runs no frame and blocks waiting for events; the time away does not count.
     void run(std::optional<double> seconds);
+    /// Switches between a window and desktop full screen (not on Android, always full screen).
+    void toggleFullscreen();
 
     /// True while the app is paused by the window (minimised, hidden, unfocused, background).
     bool paused() const { return pause_.paused(); }
     AppPause& appPause() { return pause_; }
+    bool fullscreen() const;
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }
     /// Name of SDL's render driver in use ("opengl", "software", ...).
@@ -68,6 +72,7 @@ class SdlWindow {
     static bool initVideo(std::string& why);
     void syncCameraSize();
     Vec2 toPixels(int x, int y) const;
+    void clipToPlayArea();
     void redraw();
     int fingerIndex(SDL_FingerID id, bool release);
 
