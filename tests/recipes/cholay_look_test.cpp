@@ -1,7 +1,8 @@
 // The Cholay Bhotray kitchen as a child sees it: the follow-the-hints player cooks the shipped
 // scene once, and what it met on the way is checked against how a kitchen must look: targets a
 // finger can hit, hint hands of one size, steam only from food on a lit stove, vegetables that
-// land as pieces the eye can count.
+// land as pieces the eye can count, spices that colour the food, emptied bowls and bottles that
+// look empty, no shadow left where nothing stands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,20 +196,24 @@ class CholayLook : public test::ShellTest {
         }
     }
 
+    // The food's colour as each spice after the chilli is asked for, and what is left in the
+    // poured bowls and bottle when the stir is asked for.
     static void noteFood(Engine& e, const Autoplay::Action& a, Seen& s) {
         SceneNode* t = a.target.get();
         SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
-        if (!t || !beans) return;
+        UiImage* food = beans ? beans->getComponent<UiImage>() : nullptr;
+        if (!t || !food) return;
         const std::string path = t->path();
-        const Rgba food = beans->getComponent<UiImage>()->color;
-        if (path == "kitchen/demo3/haldiSlot/waterPot") s.foodAfterChilli = food;
-        if (path == "kitchen/demo3/masalaSlot/waterPot") s.foodAfterTurmeric = food;
-        if (path == "kitchen/demo3/CuttingMachine2") {
-            s.chilliLeft = e.findNode("kitchen/demo3/chilliSlot/waterPot/powder")->lossyScale().y;
-            s.turmericLeft = e.findNode("kitchen/demo3/haldiSlot/waterPot/powder")->lossyScale().y;
-            SceneNode* bottle = e.findNode("kitchen/demo3/oilSlot/waterPot");
-            s.oilLeft = bottle->child(2)->lossyScale().y / bottle->lossyScale().y;
-        }
+        if (path == "kitchen/demo3/haldiSlot/waterPot") s.foodAfterChilli = food->color;
+        if (path == "kitchen/demo3/masalaSlot/waterPot") s.foodAfterTurmeric = food->color;
+        if (path != "kitchen/demo3/CuttingMachine2") return;
+        auto height = [&](const char* node) {
+            SceneNode* n = e.findNode(node);
+            return n ? n->lossyScale().y / n->parent()->lossyScale().y : -1.0f;
+        };
+        s.chilliLeft = height("kitchen/demo3/chilliSlot/waterPot/powder");
+        s.turmericLeft = height("kitchen/demo3/haldiSlot/waterPot/powder");
+        s.oilLeft = height("kitchen/demo3/oilSlot/waterPot/oil");
     }
 
     static bool isShadow(const UiImage& img) {
