@@ -406,7 +406,7 @@ void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const
     engine().log().info("Fallback ad network: OnFallbackAdFailedToLoad " + placement + " " + error +
                         " " + message);
     if (placement == RewardedPlacementId) {
-        if (failAction) failAction();
+        finishRewarded(RewardedVia::Fallback, false);
     } else if (placement == InterstitialPlacementId) {
         isAdLoad = false;
         setPanel(false);
@@ -428,7 +428,7 @@ void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const st
                         " " + message);
     isAdRunning = false;
     if (placement == RewardedPlacementId) {
-        if (failAction) failAction();
+        finishRewarded(RewardedVia::Fallback, false);
     } else if (placement == InterstitialPlacementId) {
         isAdLoad = false;
         setPanel(false);
@@ -446,11 +446,7 @@ void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement,
         setPanel(false);
     } else if (placement == RewardedPlacementId) {
         // Only a view watched to its end earns the reward; a skipped one is a failure.
-        if (state == FallbackShowCompletion::Completed) {
-            if (successAction) successAction();
-        } else if (failAction) {
-            failAction();
-        }
+        finishRewarded(RewardedVia::Fallback, state == FallbackShowCompletion::Completed);
         LoadFallbackRewarded();
     }
     isAdRunning = false;
@@ -486,6 +482,8 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
                 mm->engine().log().info("Rewarded ad full screen content closed.");
                 mm->isAdRunning = false;
                 mm->isAdClosed = true;
+                // Closed before the reward was earned.
+                mm->finishRewarded(RewardedVia::Primary, false);
             };
         });
 }
@@ -502,31 +500,49 @@ void MobAdsNetwork::CheckRewardAdStatus() {
         if (MobAdsNetwork* m = self.get()) {
             m->isAdRunning = false;
             m->engine().log().error("Rewarded failed  with error : " + e.message);
+            m->finishRewarded(RewardedVia::Primary, false);
         }
     };
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
     try {
+        if (rewardedPending_ != RewardedVia::None) {
+            engine().log().info(
+                "Rewarded ad request refused: another rewarded ad is still showing.");
+            if (Fail) Fail();
+            return;
+        }
         successAction = std::move(Success);
         failAction = std::move(Fail);
-        if (isRewardedAdLoaded) {
+        if (rewardedAd && rewardedAd->canShowAd()) {
             CheckRewardAdStatus();
-            // Between a close and the next load there is no ad to show: nothing happens then.
-            if (rewardedAd && rewardedAd->canShowAd())
-                rewardedAd->show([self = self()](const Reward&) {
-                    if (MobAdsNetwork* m = self.get(); m && m->successAction) m->successAction();
-                });
+            rewardedPending_ = RewardedVia::Primary;
+            isRewardedAdLoaded = false;  // this ad is used up; the next load sets it again
+            rewardedAd->show([self = self()](const Reward&) {
+                if (MobAdsNetwork* m = self.get()) m->finishRewarded(RewardedVia::Primary, true);
+            });
         } else if (fallback().isInitialized()) {
             isAdClosed = true;
+            rewardedPending_ = RewardedVia::Fallback;
             fallback().show(RewardedPlacementId, listener_);
         } else {
-            if (failAction) failAction();
+            rewardedPending_ = RewardedVia::Primary;
+            finishRewarded(RewardedVia::Primary, false);
             CreateAndLoadRewardedAd();
         }
     } catch (const std::exception& e) {
         engine().log().info(e.what());
+        finishRewarded(rewardedPending_, false);
     }
+}
+
+void MobAdsNetwork::finishRewarded(RewardedVia via, bool earned) {
+    if (via == RewardedVia::None || rewardedPending_ != via) return;
+    rewardedPending_ = RewardedVia::None;
+    // A copy: the call may ask for the next rewarded ad, which replaces the stored actions.
+    std::function<void()> outcome = earned ? successAction : failAction;
+    if (outcome) outcome();
 }
 
 void MobAdsNetwork::ShowRewardedAd() {

@@ -107,6 +107,10 @@ class MobAdsNetwork : public Component {
     void HideCustomBanner();
     void ShowInterstitial();
     void DelayForAd();
+    /// Shows a rewarded ad: the primary network's when one is ready, else the fallback's. Every
+    /// request ends in exactly one call: `Success` once the reward is earned (a view watched to
+    /// its end), `Fail` when no ad can be shown, it fails to open, or it is closed or skipped
+    /// before the reward. A request made while another is still on screen fails at once.
     void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
     void ShowRewardedAd();
     void ShowFallbackRewarded();
@@ -172,6 +176,11 @@ class MobAdsNetwork : public Component {
 
     class Listener;
     std::shared_ptr<Listener> listener_;
+    /// The rewarded request waiting for its outcome, and on which network.
+    enum class RewardedVia { None, Primary, Fallback };
+    RewardedVia rewardedPending_ = RewardedVia::None;
+    /// Ends the waiting rewarded request (if it is on `via`) with its one outcome.
+    void finishRewarded(RewardedVia via, bool earned);
     bool menuLoadPending_ = false;
     const Scene* menuLoadFrom_ = nullptr;  // the active scene when the waiting load was asked for
     uint64_t menuLoadTicket_ = 0;          // a dropped load's routine finds it changed

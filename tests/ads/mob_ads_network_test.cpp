@@ -202,6 +202,7 @@ TEST_F(AdsTest, ARewardedAdRewardsOnceWatchedAndReloadsWhenClosed) {
     engine.runFrames(2);
     EXPECT_EQ(count("Rewarded opened."), 1);
     EXPECT_TRUE(m.isAdRunning);
+    EXPECT_FALSE(m.isRewardedAdLoaded) << "the ad shown is used up";
     seconds(2.1);
     closeAd();
     EXPECT_EQ(ok, 1);
@@ -209,16 +210,15 @@ TEST_F(AdsTest, ARewardedAdRewardsOnceWatchedAndReloadsWhenClosed) {
     EXPECT_EQ(count("Rewarded ad full screen content closed."), 1);
     EXPECT_TRUE(m.isAdClosed);
     EXPECT_FALSE(m.isAdRunning);
-    // Between the close and the new load there is nothing to show, and nothing happens.
-    m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
-    EXPECT_EQ(failed, 0);
     seconds(0.3);
     EXPECT_EQ(count("Rewarded ad loaded with response : "), 2);
-    // Closed before the reward is earned: no reward.
+    EXPECT_TRUE(m.isRewardedAdLoaded);
+    // Closed before the reward is earned: the failure action, once.
     m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
     engine.runFrames(2);
     closeAd();
     EXPECT_EQ(ok, 1);
+    EXPECT_EQ(failed, 1);
 }
 
 // The fallback network's rewarded ad rewards only a view watched to its end.
@@ -247,6 +247,63 @@ TEST_F(AdsTest, AFallbackRewardedAdRewardsOnlyACompletedView) {
         EXPECT_EQ(failed, c.rewarded ? 0 : 1);
         seconds(0.3);  // the placement loads again
     }
+}
+
+// Whatever state the networks are in, every request ends in exactly one of its two calls, and
+// a second request after a show is served (by the fallback while the primary ad reloads).
+TEST_F(AdsTest, EveryRewardedRequestEndsInExactlyOneOfItsCalls) {
+    struct Outcome {
+        int ok = 0, failed = 0;
+    };
+    std::vector<Outcome> outcomes(5);
+    auto ask = [&](size_t i) {
+        ads->ShowRewardedAd([&, i] { ++outcomes[i].ok; }, [&, i] { ++outcomes[i].failed; });
+    };
+    make(settings(0.5), 3.0);
+    ask(0);  // the primary ad, watched
+    engine.runFrames(2);
+    ask(1);  // while it shows: refused at once
+    EXPECT_EQ(outcomes[1].failed, 1);
+    seconds(2.1);
+    closeAd();
+    ask(2);  // the primary ad is reloading: the fallback's, closed at once (skipped)
+    engine.runFrames(2);
+    ASSERT_TRUE(fullScreenShows());
+    closeAd();
+    EXPECT_EQ(outcomes[2].failed, 1);
+    ask(3);  // both are reloading: the fallback's show fails
+    seconds(0.1);
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackShowFailure Rewarded_Android NOT_READY"));
+    EXPECT_EQ(outcomes[3].failed, 1);
+    seconds(1);
+    ask(4);  // the primary ad loaded again, watched
+    engine.runFrames(2);
+    seconds(2.1);
+    closeAd();
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].ok + outcomes[i].failed, 1) << i;
+    }
+    EXPECT_EQ(outcomes[0].ok, 1);
+    EXPECT_EQ(outcomes[4].ok, 1);
+    seconds(10);  // nothing arrives later
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i].ok + outcomes[i].failed, 1) << i;
+}
+
+TEST_F(AdsTest, ARewardedAdThatFailsToOpenRunsTheFailureOnce) {
+    SimulatedAdSettings s = settings();
+    s.failShow = true;
+    MobAdsNetwork& m = make(s);
+    int ok = 0, failed = 0;
+    for (int i = 1; i <= 2; ++i) {
+        m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+        seconds(0.2);
+        EXPECT_EQ(failed, i);
+    }
+    EXPECT_TRUE(
+        hasError("Rewarded failed  with error : The ad failed to show (simulated failure)."));
+    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(m.isAdRunning);
 }
 
 TEST_F(AdsTest, EveryFailedLoadIsLoggedWithTheNetworksError) {
