@@ -1,26 +1,38 @@
 #pragma once
 // One seedable source of uniform random numbers for the whole game.
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
 namespace kk {
 
+/// The generator (the standard's 64-bit Mersenne Twister) is the same everywhere; the standard
+/// library's distributions are not (the phone's and the desktop's map the same bits to different
+/// numbers), so the mapping to a range is this class's own: a seed gives one run on every
+/// platform.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : gen_(seed) {}
+    /// Restarts the sequence of `s`.
     void seed(uint64_t s) { gen_.seed(s); }
-    /// Uniform integer in [0, n); 0 when n <= 0.
+    /// Uniform integer in [0, n); 0 when n <= 0. Unbiased: draws that would favour the low
+    /// values are drawn again.
     int range(int n) {
         if (n <= 0) return 0;
-        return std::uniform_int_distribution<int>(0, n - 1)(gen_);
+        const uint64_t un = static_cast<uint64_t>(n);
+        const uint64_t skip = (0 - un) % un;  // 2^64 mod n
+        uint64_t x = gen_();
+        while (x < skip) x = gen_();
+        return static_cast<int>(x % un);
     }
-    /// Uniform float in [a, b].
+    /// Uniform float in [a, b], both ends included, in 2^24 steps; a when b is not above a.
     float range(float a, float b) {
         if (!(a < b)) return a;
-        return std::uniform_real_distribution<float>(a, std::nextafter(b, b + 1.0f))(gen_);
+        const float u = static_cast<float>(gen_() >> 40) / static_cast<float>((1u << 24) - 1);
+        return std::clamp(a + (b - a) * u, a, b);
     }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 
