@@ -1,5 +1,6 @@
 #include "ads/mob_ads_network.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ads/ad_network_host.h"
@@ -297,11 +298,13 @@ void MobAdsNetwork::requestInterstitial(int index) {
                                         " failed to load an ad with error : " +
                                         (error ? error->message : std::string("no ad")));
                 m->isAdLoad = false;
+                m->retryLoadLater(index);
                 return;
             }
             m->engine().log().info("Interstitial ad" + n + " loaded with response : ");
             m->slot(index) = ad;
             m->isAdLoad = true;
+            m->loadSucceeded(index);
             ad->onAdFullScreenContentClosed = [self, index] {
                 if (MobAdsNetwork* mm = self.get()) mm->interstitialClosed(index);
             };
@@ -318,16 +321,49 @@ void MobAdsNetwork::interstitialClosed(int index) {
 }
 
 void MobAdsNetwork::setPanel(bool shown) {
-    if (SceneNode* p = AdPanal.get()) p->setActive(shown);
+    SceneNode* p = AdPanal.get();
+    if (!p) return;
+    if (shown && !p->activeSelf()) engine().log().info("Ad panel shown.");
+    p->setActive(shown);
+}
+
+bool MobAdsNetwork::fallbackInterstitialReady() {
+    return fallback().isInitialized() && fallbackInterstitialLoaded_;
+}
+
+// A failed load is asked again after 5 s, then 10, 20 ... up to 5 minutes; the wait starts over
+// from 5 s once a load succeeds. Real time: the ads load while the game is paused too.
+void MobAdsNetwork::retryLoadLater(int which) {
+    const double wait =
+        std::min(kLongestRetry, kFirstRetry * double(1 << std::min(loadFailures_[which], 10)));
+    ++loadFailures_[which];
+    const uint64_t ticket = ++retryTicket_[which];
+    engine().log().info((which == 0 ? std::string("Fallback interstitial")
+                                    : "Interstitial ad" + std::to_string(which)) +
+                        " load asked again in " + std::to_string(int(wait)) + " s.");
+    startRoutine(retryLoad(which, wait, ticket));
+}
+
+void MobAdsNetwork::loadSucceeded(int which) {
+    loadFailures_[which] = 0;
+    ++retryTicket_[which];  // a retry still waiting is not needed any more
+}
+
+Routine MobAdsNetwork::retryLoad(int which, double seconds, uint64_t ticket) {
+    co_await waitRealSeconds(seconds);
+    if (ticket != retryTicket_[which]) co_return;
+    if (which == 0) {
+        if (!fallbackInterstitialLoaded_) LoadFallbackInterstitial();
+    } else if (!ready(slot(which))) {
+        requestInterstitial(which);
+    }
 }
 
 void MobAdsNetwork::ShowInterstitial() {
-    if (!engine().os().internetReachable) {
-        isAdLoad = false;
-    } else if (ready(interstitial1) || ready(interstitial2) || ready(interstitial3) ||
-               fallback().isInitialized()) {
-        isAdLoad = true;
-    }
+    // The panel is shown only for an ad that is ready to be shown now.
+    isAdLoad =
+        engine().os().internetReachable && (ready(interstitial1) || ready(interstitial2) ||
+                                            ready(interstitial3) || fallbackInterstitialReady());
     if (runState.PreviousScene == kMainMenu) return;
     if (!isAdLoad) {
         setPanel(false);
@@ -347,8 +383,9 @@ void MobAdsNetwork::DelayForAd() {
                 return;
             }
         }
-        if (fallback().isInitialized()) {
+        if (fallbackInterstitialReady()) {
             isAdClosed = true;
+            fallbackInterstitialLoaded_ = false;
             fallback().show(InterstitialPlacementId, listener_);
         } else {
             setPanel(false);
@@ -399,6 +436,10 @@ void MobAdsNetwork::OnInitializationFailed(const std::string& error, const std::
 
 void MobAdsNetwork::OnFallbackAdLoaded(const std::string& placement) {
     engine().log().info("Fallback ad network: OnFallbackAdLoaded " + placement);
+    if (placement == InterstitialPlacementId) {
+        fallbackInterstitialLoaded_ = true;
+        loadSucceeded(0);
+    }
 }
 
 void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const std::string& error,
@@ -410,6 +451,8 @@ void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const
     } else if (placement == InterstitialPlacementId) {
         isAdLoad = false;
         setPanel(false);
+        fallbackInterstitialLoaded_ = false;
+        retryLoadLater(0);
     }
 }
 
@@ -432,6 +475,8 @@ void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const st
     } else if (placement == InterstitialPlacementId) {
         isAdLoad = false;
         setPanel(false);
+        fallbackInterstitialLoaded_ = false;
+        retryLoadLater(0);
     }
 }
 
@@ -560,6 +605,7 @@ void MobAdsNetwork::ShowFallbackInterstitial() {
     try {
         if (fallback().isInitialized()) {
             isAdClosed = true;
+            fallbackInterstitialLoaded_ = false;
             fallback().show(InterstitialPlacementId, listener_);
         }
     } catch (const std::exception& e) {

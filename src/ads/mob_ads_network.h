@@ -176,6 +176,17 @@ class MobAdsNetwork : public Component {
 
     class Listener;
     std::shared_ptr<Listener> listener_;
+    // Failed interstitial loads are asked again after a growing wait; index 0 is the fallback
+    // network's placement, 1 to 3 the primary network's slots.
+    static constexpr double kFirstRetry = 5.0;  // real seconds
+    static constexpr double kLongestRetry = 300.0;
+    int loadFailures_[4] = {};
+    uint64_t retryTicket_[4] = {};
+    bool fallbackInterstitialLoaded_ = false;  // the fallback's placement has an ad to show
+    void retryLoadLater(int which);
+    void loadSucceeded(int which);
+    Routine retryLoad(int which, double seconds, uint64_t ticket);
+    bool fallbackInterstitialReady();
     /// The rewarded request waiting for its outcome, and on which network.
     enum class RewardedVia { None, Primary, Fallback };
     RewardedVia rewardedPending_ = RewardedVia::None;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "ads/ad_network_host.h"
 #include "platform/core/engine.h"
@@ -30,20 +29,27 @@ const char* const kCloseSprite = "art/ads/close.png";
 
 Vec2 anchorFor(AdPosition p) {
     switch (p) {
-        case AdPosition::Top: return {0.5f, 1};
-        case AdPosition::Bottom: return {0.5f, 0};
-        case AdPosition::TopLeft: return {0, 1};
-        case AdPosition::TopRight: return {1, 1};
-        case AdPosition::BottomLeft: return {0, 0};
-        case AdPosition::BottomRight: return {1, 0};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1};
+        case AdPosition::Bottom:
+            return {0.5f, 0};
+        case AdPosition::TopLeft:
+            return {0, 1};
+        case AdPosition::TopRight:
+            return {1, 1};
+        case AdPosition::BottomLeft:
+            return {0, 0};
+        case AdPosition::BottomRight:
+            return {1, 0};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1};
 }
 
 // The shared clock, fill draws and drawing of both networks.
 class SimCore : public std::enable_shared_from_this<SimCore> {
-public:
+  public:
     SimCore(Engine& engine, SceneNode& host, const SimulatedAdSettings& s)
         : settings(s), canRequestAds(s.consentKnown), engine_(engine), host_(&host), rng_(s.seed) {}
 
@@ -54,6 +60,7 @@ public:
     bool fallbackInitialized = false;
     bool fallbackInitializing = false;
     std::set<std::string> fallbackLoaded;
+    int fallbackLoads = 0;  // loads of the fallback network answered so far
 
     Engine& engine() { return engine_; }
     double now() const { return engine_.clock().realTime(); }
@@ -89,7 +96,8 @@ public:
     }
 
     /// A new picture node on the ads canvas, hidden.
-    SceneNode* makeImage(const std::string& name, const std::string& sprite, Vec2 size, Vec2 anchor) {
+    SceneNode* makeImage(const std::string& name, const std::string& sprite, Vec2 size,
+                         Vec2 anchor) {
         SceneNode* host = host_.get();
         if (!host) return nullptr;
         SceneNode& n = engine_.createNode(name, host);
@@ -151,7 +159,7 @@ public:
         return {2 * c.halfWidth(), 2 * c.halfHeight};
     }
 
-private:
+  private:
     struct Pending {
         double due;
         uint64_t seq;
@@ -188,7 +196,7 @@ private:
 // --- the primary network ---
 
 class SimConsent final : public ConsentController {
-public:
+  public:
     explicit SimConsent(std::weak_ptr<SimCore> core) : core_(std::move(core)) {}
     bool canRequestAds() const override {
         auto c = core_.lock();
@@ -201,18 +209,23 @@ public:
             auto c = w.lock();
             if (!c) return;
             switch (c->settings.consent) {
-                case SimulatedAdSettings::Consent::Granted: c->canRequestAds = true; break;
-                case SimulatedAdSettings::Consent::Denied: c->canRequestAds = false; break;
+                case SimulatedAdSettings::Consent::Granted:
+                    c->canRequestAds = true;
+                    break;
+                case SimulatedAdSettings::Consent::Denied:
+                    c->canRequestAds = false;
+                    break;
                 case SimulatedAdSettings::Consent::Error:
                     // What was known before stays as it was.
-                    if (done) done(std::string("Consent form could not be loaded (simulated error)."));
+                    if (done)
+                        done(std::string("Consent form could not be loaded (simulated error)."));
                     return;
             }
             if (done) done(std::nullopt);
         });
     }
 
-private:
+  private:
     std::weak_ptr<SimCore> core_;
 };
 
@@ -221,7 +234,7 @@ AdError networkError() { return {2, "Network error: no internet connection."}; }
 AdError noFill() { return {3, "No fill."}; }
 
 class SimBanner final : public BannerView, public std::enable_shared_from_this<SimBanner> {
-public:
+  public:
     SimBanner(std::weak_ptr<SimCore> core, SceneNode* node) : core_(std::move(core)), node_(node) {}
 
     void loadAd(const AdRequest&) override {
@@ -233,9 +246,12 @@ public:
             auto c = self->core_.lock();
             if (!c) return;
             std::optional<AdError> err;
-            if (!c->primaryInitialized) err = notInitialized();
-            else if (!c->online()) err = networkError();
-            else if (!c->filled(c->settings.fill)) err = noFill();
+            if (!c->primaryInitialized)
+                err = notInitialized();
+            else if (!c->online())
+                err = networkError();
+            else if (!c->filled(c->settings.fill))
+                err = noFill();
             if (err) {
                 if (self->onBannerAdLoadFailed) self->onBannerAdLoadFailed(*err);
                 return;
@@ -259,7 +275,8 @@ public:
         auto core = core_.lock();
         if (SceneNode* n = node_.get(); n && core) core->engine().destroy(*n);
     }
-private:
+
+  private:
     void apply() {
         if (SceneNode* n = node_.get()) n->setActive(loaded_ && visible_ && !destroyed_);
     }
@@ -273,26 +290,32 @@ private:
 // An interstitial, rewarded or app-open test ad.
 template <class Base>
 class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFullScreenAd<Base>> {
-public:
+  public:
     SimFullScreenAd(std::weak_ptr<SimCore> core, std::string sprite, std::string description)
-        : core_(std::move(core)), sprite_(std::move(sprite)), description_(std::move(description)) {}
+        : core_(std::move(core)),
+          sprite_(std::move(sprite)),
+          description_(std::move(description)) {}
 
     bool canShowAd() const override { return !shown_ && !destroyed_; }
     void destroy() override { destroyed_ = true; }
     ResponseInfo responseInfo() const override { return {description_}; }
 
-protected:
+  protected:
     void present(std::function<void(const Reward&)> onReward) {
         auto core = core_.lock();
         if (!core) return;
         std::weak_ptr<SimFullScreenAd> w = this->weak_from_this();
         std::optional<AdError> err;
-        if (!canShowAd()) err = AdError{4, "The ad has already been shown or was destroyed."};
-        else if (core->settings.failShow) err = AdError{5, "The ad failed to show (simulated failure)."};
-        else if (core->fullScreenOpen()) err = AdError{6, "Another full-screen ad is showing."};
+        if (!canShowAd())
+            err = AdError{4, "The ad has already been shown or was destroyed."};
+        else if (core->settings.failShow)
+            err = AdError{5, "The ad failed to show (simulated failure)."};
+        else if (core->fullScreenOpen())
+            err = AdError{6, "Another full-screen ad is showing."};
         if (err) {
             core->after(0, [w, e = *err] {
-                if (auto self = w.lock(); self && self->onAdFullScreenContentFailed) self->onAdFullScreenContentFailed(e);
+                if (auto self = w.lock(); self && self->onAdFullScreenContentFailed)
+                    self->onAdFullScreenContentFailed(e);
             });
             return;
         }
@@ -318,7 +341,7 @@ protected:
         });
     }
 
-private:
+  private:
     std::weak_ptr<SimCore> core_;
     std::string sprite_;
     std::string description_;
@@ -327,27 +350,26 @@ private:
 };
 
 class SimInterstitial final : public SimFullScreenAd<InterstitialAd> {
-public:
+  public:
     using SimFullScreenAd::SimFullScreenAd;
     void show() override { present(nullptr); }
 };
 class SimRewarded final : public SimFullScreenAd<RewardedAd> {
-public:
+  public:
     using SimFullScreenAd::SimFullScreenAd;
     void show(std::function<void(const Reward&)> onReward) override {
         present(onReward ? std::move(onReward) : [](const Reward&) {});
     }
 };
 class SimAppOpen final : public SimFullScreenAd<AppOpenAd> {
-public:
+  public:
     using SimFullScreenAd::SimFullScreenAd;
     void show() override { present(nullptr); }
 };
 
 class SimPrimary final : public PrimaryAdNetwork {
-public:
-    explicit SimPrimary(std::shared_ptr<SimCore> core)
-        : core_(core), consent_(core) {}
+  public:
+    explicit SimPrimary(std::shared_ptr<SimCore> core) : core_(core), consent_(core) {}
 
     ConsentController& consent() override { return consent_; }
     void setDeliverEventsOnMainThread(bool) override {}  // every answer already comes on it
@@ -359,41 +381,55 @@ public:
             }
         });
     }
-    std::shared_ptr<BannerView> createBanner(const std::string&, AdSize size, AdPosition position) override {
+    std::shared_ptr<BannerView> createBanner(const std::string&, AdSize size,
+                                             AdPosition position) override {
         const bool smart = size.width < 0;
-        Vec2 units{smart ? core_->viewSize().x : size.width * kUnitsPerDp, size.height * kUnitsPerDp};
+        Vec2 units{smart ? core_->viewSize().x : size.width * kUnitsPerDp,
+                   size.height * kUnitsPerDp};
         const bool rectangle = size == AdSize::mediumRectangle();
-        SceneNode* n = core_->makeImage(smart ? "smartBanner" : rectangle ? "rectangleBanner" : "banner",
-                                        rectangle ? "art/ads/test_rectangle.png" : "art/ads/test_banner.png",
-                                        units, anchorFor(position));
+        SceneNode* n =
+            core_->makeImage(smart       ? "smartBanner"
+                             : rectangle ? "rectangleBanner"
+                                         : "banner",
+                             rectangle ? "art/ads/test_rectangle.png" : "art/ads/test_banner.png",
+                             units, anchorFor(position));
         return std::make_shared<SimBanner>(core_, n);
     }
-    void loadInterstitial(const std::string& unitId, const AdRequest&, AdLoadCallback<InterstitialAd> done) override {
-        load<SimInterstitial, InterstitialAd>(unitId, "art/ads/test_interstitial.png", std::move(done));
+    void loadInterstitial(const std::string& unitId, const AdRequest&,
+                          AdLoadCallback<InterstitialAd> done) override {
+        load<SimInterstitial, InterstitialAd>(unitId, "art/ads/test_interstitial.png",
+                                              std::move(done));
     }
-    void loadRewarded(const std::string& unitId, const AdRequest&, AdLoadCallback<RewardedAd> done) override {
+    void loadRewarded(const std::string& unitId, const AdRequest&,
+                      AdLoadCallback<RewardedAd> done) override {
         load<SimRewarded, RewardedAd>(unitId, "art/ads/test_rewarded.png", std::move(done));
     }
-    void loadAppOpen(const std::string& unitId, const AdRequest&, AdLoadCallback<AppOpenAd> done) override {
+    void loadAppOpen(const std::string& unitId, const AdRequest&,
+                     AdLoadCallback<AppOpenAd> done) override {
         load<SimAppOpen, AppOpenAd>(unitId, "art/ads/test_app_open.png", std::move(done));
     }
 
-private:
+  private:
     template <class Sim, class Ad>
     void load(const std::string& unitId, const char* sprite, AdLoadCallback<Ad> done) {
-        core_->after(core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), unitId, sprite, done] {
-            auto c = w.lock();
-            if (!c || !done) return;
-            std::optional<AdError> err;
-            if (!c->primaryInitialized) err = notInitialized();
-            else if (!c->online()) err = networkError();
-            else if (!c->filled(c->settings.fill)) err = noFill();
-            if (err) {
-                done(nullptr, err);
-                return;
-            }
-            done(std::make_shared<Sim>(w, sprite, "simulated test ad for unit " + unitId), std::nullopt);
-        });
+        core_->after(
+            core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), unitId, sprite, done] {
+                auto c = w.lock();
+                if (!c || !done) return;
+                std::optional<AdError> err;
+                if (!c->primaryInitialized)
+                    err = notInitialized();
+                else if (!c->online())
+                    err = networkError();
+                else if (!c->filled(c->settings.fill))
+                    err = noFill();
+                if (err) {
+                    done(nullptr, err);
+                    return;
+                }
+                done(std::make_shared<Sim>(w, sprite, "simulated test ad for unit " + unitId),
+                     std::nullopt);
+            });
     }
 
     std::shared_ptr<SimCore> core_;
@@ -403,52 +439,66 @@ private:
 // --- the fallback network ---
 
 class SimFallback final : public FallbackAdNetwork {
-public:
+  public:
     explicit SimFallback(std::shared_ptr<SimCore> core) : core_(std::move(core)) {}
 
     bool isInitialized() const override { return core_->fallbackInitialized; }
     bool isSupported() const override { return core_->settings.fallbackSupported; }
 
-    void initialize(const std::string& gameId, bool, std::weak_ptr<FallbackListener> listener) override {
+    void initialize(const std::string& gameId, bool,
+                    std::weak_ptr<FallbackListener> listener) override {
         if (core_->fallbackInitialized || core_->fallbackInitializing) return;
         core_->fallbackInitializing = true;
-        core_->after(core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), gameId, listener] {
-            auto c = w.lock();
-            if (!c) return;
-            c->fallbackInitializing = false;
-            auto l = listener.lock();
-            if (c->settings.fallbackInitFails || gameId.empty()) {
-                if (l)
-                    l->OnInitializationFailed("INTERNAL_ERROR", gameId.empty() ? "No game id."
-                                                                               : "Initialisation failed (simulated failure).");
-                return;
-            }
-            c->fallbackInitialized = true;
-            if (l) l->OnInitializationComplete();
-        });
+        core_->after(
+            core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), gameId, listener] {
+                auto c = w.lock();
+                if (!c) return;
+                c->fallbackInitializing = false;
+                auto l = listener.lock();
+                if (c->settings.fallbackInitFails || gameId.empty()) {
+                    if (l)
+                        l->OnInitializationFailed(
+                            "INTERNAL_ERROR", gameId.empty()
+                                                  ? "No game id."
+                                                  : "Initialisation failed (simulated failure).");
+                    return;
+                }
+                c->fallbackInitialized = true;
+                if (l) l->OnInitializationComplete();
+            });
     }
 
     void load(const std::string& placement, std::weak_ptr<FallbackListener> listener) override {
-        core_->after(core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), placement, listener] {
-            auto c = w.lock();
-            auto l = listener.lock();
-            if (!c || !l) return;
-            if (!c->fallbackInitialized)
-                return l->OnFallbackAdFailedToLoad(placement, "NOT_INITIALIZED", "The network is not initialised.");
-            if (!c->online()) return l->OnFallbackAdFailedToLoad(placement, "NETWORK_ERROR", "No internet connection.");
-            if (!c->filled(c->settings.fallbackFill))
-                return l->OnFallbackAdFailedToLoad(placement, "NO_FILL", "No fill for placement " + placement + ".");
-            c->fallbackLoaded.insert(placement);
-            l->OnFallbackAdLoaded(placement);
-        });
+        core_->after(core_->settings.loadDelay,
+                     [w = std::weak_ptr<SimCore>(core_), placement, listener] {
+                         auto c = w.lock();
+                         auto l = listener.lock();
+                         if (!c || !l) return;
+                         if (!c->fallbackInitialized)
+                             return l->OnFallbackAdFailedToLoad(placement, "NOT_INITIALIZED",
+                                                                "The network is not initialised.");
+                         if (!c->online())
+                             return l->OnFallbackAdFailedToLoad(placement, "NETWORK_ERROR",
+                                                                "No internet connection.");
+                         if (c->fallbackLoads++ < c->settings.fallbackUnfilledFirst ||
+                             !c->filled(c->settings.fallbackFill))
+                             return l->OnFallbackAdFailedToLoad(
+                                 placement, "NO_FILL", "No fill for placement " + placement + ".");
+                         c->fallbackLoaded.insert(placement);
+                         l->OnFallbackAdLoaded(placement);
+                     });
     }
 
     void show(const std::string& placement, std::weak_ptr<FallbackListener> listener) override {
         std::string error, message;
-        if (!core_->fallbackInitialized) error = "NOT_INITIALIZED", message = "The network is not initialised.";
-        else if (!core_->fallbackLoaded.count(placement)) error = "NOT_READY", message = "Placement " + placement + " is not ready.";
-        else if (core_->settings.failShow) error = "INTERNAL_ERROR", message = "The ad failed to show (simulated failure).";
-        else if (core_->fullScreenOpen()) error = "ALREADY_SHOWING", message = "Another full-screen ad is showing.";
+        if (!core_->fallbackInitialized)
+            error = "NOT_INITIALIZED", message = "The network is not initialised.";
+        else if (!core_->fallbackLoaded.count(placement))
+            error = "NOT_READY", message = "Placement " + placement + " is not ready.";
+        else if (core_->settings.failShow)
+            error = "INTERNAL_ERROR", message = "The ad failed to show (simulated failure).";
+        else if (core_->fullScreenOpen())
+            error = "ALREADY_SHOWING", message = "Another full-screen ad is showing.";
         if (!error.empty()) {
             core_->after(0, [listener, placement, error, message] {
                 if (auto l = listener.lock()) l->OnFallbackShowFailure(placement, error, message);
@@ -464,15 +514,16 @@ public:
             },
             [listener, placement, rewardAfter](double openSeconds) {
                 if (auto l = listener.lock())
-                    l->OnFallbackShowComplete(placement, openSeconds + 1e-9 >= rewardAfter ? FallbackShowCompletion::Completed
-                                                                                          : FallbackShowCompletion::Skipped);
+                    l->OnFallbackShowComplete(placement, openSeconds + 1e-9 >= rewardAfter
+                                                             ? FallbackShowCompletion::Completed
+                                                             : FallbackShowCompletion::Skipped);
             });
         core_->after(0, [listener, placement] {
             if (auto l = listener.lock()) l->OnFallbackShowStart(placement);
         });
     }
 
-private:
+  private:
     std::shared_ptr<SimCore> core_;
 };
 
@@ -489,15 +540,21 @@ bool readNumber(const nlohmann::json& j, T& out, double lo, double hi) {
 }  // namespace
 
 bool SimulatedAdSettings::parseConsent(const std::string& text, Consent& out) {
-    if (text == "granted") out = Consent::Granted;
-    else if (text == "denied") out = Consent::Denied;
-    else if (text == "error") out = Consent::Error;
-    else return false;
+    if (text == "granted")
+        out = Consent::Granted;
+    else if (text == "denied")
+        out = Consent::Denied;
+    else if (text == "error")
+        out = Consent::Error;
+    else
+        return false;
     return true;
 }
 
-bool SimulatedAdSettings::parse(const std::string& text, SimulatedAdSettings& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+bool SimulatedAdSettings::parse(const std::string& text, SimulatedAdSettings& out,
+                                std::string& error) {
+    nlohmann::json j =
+        nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (j.is_discarded() || !j.is_object()) {
         error = "expected a JSON object";
         return false;
@@ -508,24 +565,38 @@ bool SimulatedAdSettings::parse(const std::string& text, SimulatedAdSettings& ou
         const std::string& k = it.key();
         const nlohmann::json& v = it.value();
         bool ok = true;
-        if (k == "fill") ok = readNumber(v, s.fill, 0, 1);
-        else if (k == "fallbackFill") ok = readNumber(v, s.fallbackFill, 0, 1);
-        else if (k == "loadDelay") ok = readNumber(v, s.loadDelay, 0, kLongest);
-        else if (k == "rewardAfter") ok = readNumber(v, s.rewardAfter, 0, kLongest);
-        else if (k == "seed") ok = readNumber(v, s.seed, 0, 9007199254740992.0);
+        if (k == "fill")
+            ok = readNumber(v, s.fill, 0, 1);
+        else if (k == "fallbackFill")
+            ok = readNumber(v, s.fallbackFill, 0, 1);
+        else if (k == "fallbackUnfilledFirst")
+            ok = readNumber(v, s.fallbackUnfilledFirst, 0, 1e6);
+        else if (k == "loadDelay")
+            ok = readNumber(v, s.loadDelay, 0, kLongest);
+        else if (k == "rewardAfter")
+            ok = readNumber(v, s.rewardAfter, 0, kLongest);
+        else if (k == "seed")
+            ok = readNumber(v, s.seed, 0, 9007199254740992.0);
         else if (k == "closeAfter") {
-            if (v.is_string() && v.get<std::string>() == "never") s.closeAfter = -1;
-            else ok = readNumber(v, s.closeAfter, 0, kLongest);
+            if (v.is_string() && v.get<std::string>() == "never")
+                s.closeAfter = -1;
+            else
+                ok = readNumber(v, s.closeAfter, 0, kLongest);
         } else if (k == "consent") {
             ok = v.is_string() && parseConsent(v.get<std::string>(), s.consent);
-        } else if (k == "failShow" || k == "consentKnown" || k == "fallbackSupported" || k == "fallbackInitFails") {
+        } else if (k == "failShow" || k == "consentKnown" || k == "fallbackSupported" ||
+                   k == "fallbackInitFails") {
             ok = v.is_boolean();
             if (ok) {
                 bool b = v.get<bool>();
-                if (k == "failShow") s.failShow = b;
-                else if (k == "consentKnown") s.consentKnown = b;
-                else if (k == "fallbackSupported") s.fallbackSupported = b;
-                else s.fallbackInitFails = b;
+                if (k == "failShow")
+                    s.failShow = b;
+                else if (k == "consentKnown")
+                    s.consentKnown = b;
+                else if (k == "fallbackSupported")
+                    s.fallbackSupported = b;
+                else
+                    s.fallbackInitFails = b;
             }
         } else {
             error = "unknown key \"" + k.substr(0, 40) + "\"";

@@ -25,6 +25,9 @@ struct SimulatedAdSettings {
     double fill = 1.0;
     /// The same for the fallback network.
     double fallbackFill = 1.0;
+    /// The fallback network's first this many loads go unfilled, whatever `fallbackFill` says
+    /// (an ad network that has no ad at first and some later).
+    int fallbackUnfilledFirst = 0;
     /// Real seconds a load, an initialisation or a consent answer takes.
     double loadDelay = 0.5;
     /// Every full-screen ad fails to show.

@@ -1,33 +1,43 @@
 #include "app/ad_options.h"
 
-#include "app/option_values.h"
-
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "app/option_values.h"
 
 namespace kk {
 
 namespace {
 constexpr size_t kMaxFileBytes = 64u << 10;
 
-bool number(const std::string& s, double lo, double hi, double& out) { return parseNumberIn(s, lo, hi, out); }
+bool number(const std::string& s, double lo, double hi, double& out) {
+    return parseNumberIn(s, lo, hi, out);
+}
 }  // namespace
 
 const std::vector<AdOptionDoc>& adOptionDocs() {
     static const std::vector<AdOptionDoc> docs{
-        {"--ads", "FILE", "settings of the simulated ad networks (JSON: fill, fallbackFill, loadDelay, failShow, consent, consentKnown, closeAfter, rewardAfter, fallbackSupported, fallbackInitFails, seed)"},
-        {"--ad-fill", "P", "chance 0..1 that an ad request is filled, on both networks (default 1)"},
+        {"--ads", "FILE",
+         "settings of the simulated ad networks (JSON: fill, fallbackFill, fallbackUnfilledFirst, "
+         "loadDelay, failShow, consent, consentKnown, closeAfter, rewardAfter, fallbackSupported, "
+         "fallbackInitFails, seed)"},
+        {"--ad-fill", "P",
+         "chance 0..1 that an ad request is filled, on both networks (default 1)"},
         {"--ad-delay", "S", "seconds each ad load, start-up or consent answer takes (default 0.5)"},
         {"--ad-fail-show", "", "every full-screen ad fails to show"},
-        {"--ad-close", "S|never", "full-screen test ads close by themselves after S seconds, or only by their close control (default 5)"},
-        {"--consent", "granted|denied|error", "how gathering the user's consent for ads ends (default granted)"},
+        {"--ad-close", "S|never",
+         "full-screen test ads close by themselves after S seconds, or only by their close control "
+         "(default 5)"},
+        {"--consent", "granted|denied|error",
+         "how gathering the user's consent for ads ends (default granted)"},
     };
     return docs;
 }
 
-int parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& out, std::string& error) {
+int parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& out,
+                  std::string& error) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) { return takeOptionValue(args, i, v, error); };
     std::string v;
@@ -46,13 +56,17 @@ int parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& ou
         out.failShow = true;
     } else if (a == "--ad-close") {
         if (!value(v)) return -1;
-        if (v == "never") out.closeAfter = -1;
-        else if (number(v, 0, 3600, d)) out.closeAfter = d;
-        else return error = "--ad-close takes seconds from 0 to 3600, or never", -1;
+        if (v == "never")
+            out.closeAfter = -1;
+        else if (number(v, 0, 3600, d))
+            out.closeAfter = d;
+        else
+            return error = "--ad-close takes seconds from 0 to 3600, or never", -1;
     } else if (a == "--consent") {
         if (!value(v)) return -1;
         SimulatedAdSettings::Consent c;
-        if (!SimulatedAdSettings::parseConsent(v, c)) return error = "--consent takes granted, denied or error", -1;
+        if (!SimulatedAdSettings::parseConsent(v, c))
+            return error = "--consent takes granted, denied or error", -1;
         out.consent = c;
     } else {
         return 0;

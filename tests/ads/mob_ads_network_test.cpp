@@ -97,7 +97,8 @@ TEST_F(AdsTest, WithNoPrimaryAdTheFallbackNetworkShowsItsInterstitial) {
               2);  // reloaded
 }
 
-TEST_F(AdsTest, WithNothingReadyAnywhereThePanelGoesAndTheFallbackIsLoadedForNextTime) {
+// Nothing ready anywhere: no panel at all (an empty panel with no ad is no use to anyone).
+TEST_F(AdsTest, WithNothingReadyAnywhereNoPanelShows) {
     SimulatedAdSettings s = settings();
     s.fallbackSupported = false;
     MobAdsNetwork& m = make(s);
@@ -107,15 +108,56 @@ TEST_F(AdsTest, WithNothingReadyAnywhereThePanelGoesAndTheFallbackIsLoadedForNex
     empty(m.interstitial2);
     empty(m.interstitial3);
     m.ShowInterstitial();
-    ASSERT_TRUE(panelShown());
-    seconds(2.05);
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(m.isAdLoad);
+    EXPECT_FALSE(m.isInvoking("DelayForAd"));
+    seconds(2.5);
     EXPECT_FALSE(fullScreenShows());
-    seconds(0.2);
-    EXPECT_TRUE(
-        has("Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NOT_INITIALIZED"));
-    EXPECT_EQ(count("Interstitial ad2 loaded with response : "), 2);  // the slots were asked again
+    EXPECT_EQ(count("Ad panel shown."), 0);
+}
+
+// The fallback network is up but has no interstitial at first: no panel on that trip, its load
+// is asked again after 5 s, and the next trip shows the panel and the fallback's ad. The
+// primary network's failed slots are asked again after 5, 10, 20 ... s, up to 5 minutes.
+TEST_F(AdsTest, AFailedInterstitialLoadIsAskedAgainAfterAGrowingWait) {
+    SimulatedAdSettings s = settings();
+    s.fill = 0;
+    s.fallbackUnfilledFirst = 2;  // the placements' first loads, at start-up
+    MobAdsNetwork& m = make(s, 0.9);
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NO_FILL"));
+    m.ShowInterstitial();
+    EXPECT_FALSE(panelShown()) << "the fallback network has no ad yet";
+    EXPECT_TRUE(has("Fallback interstitial load asked again in 5 s."));
+    seconds(5.5);
+    EXPECT_EQ(count("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"), 1);
+    LoadingManager::PreviousScene.clear();  // the menu came at 4 s: as after its first trip
+    m.ShowInterstitial();
+    EXPECT_TRUE(panelShown());
+    seconds(2.05);
+    EXPECT_TRUE(has("Fallback ad network: OnFallbackShowStart Interstitial_Android"));
+    closeAd();
+    EXPECT_FALSE(panelShown());
+
+    // Slot 1 has failed at start-up and on every retry: the retries come 5, 10, 20, 40 ...
+    // seconds apart, and never closer than that however long the run.
+    std::vector<double> failures;
+    const std::string failed = "interstitial ad1 failed to load an ad with error : No fill.";
+    int seen = count(failed);
+    const double from = engine.clock().realTime();
+    while (engine.clock().realTime() - from < 1300) {
+        engine.runFrames(30);
+        for (int c = count(failed); seen < c; ++seen) failures.push_back(engine.clock().realTime());
+    }
+    ASSERT_GE(failures.size(), 6u);
+    for (size_t i = 1; i < failures.size(); ++i) {
+        const double gap = failures[i] - failures[i - 1];
+        EXPECT_GE(gap, 5.0) << i;
+        EXPECT_LE(gap, 300.0 + 1.0) << i;
+        if (i >= 2) {
+            EXPECT_GE(gap + 1.0, std::min(300.0, 2 * (failures[i - 1] - failures[i - 2]))) << i;
+        }
+    }
+    EXPECT_NEAR(failures.back() - failures[failures.size() - 2], 300.0, 1.0);
 }
 
 TEST_F(AdsTest, ABannerHiddenBeforeItsAdLoadedStaysHidden) {

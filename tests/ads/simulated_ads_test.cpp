@@ -15,7 +15,7 @@ TEST(SimulatedAdSettingsFile, ReadsEveryKeyAndRefusesBadTextWithoutChangingAnyth
         // comments are allowed
         "fill": 0.25, "fallbackFill": 0, "loadDelay": 2, "failShow": true, "consent": "error",
         "consentKnown": true, "closeAfter": "never", "rewardAfter": 1.5, "fallbackSupported": false,
-        "fallbackInitFails": true, "seed": 99})",
+        "fallbackInitFails": true, "seed": 99, "fallbackUnfilledFirst": 3})",
                                            s, error))
         << error;
     EXPECT_EQ(s.fill, 0.25);
@@ -29,18 +29,22 @@ TEST(SimulatedAdSettingsFile, ReadsEveryKeyAndRefusesBadTextWithoutChangingAnyth
     EXPECT_FALSE(s.fallbackSupported);
     EXPECT_TRUE(s.fallbackInitFails);
     EXPECT_EQ(s.seed, 99u);
+    EXPECT_EQ(s.fallbackUnfilledFirst, 3);
 
     struct Bad {
         const char* text;
         const char* error;
     };
-    for (const Bad& b : {Bad{"[1, 2]", "expected a JSON object"}, Bad{"{\"fill\": 1.5}", "bad value for \"fill\""},
-                         Bad{"{\"fill\": \"all\"}", "bad value for \"fill\""},
-                         Bad{"{\"loadDelay\": -1}", "bad value for \"loadDelay\""},
-                         Bad{"{\"closeAfter\": \"soon\"}", "bad value for \"closeAfter\""},
-                         Bad{"{\"consent\": \"maybe\"}", "bad value for \"consent\""},
-                         Bad{"{\"failShow\": 1}", "bad value for \"failShow\""},
-                         Bad{"{\"fill\": 0.5, \"colour\": 1}", "unknown key \"colour\""}, Bad{"{\"fill\": ", "expected a JSON object"}}) {
+    for (const Bad& b :
+         {Bad{"[1, 2]", "expected a JSON object"}, Bad{"{\"fill\": 1.5}", "bad value for \"fill\""},
+          Bad{"{\"fill\": \"all\"}", "bad value for \"fill\""},
+          Bad{"{\"loadDelay\": -1}", "bad value for \"loadDelay\""},
+          Bad{"{\"fallbackUnfilledFirst\": -2}", "bad value for \"fallbackUnfilledFirst\""},
+          Bad{"{\"closeAfter\": \"soon\"}", "bad value for \"closeAfter\""},
+          Bad{"{\"consent\": \"maybe\"}", "bad value for \"consent\""},
+          Bad{"{\"failShow\": 1}", "bad value for \"failShow\""},
+          Bad{"{\"fill\": 0.5, \"colour\": 1}", "unknown key \"colour\""},
+          Bad{"{\"fill\": ", "expected a JSON object"}}) {
         SimulatedAdSettings t;
         std::string e;
         EXPECT_FALSE(SimulatedAdSettings::parse(b.text, t, e)) << b.text;
@@ -59,11 +63,12 @@ TEST_F(AdsTest, TheNetworksNeverAnswerInsideTheCallThatAsked) {
     engine.runFrames(2);
     ASSERT_TRUE(initialised);
     int answers = 0;
-    host->primary->loadInterstitial("unit", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-        ++answers;
-        EXPECT_TRUE(ad);
-        EXPECT_FALSE(e);
-    });
+    host->primary->loadInterstitial(
+        "unit", {}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+            ++answers;
+            EXPECT_TRUE(ad);
+            EXPECT_FALSE(e);
+        });
     EXPECT_EQ(answers, 0);
     engine.runFrames(2);
     EXPECT_EQ(answers, 1);
@@ -75,10 +80,11 @@ TEST_F(AdsTest, OfflineOrBeforeStartingEveryLoadFailsWithTheReason) {
     std::string error;
     auto load = [&] {
         error.clear();
-        host->primary->loadRewarded("unit", {}, [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError> e) {
-            EXPECT_NE(ad == nullptr, !e);
-            error = e ? e->message : "filled";
-        });
+        host->primary->loadRewarded("unit", {},
+                                    [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError> e) {
+                                        EXPECT_NE(ad == nullptr, !e);
+                                        error = e ? e->message : "filled";
+                                    });
         engine.runFrames(2);
         return error;
     };
