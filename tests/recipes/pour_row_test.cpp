@@ -7,6 +7,7 @@
 
 #include "../interaction/kit_scene.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/indicator_manager.h"
 #include "interaction/shadow_script.h"
 #include "recipes/kit/ingredient_controller.h"
 
@@ -17,6 +18,7 @@ using test::expectNear;
 
 class PourProbe : public IngredientController {
   public:
+    using IngredientController::clearPendingHint;
     using IngredientController::pourRoutine;
     using IngredientController::scatter;
     std::string_view dragControllerClass() const override { return "PourProbe"; }
@@ -159,6 +161,115 @@ TEST_F(PourShape, AShortReturnWaitAndALastTouchDelayTheHandOverByTheirOwnWaits) 
     EXPECT_NEAR(calls["handOver"] - calls["afterReturn"], 0.2, 1.0 / 60 + 1e-6);
     EXPECT_NEAR(calls["handOver"] - t0, 1 + 0.8 + 0.8 + 0.2, 1.0 / 60 + 1e-6);
     EXPECT_EQ(order(d), -1) << "the last touch's order holds once D has landed";
+}
+
+TEST_F(PourShape, ABranchWithItsOwnOpeningOrNoWayBackKeepsTheRestOfTheShape) {
+    struct Case {
+        const char* what;
+        bool ownOpening;
+        double openSeconds, pourSeconds;
+        bool withPour, returns;
+        float returnZ;  // D's angle at the end of its way back
+        double stopAt, handAt;
+        Vec3 finalPos;
+        float finalZ, shadowScale;
+    } cases[] = {
+        {"egg: cracked where it was dropped, 4 s, no way back",
+         true,
+         4,
+         0,
+         false,
+         false,
+         0,
+         4,
+         4,
+         {-4, -2, 0},
+         0,
+         0},
+        {"filled ladle: emptied at once, home with no pour wait",
+         true,
+         1,
+         0,
+         false,
+         true,
+         0,
+         1,
+         2.01,
+         {-4, -2, 0},
+         0,
+         1},
+        {"batter ladle: placed, poured, left over the pot",
+         false,
+         1,
+         1,
+         true,
+         false,
+         0,
+         2,
+         2,
+         {2, 1, 0},
+         -40,
+         0},
+        {"milk bottle: home tilted as its pouring place is",
+         false,
+         1,
+         5,
+         true,
+         true,
+         30,
+         6,
+         7.01,
+         {-4, -2, 0},
+         30,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        d.setWorldPosition(g.initialPos);
+        d.setLocalEuler({});
+        shadow.setLocalScale({1, 1, 1});
+        PourRow row;
+        if (c.ownOpening)
+            row.openInstead = [this, &c](SceneNode&, SceneNode&) {
+                calls["open"] = e.clock().time();
+                return c.openSeconds;
+            };
+        if (c.withPour) row.pour = record("pour");
+        row.pourSeconds = c.pourSeconds;
+        row.stopPour = record("stop");
+        row.returns = c.returns;
+        if (c.returnZ != 0) row.returnEuler = [&c](SceneNode&) { return Vec3{0, 0, c.returnZ}; };
+        row.handOver = record("handOver");
+
+        const double t0 = e.clock().time();
+        ctl.startRoutine(ctl.pourRoutine(&d, &target, row));
+        if (c.ownOpening) {
+            EXPECT_TRUE(calls.count("open")) << "the opening runs with the drop";
+            expectNear(d.worldPosition(), g.initialPos, "not placed by the kit");
+        }
+        frames(static_cast<int>(c.handAt * 60) + 3);
+        ASSERT_TRUE(calls.count("stop") && calls.count("handOver"));
+        if (c.withPour) {
+            EXPECT_NEAR(calls["pour"] - t0, c.openSeconds, 1.0 / 60 + 1e-6);
+        }
+        EXPECT_NEAR(calls["stop"] - t0, c.stopAt, 1.0 / 60 + 1e-6);
+        EXPECT_NEAR(calls["handOver"] - t0, c.handAt, 1.0 / 60 + 1e-6);
+        expectNear(d.worldPosition(), c.finalPos, "where D ends", 1e-3f);
+        EXPECT_NEAR(d.worldEuler().z, c.finalZ, 1e-3f);
+        EXPECT_NEAR(shadow.localScale().x, c.shadowScale, 1e-3f) << "the shadow";
+    }
+}
+
+TEST_F(PourShape, ClearingThePendingHintSwitchesItsPointerOff) {
+    SceneNode& next = draggable("salt", {3, -2, 0});
+    auto& pointer = next.addComponent<IndicatorManager>();
+    g.indicatorObject = &next;
+    ctl.clearPendingHint();
+    EXPECT_FALSE(g.indicatorObject.get());
+    EXPECT_FALSE(pointer.enabled());
+    ctl.clearPendingHint();  // nothing pending: nothing happens
+    EXPECT_FALSE(g.indicatorObject.get());
 }
 
 TEST_F(PourShape, AnUnknownBranchStopsAfterTheOpening) {

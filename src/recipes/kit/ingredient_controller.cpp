@@ -26,11 +26,7 @@ void IngredientController::update() {
     h->collider->setEnabled(false);
     RecipeManager::sort(held, 1);
     if (recipeManager()) startAnimation(*held, target);
-    if (clearsPendingHintOnHit()) {
-        if (SceneNode* pending = g->indicatorObject.get())
-            if (auto* im = pending->getComponent<IndicatorManager>()) im->setEnabled(false);
-        g->indicatorObject.reset();
-    }
+    if (clearsPendingHintOnHit()) clearPendingHint();
     StartWorking = false;
     g->SelectedReference.reset();
 }
@@ -41,23 +37,31 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     if (!d || !t) co_return;
     opening(*d, *t);
     if (row.openingOnly) co_return;
-    if (row.sortBeforePlace) RecipeManager::sort(d, *row.sortBeforePlace);
-    place(*d, *t);
-    co_await waitSeconds(1);
+    if (row.openInstead) {
+        co_await waitSeconds(row.openInstead(*d, *t));
+    } else {
+        if (row.sortBeforePlace) RecipeManager::sort(d, *row.sortBeforePlace);
+        place(*d, *t);
+        co_await waitSeconds(1);
+    }
     if (!(d = dragged.get())) co_return;
-    if (row.pour) row.pour(*d);
-    co_await waitSeconds(row.pourSeconds);
-    if (!(d = dragged.get())) co_return;
+    if (row.pour || row.pourSeconds > 0) {
+        if (row.pour) row.pour(*d);
+        co_await waitSeconds(row.pourSeconds);
+        if (!(d = dragged.get())) co_return;
+    }
     if (row.afterPour) {
         row.afterPour(*d);
         co_await waitSeconds(row.afterPourSeconds);
         if (!(d = dragged.get())) co_return;
     }
     if (row.stopPour) row.stopPour(*d);
-    returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn,
-             row.shadowSortOnReturn);
-    co_await waitSeconds(row.returnSeconds);
-    if (!(d = dragged.get())) co_return;
+    if (row.returns) {
+        returnTo(*d, row.returnPos ? row.returnPos(*d) : home(), row.sortOnReturn,
+                 row.shadowSortOnReturn, row.returnEuler ? row.returnEuler(*d) : Vec3{});
+        co_await waitSeconds(row.returnSeconds);
+        if (!(d = dragged.get())) co_return;
+    }
     carry::land(d);  // the trip the drag started ends back in its place
     if (row.afterReturn) {
         row.afterReturn(*d);
@@ -112,12 +116,20 @@ void IngredientController::shadowRegrow(SceneNode& d) {
 }
 
 void IngredientController::returnTo(SceneNode& d, Vec3 homePos, std::optional<int> sortOrder,
-                                    std::optional<int> shadowSort) {
+                                    std::optional<int> shadowSort, Vec3 euler) {
     if (sortOrder) RecipeManager::sort(&d, *sortOrder);
     shadowRegrow(d);
     if (shadowSort) RecipeManager::sort(shadowOf(d), *shadowSort);
     engine().tweens().moveTo(&d, homePos, 1.0f);
-    engine().tweens().rotateTo(&d, RecipeManager::kZero, 1.0f);
+    engine().tweens().rotateTo(&d, euler, 1.0f);
+}
+
+void IngredientController::clearPendingHint() {
+    GernalDragAndDropManager* g = dragDropManager.get();
+    if (!g) return;
+    if (SceneNode* pending = g->indicatorObject.get())
+        if (auto* im = pending->getComponent<IndicatorManager>()) im->setEnabled(false);
+    g->indicatorObject.reset();
 }
 
 void IngredientController::next(SceneNode* x) {

@@ -16,15 +16,21 @@ namespace kk {
 class RecipeManager;
 
 /// One branch of a pour routine as data. The shape is the kit's: opening; Sort D (if asked) and
-/// Place, wait 1; the pour, wait; a second phase (if any), wait; the end of the pour, Sort D (if
-/// asked), Shadow regrow, back to `returnPos` (G's `initialPos` when empty) and upright over 1 s,
-/// wait (1.01 s unless the row says otherwise); a last touch (if any), wait; the hand-over. The
-/// hooks are the branch's own actions on D.
+/// Place, wait 1 (or the branch's own opening and its wait); the pour, wait; a second phase (if
+/// any), wait; the end of the pour, Sort D (if asked), Shadow regrow, back to `returnPos` (G's
+/// `initialPos` when empty) and to `returnEuler` (upright when empty) over 1 s, wait (1.01 s
+/// unless the row says otherwise); a last touch (if any), wait; the hand-over. The hooks are the
+/// branch's own actions on D.
 struct PourRow {
     using Action = std::function<void(SceneNode& d)>;
     /// Ends the routine after the opening (an unknown branch).
     bool openingOnly = false;
     std::optional<int> sortBeforePlace;
+    /// The branch's own opening in place of Sort-before-Place and Place (an egg that cracks where
+    /// it was dropped, a ladle emptied onto its target untilted); returns the seconds to wait
+    /// before the pour.
+    std::function<double(SceneNode& d, SceneNode& t)> openInstead;
+    /// Without a pour (and no pour seconds) the routine goes on at once after the opening's wait.
     Action pour;
     double pourSeconds = 0;
     /// A second phase after the pour (pieces handed to the pan), with its own wait.
@@ -36,6 +42,11 @@ struct PourRow {
     /// The shadow's sorting order once it regrows (salt and chickpeas go behind the shelf).
     std::optional<int> shadowSortOnReturn;
     std::function<Vec3(SceneNode& d)> returnPos;
+    /// The angles D turns to on its way back; upright when empty.
+    std::function<Vec3(SceneNode& d)> returnEuler;
+    /// False: D is not carried back (nor its shadow regrown); the routine goes on from the end of
+    /// the pour to the last touch and the hand-over.
+    bool returns = true;
     /// The wait after the return starts.
     double returnSeconds = 1.01;
     /// A last touch once D is home (a sorting order), with its own wait before the hand-over.
@@ -85,9 +96,13 @@ class IngredientController : public Component, public DragControllable {
     /// D onto T, no longer tappable, tilted to T's local angles over 1 s (caller waits 1 s).
     void place(SceneNode& d, SceneNode& t);
     void shadowRegrow(SceneNode& d);
-    /// Sort D, regrow the shadow (then sort it, if asked), back to `home` and upright over 1 s.
+    /// Sort D, regrow the shadow (then sort it, if asked), back to `home` and to `euler` (upright
+    /// unless given) over 1 s.
     void returnTo(SceneNode& d, Vec3 home, std::optional<int> sortOrder,
-                  std::optional<int> shadowSort = {});
+                  std::optional<int> shadowSort = {}, Vec3 euler = {});
+    /// Cancels the drag manager's pending hint: the IndicatorManager of `indicatorObject` is
+    /// disabled and the field cleared. Nothing without a drag manager or a pending hint.
+    void clearPendingHint();
     /// X becomes draggable and its hint pending.
     void next(SceneNode* x);
     /// Shows D's tap marker (child k) with the hand exactly on D.
