@@ -320,6 +320,30 @@ class PictureFiles : public SoftwareDraw {
     fs::path dir;
 };
 
+TEST(Screenshot, AScreenWiderThanThePlayAreaGetsBarsAsTheWindowShows) {
+    Engine e;
+    e.camera().screenWidth = 300;  // 3:1: a 19.5:9 play area of 217 x 100 in the middle
+    e.camera().screenHeight = 100;
+    SceneNode& n = e.createNode("wall");
+    n.rect().size = {100, 100};  // far wider than any screen
+    n.addComponent<Canvas>();
+    auto& img = n.addComponent<UiImage>();
+    img.color = {0, 1, 0, 1};
+    e.runFrames(1);
+    SDL_Surface* s = drawToSurface(e);
+    ASSERT_NE(s, nullptr);
+    auto green = [&](int x) {
+        uint32_t v = static_cast<const uint32_t*>(s->pixels)[50 * (s->pitch / 4) + x];
+        uint8_t r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return g > 200 && r < 50;
+    };
+    EXPECT_FALSE(green(10)) << "left bar";
+    EXPECT_TRUE(green(150)) << "the play area";
+    EXPECT_FALSE(green(290)) << "right bar";
+    SDL_FreeSurface(s);
+}
+
 TEST_F(PictureFiles, BrokenPicturesGiveTheCheckerAndAnErrorNamingTheFile) {
     std::ofstream(dir / "art" / "corrupt.png") << "not a picture at all";
     for (const char* name : {"art/missing.png", "art/corrupt.png"}) {

@@ -11,7 +11,8 @@ namespace kk {
 
 SDL_Surface* drawToSurface(Engine& engine) {
     const Camera& cam = engine.camera();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cam.screenWidth, cam.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cam.screenWidth, cam.screenHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         engine.log().error(std::string("no surface for a picture: ") + SDL_GetError());
         return nullptr;
@@ -23,6 +24,11 @@ SDL_Surface* drawToSurface(Engine& engine) {
         return nullptr;
     }
     {
+        // As the window shows it: the scene inside the play area, bars of the background colour
+        // beyond it (the renderer's clear ignores the clip).
+        const ScreenRect v = cam.viewport();
+        const SDL_Rect clip{int(v.x), int(v.y), int(v.width), int(v.height)};
+        SDL_RenderSetClipRect(sw, &clip);
         SdlRenderer r(sw, engine.log());
         r.draw(engine);
         SDL_RenderFlush(sw);

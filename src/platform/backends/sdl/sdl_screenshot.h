@@ -8,8 +8,8 @@ namespace kk {
 
 class Engine;
 
-/// Draws the loaded scenes as the window would show them now (camera screen size, same
-/// renderer code) with SDL's software renderer onto a new RGBA surface. The caller frees it
+/// Draws the loaded scenes as the window would show them now (camera screen size, the play
+/// area with its bars, same renderer code) with SDL's software renderer onto a new RGBA surface. The caller frees it
 /// with SDL_FreeSurface; null, with an error logged, when it cannot be made. Needs no video
 /// device.
 SDL_Surface* drawToSurface(Engine& engine);
