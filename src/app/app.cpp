@@ -28,6 +28,7 @@
 #include "platform/scene_data/scene_loader.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/camera.h"
+#include "shell/sound_manager.h"
 
 namespace kk {
 
@@ -69,6 +70,8 @@ constexpr OptionDoc kOptions[] = {
     {"--icon-feed", "URL",
      "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
     {"--offline", "", "report the internet as unreachable"},
+    {"--log-sounds", "",
+     "log each sound played and each volume the sound switches set (information level)"},
     {"--input", "FILE",
      "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
      "\"TIME back\"; with --autoplay, the script first"},
@@ -197,6 +200,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
                 return error = "--icon-feed needs an http or https address", false;
         } else if (a == "--offline") {
             out.offline = true;
+        } else if (a == "--log-sounds") {
+            SoundManager::logSounds = true;
         } else if (a == "--input") {
             if (!value(out.inputScript)) return false;
         } else if (int r = parseAdOption(args, i, out.ads, error); r != 0) {

@@ -14,7 +14,7 @@ void setShown(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) p->setActive(on);
 }
 void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
 }
 }  // namespace
 
@@ -55,7 +55,8 @@ void ExitPopUp::NoButton() {
 }
 
 const StepTable<ExitPopUp>& ExitPopUp::steps() {
-    static const StepTable<ExitPopUp> t{{"YesButton", &ExitPopUp::YesButton}, {"NoButton", &ExitPopUp::NoButton}};
+    static const StepTable<ExitPopUp> t{{"YesButton", &ExitPopUp::YesButton},
+                                        {"NoButton", &ExitPopUp::NoButton}};
     return t;
 }
 

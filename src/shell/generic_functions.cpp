@@ -29,7 +29,7 @@ std::string GenericFunctions::spriteName(const SpriteRef& sprite) {
 }
 
 void GenericFunctions::click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
 }
 
 bool GenericFunctions::soundOff() const { return engine().settings().getInt(kSoundKey) == 1; }
@@ -63,7 +63,8 @@ void GenericFunctions::start() {
 void GenericFunctions::update() {
     const float scale = engine().clock().timeScale;
     if (scale == 0.0f) {
-        SoundManager::applyEffectsVolume(engine(), 0);
+        // Paused: the game's sounds are silent, a button's click is still heard.
+        SoundManager::applyPausedVolume(engine(), soundOff() ? 0.0f : 1.0f);
     } else if (scale == 1.0f) {
         const bool off = soundOff();
         setPicture(soundButton, off ? soundOffSp : soundOnSp);

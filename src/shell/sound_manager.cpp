@@ -13,12 +13,29 @@ void SoundManager::awake() {
     instance = this;
     engine().dontDestroyOnLoad(node());
     isInstantiated = true;
+    SceneNode& click = engine().createNode(kClickChannel, &node());
+    clickSource_ = &click.addComponent<SoundChannel>();
+}
+
+void SoundManager::logPlay(const SoundChannel& ch, const ClipRef& x) {
+    if (logSounds && x)
+        ch.engine().log().info("sound: " + x->name + " on " + ch.node().name + " at volume " +
+                               std::to_string(ch.volume).substr(0, 4));
+}
+
+void SoundManager::PlayClick() {
+    SoundChannel* c = clickSource_.get();
+    if (!c) c = effectSource.get();  // a manager that never registered has none of its own
+    if (!c || !buttonClick) return;
+    logPlay(*c, buttonClick);
+    c->playOneShot(buttonClick);
 }
 
 void SoundManager::play(const Ref<SoundChannel>& ch, const ClipRef& x) {
     SoundChannel* c = ch.get();
     if (!c) return;
     c->clip = x;
+    logPlay(*c, x);
     if (x)
         c->play();  // from the start, replacing what the channel played
     else
@@ -34,7 +51,10 @@ void SoundManager::stop(const Ref<SoundChannel>& ch) {
 }
 
 void SoundManager::PlayEffect(const ClipRef& x) {
-    if (SoundChannel* c = effectSource.get()) c->playOneShot(x);
+    if (SoundChannel* c = effectSource.get()) {
+        logPlay(*c, x);
+        c->playOneShot(x);
+    }
 }
 
 void SoundManager::StopEffect() {
@@ -92,22 +112,32 @@ void SoundManager::StopKitchenLoops() {
 
 ClipRef SoundManager::randomCheerUp() {
     if (cheerUpSounds.empty()) return nullptr;
-    return cheerUpSounds[static_cast<size_t>(engine().random().range(static_cast<int>(cheerUpSounds.size())))];
+    return cheerUpSounds[static_cast<size_t>(
+        engine().random().range(static_cast<int>(cheerUpSounds.size())))];
 }
 
-void SoundManager::applyVolume(Engine& engine, float v, bool music) {
+void SoundManager::applyVolume(Engine& engine, float v, bool music, float clickVolume) {
     SoundManager* m = engine.findFirst<SoundManager>();
     if (!m) return;
     for (auto& child : m->node().children()) {
         if ((child->name == "loopsound") != music) continue;
         SoundChannel* ch = child->getComponent<SoundChannel>();
+        const float want = clickVolume >= 0 && child->name == kClickChannel ? clickVolume : v;
         // Applied every frame: the backend hears only changes.
-        if (ch && ch->volume != v) ch->setVolume(v);
+        if (ch && ch->volume != want) {
+            ch->setVolume(want);
+            if (logSounds)
+                engine.log().info("sound: " + child->name + " volume " +
+                                  std::to_string(want).substr(0, 4));
+        }
     }
 }
 
 void SoundManager::applyEffectsVolume(Engine& engine, float v) { applyVolume(engine, v, false); }
 void SoundManager::applyMusicVolume(Engine& engine, float v) { applyVolume(engine, v, true); }
+void SoundManager::applyPausedVolume(Engine& engine, float clickVolume) {
+    applyVolume(engine, 0, false, clickVolume);
+}
 
 const ComponentType& SoundManager::type() {
     using S = SoundManager;

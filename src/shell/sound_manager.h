@@ -2,7 +2,9 @@
 // The one audio service of the run: an effect channel for short overlapping sounds, seven loop
 // channels and seven effect-loop channels, each the SoundChannel of its own child node, and the
 // game's clips as named fields. Every operation acts on its channel at once. The music channel's
-// child is named "loopsound"; the two stored switches act on channel volumes only.
+// child is named "loopsound"; the two stored switches act on channel volumes only. Button clicks
+// have a channel of their own ("buttonclick", made by the registered manager), which follows the
+// effects switch but not the settings panel's pause, so a click is heard whenever effects are on.
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -16,23 +18,34 @@ namespace kk {
 class Engine;
 
 class SoundManager : public Component {
-public:
+  public:
     /// The first manager created in the run; later ones stay ordinary objects of their scene.
     static Ref<SoundManager> instance;
     /// Set by the first manager; once set no later manager registers, even if the first is gone.
     static bool isInstantiated;
 
     Ref<SoundChannel> effectSource;
-    Ref<SoundChannel> loopSource, loopSource1, loopSource2, loopSource3, loopSource4, loopSource5, loopSource6;
+    Ref<SoundChannel> loopSource, loopSource1, loopSource2, loopSource3, loopSource4, loopSource5,
+        loopSource6;
     Ref<SoundChannel> effectloopSource, effectloopSource1, effectloopSource2, effectloopSource3,
         effectloopSource4, effectloopSource5, effectloopSource6;
 
-    ClipRef buttonClick, bgSound, gasStoveBurn, flourPouring, oilPouring, waterPourOut, souceAddition,
-        pettyBacking, eggShell, wiskMixing, rollingPan, souceSpreading, knifeCutting2, taptoEatSound;
+    ClipRef buttonClick, bgSound, gasStoveBurn, flourPouring, oilPouring, waterPourOut,
+        souceAddition, pettyBacking, eggShell, wiskMixing, rollingPan, souceSpreading,
+        knifeCutting2, taptoEatSound;
     /// Praise voices; callers play one chosen uniformly at random (randomCheerUp).
     std::vector<ClipRef> cheerUpSounds;
 
+    /// Registers the first manager (see `instance`) and gives it its button-click channel.
     void awake() override;
+
+    /// The name of the button-click channel's node.
+    static constexpr const char* kClickChannel = "buttonclick";
+    /// Plays `buttonClick` once on the button-click channel (over a click still sounding).
+    void PlayClick();
+    /// When set (the game's --log-sounds), every clip played and every volume the switches
+    /// apply is written to the log at information level, with its channel's name.
+    static inline bool logSounds = false;
 
     /// Plays `x` once on the effect channel, over whatever still sounds there.
     void PlayEffect(const ClipRef& x);
@@ -80,13 +93,20 @@ public:
     static void applyEffectsVolume(Engine& engine, float v);
     /// Volume `v` on the child "loopsound" of the first SoundManager found.
     static void applyMusicVolume(Engine& engine, float v);
+    /// The settings panel's pause: volume 0 on every effect channel of the first SoundManager
+    /// found but the button-click channel, which gets `clickVolume` (the effects switch's).
+    static void applyPausedVolume(Engine& engine, float clickVolume);
 
     static const ComponentType& type();
 
-private:
+  private:
+    Ref<SoundChannel> clickSource_;
     static void play(const Ref<SoundChannel>& ch, const ClipRef& x);
     static void stop(const Ref<SoundChannel>& ch);
-    static void applyVolume(Engine& engine, float v, bool music);
+    /// `v` on the music channel (`music`) or on every other channel; the click channel gets
+    /// `clickVolume` instead when that is not negative.
+    static void applyVolume(Engine& engine, float v, bool music, float clickVolume = -1);
+    static void logPlay(const SoundChannel& ch, const ClipRef& x);
 };
 
 }  // namespace kk

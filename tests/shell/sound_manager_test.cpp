@@ -93,12 +93,54 @@ TEST_F(SoundTest, OpeningSettingsSilencesEveryEffectChannelNextFrameAndClosingRe
     ASSERT_EQ(g.volume("loop1"), 1.0f);  // the stove
     g.tap("uiCanvas/settingsButton");
     g.engine.runFrames(1);
-    for (const char* ch : {"effect", "loop1", "loop3", "effectloop0", "effectloop6"}) EXPECT_EQ(g.volume(ch), 0.0f) << ch;
+    for (const char* ch : {"effect", "loop1", "loop3", "effectloop0", "effectloop6"})
+        EXPECT_EQ(g.volume(ch), 0.0f) << ch;
     EXPECT_EQ(g.volume("loopsound"), 1.0f);
     EXPECT_TRUE(g.channel("loop1").isPlaying());  // silenced, not stopped
     g.tap("settingPanel/board/closeButton");
     EXPECT_EQ(g.engine.clock().timeScale, 1.0f);
     for (const char* ch : {"effect", "loop1", "loop3"}) EXPECT_EQ(g.volume(ch), 1.0f) << ch;
+}
+
+// The settings button's click and the close button's click are heard while effects are on:
+// they play on the click channel, which the pause leaves alone; with effects off they are silent.
+TEST_F(SoundTest, ButtonClicksAreHeardWheneverEffectsAreOnAlsoAroundThePause) {
+    for (bool effectsOff : {false, true}) {
+        SCOPED_TRACE(effectsOff ? "effects off" : "effects on");
+        GameRun& g = start();
+        if (effectsOff) g.engine.settings().setInt("SoundStatusIsOff", 1);
+        g.toMenu();
+        const float heard = effectsOff ? 0.0f : 1.0f;
+        auto clicks = [&] {
+            std::vector<RecordingAudio::Call> out;
+            for (auto& c : g.audio->calls())
+                if (c.what == "oneshot" && c.clip == "sound/click.ogg") out.push_back(c);
+            return out;
+        };
+        auto clickChannelMuted = [&](int channel) {
+            for (auto& c : g.audio->calls())
+                if (c.channel == channel && c.what == "volume" && c.volume == 0) return true;
+            return false;
+        };
+        g.tap("uiCanvas/settingsButton");
+        g.engine.runFrames(10);  // the click still sounds; the pause has muted the game's sounds
+        ASSERT_EQ(clicks().size(), 1u);
+        EXPECT_EQ(clicks()[0].volume, heard);
+        EXPECT_EQ(g.volume("buttonclick"), heard);
+        EXPECT_EQ(g.volume("effect"), 0.0f);
+        EXPECT_EQ(g.volume("loop1"), 0.0f);
+        const int channel = clicks()[0].channel;
+        if (!effectsOff) {
+            EXPECT_FALSE(clickChannelMuted(channel));
+        }
+        g.tap("settingPanel/board/closeButton");
+        ASSERT_EQ(clicks().size(), 2u);
+        EXPECT_EQ(clicks()[1].volume, heard);
+        EXPECT_EQ(clicks()[1].channel, channel);
+        if (!effectsOff) {
+            EXPECT_FALSE(clickChannelMuted(channel));
+        }
+    }
 }
 
 TEST_F(SoundTest, TheVolumeRulesRunEveryFrameButTheBackendHearsOnlyChanges) {
