@@ -2,6 +2,7 @@
 
 #include "interaction/drag_rules.h"
 #include "interaction/tap_to_eat.h"
+#include "recipes/baryani/baryani_dish.h"
 #include "recipes/cholay/cholay_dish.h"
 #include "recipes/vadapau/vada_pau_dish.h"
 
@@ -20,8 +21,6 @@ struct DishToCome {
 };
 constexpr DishToCome kDosa{"DosaMakingDragableIngredient", "DosaIngredientsController",
                            "DosaMakingManager", 3, &tapToEat::managerDosa};
-constexpr DishToCome kBaryani{"BaryaniMakingDragableIngredient", "BaryaniIngredientsController",
-                              "BaryaniManager", 4, &tapToEat::managerBaryani};
 constexpr DishToCome kSamosas{"SamosaDragableIngredient", "SamosasDragableIngredientsController",
                               "SamosasManager", 4, &tapToEat::managerSamosas};
 
@@ -37,7 +36,7 @@ void registerRecipeComponents(ComponentRegistry& r) {
     registerCholayBhotray(r);
     registerDishToCome(kDosa);
     registerVadaPau(r);
-    registerDishToCome(kBaryani);
+    registerBaryani(r);
     registerDishToCome(kSamosas);
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The one ingredient controller of the Biryani kitchen: every draggable (water pot, sugar, the
+// rice bowls, oil, the plates of vegetables, spices and chicken, the bowl of drained rice and
+// the served pot) told apart by its ingredient type.
+#include "platform/scene_data/fields.h"
+#include "recipes/baryani/baryani_manager.h"
+#include "recipes/kit/ingredient_controller.h"
+
+namespace kk {
+
+enum class enIngredientName : int32_t {
+    Water = 0,
+    SugarBowl,
+    RiceBowl,
+    Rice,
+    Oil,
+    VegitablesPlate,
+    MisalaPlate,
+    DryedRiceBowl,
+    ChickenPlate,
+    FinalBaryani
+};
+
+template <>
+struct EnumNames<enIngredientName> {
+    static std::vector<std::pair<std::string_view, enIngredientName>> values() {
+        return {{"Water", enIngredientName::Water},
+                {"SugarBowl", enIngredientName::SugarBowl},
+                {"RiceBowl", enIngredientName::RiceBowl},
+                {"Rice", enIngredientName::Rice},
+                {"Oil", enIngredientName::Oil},
+                {"VegitablesPlate", enIngredientName::VegitablesPlate},
+                {"MisalaPlate", enIngredientName::MisalaPlate},
+                {"DryedRiceBowl", enIngredientName::DryedRiceBowl},
+                {"ChickenPlate", enIngredientName::ChickenPlate},
+                {"FinalBaryani", enIngredientName::FinalBaryani}};
+    }
+};
+
+class BaryaniIngredientsController : public IngredientController {
+  public:
+    Ref<BaryaniManager> dosaManager;
+    enIngredientName ingredientType = enIngredientName::Water;
+
+    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
+    /// The branch of `ingredientType` as a row of the kit's pour.
+    PourRow pourRow();
+    std::string_view dragControllerClass() const override { return "BaryaniIngredientsController"; }
+    static const ComponentType& type();
+
+  protected:
+    RecipeManager* recipeManager() const override { return dosaManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(WaterPotAnimtion(&d, &t));
+    }
+    bool clearsPendingHintOnHit() const override { return true; }
+
+  private:
+    /// The pot node the added pieces go to: child 1 of the oil layer's parent.
+    SceneNode* piecesParent() const;
+};
+
+}  // namespace kk
