@@ -12,8 +12,13 @@
 
 namespace kk {
 
+#ifndef KK_ICON_FEED_URL
+#define KK_ICON_FEED_URL ""
+#endif
+
 Ref<ServerIconAD> ServerIconAD::serverAdInstance;
 std::string ServerIconAD::fetchURLOverride;
+std::string ServerIconAD::buildFetchURL = KK_ICON_FEED_URL;
 
 const StepTable<ServerIconAD>& ServerIconAD::steps() {
     static const StepTable<ServerIconAD> t{
@@ -45,7 +50,10 @@ void ServerIconAD::awake() {
     }
     serverAdInstance = this;
     engine().dontDestroyOnLoad(node());
-    if (!fetchURLOverride.empty()) fetchURL = fetchURLOverride;
+    if (!fetchURLOverride.empty())
+        fetchURL = fetchURLOverride;
+    else if (fetchURL.empty())
+        fetchURL = buildFetchURL;
     if (!fetchURL.empty()) startRoutine(GetRequest(fetchURL));
 }
 

@@ -27,13 +27,16 @@ class ServerIconAD : public Component {
     static Ref<ServerIconAD> serverAdInstance;
     /// The feed address given on the command line; when not empty it replaces `fetchURL`.
     static std::string fetchURLOverride;
+    /// The build's feed address (the KK_ICON_FEED_URL setting), used when the scene gives none;
+    /// empty by default, and then a menu without an address shows no icons.
+    static std::string buildFetchURL;
 
     std::vector<std::shared_ptr<IconAd>> fetchedAds;  // feed order; only appended to
     bool adsFetched = false;
     /// Seconds before the next attempt: offline it grows by 1 up to kLongestWait; after a failed
     /// request it grows the same way, then doubles up to kLongestFailureWait.
     int waitTime = 1;
-    std::string fetchURL;
+    std::string fetchURL;  // the scene's address; empty: the build's
     std::string storeURL = "https://play.google.com/store/apps/details?id=";
     /// 0 and 1: the menu placements; 2: the popup placement.
     std::vector<NodeRef> iconsPlacements;

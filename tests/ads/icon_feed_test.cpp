@@ -450,6 +450,39 @@ TEST_F(IconFeed, WithoutAnAddressNothingIsFetchedAndTheCommandLineAddressWins) {
     EXPECT_FALSE(feed()->adsFetched);
 }
 
+// A scene without an address takes the build's; a scene's own address and the command line's
+// come first.
+TEST_F(IconFeed, TheBuildsAddressServesAMenuThatGivesNone) {
+    const std::string built = ServerIconAD::buildFetchURL;
+    serveFeed(twoRecords());
+    server.set("/scene-feed", Reply{200, twoRecords()});
+    struct Case {
+        const char* what;
+        std::string scene, commandLine;
+        const char* asked;
+    } cases[] = {
+        {"the build's", "", "", "/feed"},
+        {"the scene's", "/scene-feed", "", "/scene-feed"},
+        {"the command line's", "/scene-feed", u("/feed"), "/feed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRunWideState();
+        ServerIconAD::buildFetchURL = u("/feed");
+        ServerIconAD::fetchURLOverride = c.commandLine;
+        const int before = server.hits(c.asked);
+        loadMenu(c.scene);
+        EXPECT_EQ(feed()->fetchURL, u(c.asked));
+        frames.runSeconds(1);
+        EXPECT_EQ(server.hits(c.asked), before + 1);
+        EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
+        engine.destroyImmediate(feed()->node());
+    }
+    ServerIconAD::buildFetchURL = built;
+    ServerIconAD::fetchURLOverride.clear();
+    EXPECT_TRUE(built.empty()) << "the test build sets no feed address";
+}
+
 TEST_F(IconFeed, CommandLineAddressReplacesTheScenesOne) {
     serveFeed(twoRecords());
     ServerIconAD::fetchURLOverride = u("/feed");
