@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The follow-the-hints player cooks Biryani from start to finish: every step of the dish in its
+# order (the water, sugar and rice into the pot, the pot of rice to the shelf, the tomato, the
+# onion and the meat cut, the rice drained, the stove, the oil, the vegetables, the spices, the
+# drained rice and the chicken into the pot, the stir, the serving), each pour on its own target,
+# four bites, then "dish complete". Started from the start-up scene it picks the dish in the
+# menu, cooks, taps next and is back in the menu.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$bin" --headless --prefs "$tmp/prefs" --autoplay --scene 6Baryani 2>&1); rc=$?
+[ "$rc" -eq 0 ] || fail "autoplay exited $rc: $out"
+last=$(tail -n 1 <<<"$out")
+grep -Eq '^dish complete: 6Baryani in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+
+# The actions without their times; a rub that takes more than one go, and the bites, whose order
+# follows the dome cover as it lifts, are folded into one line each.
+actions=$(sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out" |
+  sed -E 's#^tap kitchen/demo5/bite[1-4]$#tap a bite#' | uniq)
+K=kitchen
+D=BaryaniMakingDragableIngredient
+expected="tap $K/demo1/potGroup/potLed
+tap $K/demo1/waterPotSlot/$D/marker
+drag $K/demo1/waterPotSlot/$D to $K/demo1/potTargetWater
+tap $K/demo1/waterPotSlot/$D/marker
+tap $K/demo1/potGroup/potLed/lidMarker
+drag $K/demo1/sugarSlot/$D to $K/demo1/potTargetSugar
+drag $K/demo1/riceSlot/$D to $K/demo1/potTargetRice
+tap $K/riceBowlSlot/$D/tapArea
+tap $K/demo2/tomato
+tap $K/demo2/cuttingKnife
+tap $K/demo2/cuttedTomato
+tap $K/demo2/onion
+tap $K/demo2/cuttingKnife
+tap $K/demo2/cuttedOnion
+tap $K/demo2/meatCuttingKnifeButton
+tap $K/demo2/cuttedMeatButton
+tap $K/riceBowlSlot/$D/tapArea
+drag $K/riceBowlSlot/$D to $K/demo3/colanderTarget
+tap $K/riceBowlSlot/$D/backMarker
+tap $K/demo4/stoveButton
+tap $K/demo4/oilSlot/$D/marker
+drag $K/demo4/oilSlot/$D to $K/demo4/potTargets/oilTarget
+tap $K/demo4/oilSlot/$D/marker
+drag $K/demo4/vegSlot/$D to $K/demo4/potTargets/vegTarget
+drag $K/demo4/masalaSlot/$D to $K/demo4/potTargets/masalaTarget
+drag $K/demo4/riceBowlSlot2/$D to $K/demo4/potTargets/riceTarget
+drag $K/demo4/chickenSlot/$D to $K/demo4/potTargets/chickenTarget
+rub $K/demo4/spoonBaryaniMixing
+drag $K/demo4/potSlot/$D to $K/demo4/servingSlot/finalBaryaniPlate/servingTarget
+tap a bite"
+[ "$actions" = "$expected" ] || fail "the dish did not go step by step:
+$(diff <(echo "$expected") <(echo "$actions"))"
+bites=$(grep -Ec '^autoplay: [0-9]+\.[0-9] s tap kitchen/demo5/bite[1-4]$' <<<"$out")
+[ "$bites" -eq 4 ] || fail "$bites bites instead of 4: $out"
+
+# Through the menu and the loading screen and back.
+out=$("$bin" --headless --prefs "$tmp/prefs2" --autoplay --autoplay-dish 6Baryani 2>&1); rc=$?
+[ "$rc" -eq 0 ] || fail "the trip through the menu exited $rc: $out"
+grep -Eq '^dish complete: 6Baryani in [0-9]+\.[0-9] s game time$' <<<"$out" || fail "no dish complete on the trip: $out"
+grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
+echo "baryani_dish: ok ($last)"
