@@ -206,6 +206,28 @@ TEST_F(MenuTest, AMenuReloadedWhileTheSettingsPanelPausedTheGameStartsUnpaused) 
     EXPECT_EQ(g.engine.activeSceneName(), "1.0LoadingScene");
 }
 
+// The same reload while the window is hidden: the new menu's own pause is lifted, the app's
+// pause holds (scaled time stands still) until the window is back.
+TEST_F(MenuTest, AMenuReloadedWhileTheWindowIsHiddenKeepsTheAppsPause) {
+    SimulatedAdSettings s = GameRun::fastAds();
+    s.consent = SimulatedAdSettings::Consent::Denied;
+    GameRun& g = start(s);
+    g.toMenu();
+    g.tap("uiCanvas/settingsButton");
+    g.tap("settingPanel/board/privacyButton");
+    g.tap("privacyPolicyPanal/board/okButton");
+    g.engine.clock().appPaused = true;
+    g.until(g.now() + 4.1);
+    ASSERT_EQ(g.count("scene loaded: 0MainScene"), 2);
+    EXPECT_EQ(g.engine.clock().timeScale, 1.0f);
+    EXPECT_TRUE(g.engine.clock().appPaused);
+    g.seconds(2);
+    EXPECT_FALSE(g.shown("uiCanvas")) << "no scaled time passes while the window is hidden";
+    g.engine.clock().appPaused = false;
+    g.seconds(1.1);
+    EXPECT_TRUE(g.shown("uiCanvas"));
+}
+
 TEST_F(MenuTest, TheLinksOpenOnlyTheirConfiguredAddresses) {
     GameRun& g = start();
     g.toMenu();
