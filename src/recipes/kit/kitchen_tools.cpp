@@ -256,6 +256,7 @@ void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
     m.scale(bowl, t.bowlScale, 1);
     for (auto& s : t.shadows) m.scale(s.node, s.to, s.seconds);
     if (t.setSort) RecipeManager::sort(bowl, t.sort);
+    for (auto [k, order] : t.childSorts) RecipeManager::sort(child(bowl, k), order);
 }
 }  // namespace
 

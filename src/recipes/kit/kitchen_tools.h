@@ -4,6 +4,7 @@
 // Each family is written once; what differs between kitchens is a parameter record.
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recipes/kit/recipe_manager.h"
@@ -104,6 +105,8 @@ struct BowlTap {
     bool hideHand = true;
     bool setSort = false;
     int sort = 0;
+    /// Sorting orders for children of the bowl (child index, order), set with the bowl's own.
+    std::vector<std::pair<int, int>> childSorts;
 };
 struct BowlShuttle {
     SceneNode* bowl;
