@@ -4,6 +4,7 @@
 #include "interaction/tap_to_eat.h"
 #include "recipes/baryani/baryani_dish.h"
 #include "recipes/cholay/cholay_dish.h"
+#include "recipes/samosas/samosas_dish.h"
 #include "recipes/vadapau/vada_pau_dish.h"
 
 namespace kk {
@@ -21,8 +22,6 @@ struct DishToCome {
 };
 constexpr DishToCome kDosa{"DosaMakingDragableIngredient", "DosaIngredientsController",
                            "DosaMakingManager", 3, &tapToEat::managerDosa};
-constexpr DishToCome kSamosas{"SamosaDragableIngredient", "SamosasDragableIngredientsController",
-                              "SamosasManager", 4, &tapToEat::managerSamosas};
 
 void registerDishToCome(const DishToCome& d) {
     registerDragRule({d.dragObject, d.controllerClass});
@@ -37,7 +36,7 @@ void registerRecipeComponents(ComponentRegistry& r) {
     registerDishToCome(kDosa);
     registerVadaPau(r);
     registerBaryani(r);
-    registerDishToCome(kSamosas);
+    registerSamosas(r);
 }
 
 void resetRecipeRunState() { resetVadaPauRunState(); }
