@@ -4,7 +4,11 @@
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/tap_to_eat.h"
 #include "platform/core/engine.h"
+#include "recipes/kit/mixer_tools.h"
+#include "recipes/vadapau/souce_spreading_controller.h"
+#include "recipes/vadapau/vada_pau_ingredients.h"
 #include "recipes/vadapau/vada_pau_links.h"
+#include "recipes/vadapau/vada_pau_manager.h"
 
 namespace kk {
 
@@ -24,15 +28,19 @@ void vadaPauSpoonRule(GernalDragAndDropManager& g, SceneNode& element) {
         c->setActive(false);
 }
 
-void registerVadaPau(ComponentRegistry&) {
-    DragRule rule{kIngredientObject, "VadaPauIngredientsController"};
+void registerVadaPau(ComponentRegistry& r) {
+    for (const ComponentType* t :
+         {&VadaPauManager::type(), &VadaPauIngredientsController::type(),
+          &SouceSpreadingController::type(), &DoughMixerController::type()})
+        r.add(*t);
+    DragRule rule{kIngredientObject, VadaPauIngredientsController::type().name};
     rule.onSwitch = vadaPauSpoonRule;
     rule.onStart = [](GernalDragAndDropManager& g) {
         if (auto* v = g.engine().findFirst<VadaPauManagerFields>())
             g.vadaPauManager = dynamic_cast<Component*>(v);
     };
     registerDragRule(std::move(rule));
-    tapToEat::registerDish({"VadaPauManager", 4, &tapToEat::managerVadaPau});
+    tapToEat::registerDish({VadaPauManager::type().name, 4, &tapToEat::managerVadaPau});
 }
 
 void resetVadaPauRunState() { VadaPauIngredientsCounters::resetCounters(); }

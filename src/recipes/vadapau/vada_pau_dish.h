@@ -1,6 +1,6 @@
 #pragma once
-// What the kit must know of Vada Pau before its kitchen exists: the spoon's drag rule, the
-// plate's bites, and the class-wide counters the rule reads.
+// Vada Pau as the game and the kit know it: its components, the spoon's drag rule, the plate's
+// bites, and the class-wide counters the rule reads.
 #include "platform/core/component_type.h"
 
 namespace kk {
@@ -8,7 +8,8 @@ namespace kk {
 class GernalDragAndDropManager;
 class SceneNode;
 
-/// Registers the dish with `r` and the kit: the drag rule of "VadaPauMakingDragableIngredient"
+/// Registers the dish with `r` and the kit: its manager, its ingredient controller, its sauce
+/// spreader and the dough mixer; the drag rule of "VadaPauMakingDragableIngredient"
 /// (its `VadaPauIngredientsController`, and the spoon rule at grab and release; the drag
 /// manager's `vadaPauManager` is found when it starts) and the plate of four bites.
 /// Registering again adds nothing.

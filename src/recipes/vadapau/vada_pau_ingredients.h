@@ -1,0 +1,87 @@
+#pragma once
+// The ingredient controller of the Vada Pau kitchen: the potato filling (potato, chillies, oil,
+// salt, vegetables), the egg, and the tiki line: spoonfuls on the tray, shaped tikis into the
+// egg, the collection spoon, coated tikis into the pan, fried tikis onto the buns; and the sauce
+// spoon onto the bun. Class-wide counters take the three tikis through each stage.
+#include "platform/scene_data/fields.h"
+#include "recipes/kit/ingredient_controller.h"
+#include "recipes/vadapau/vada_pau_links.h"
+#include "recipes/vadapau/vada_pau_manager.h"
+
+namespace kk {
+
+class VadaPauIngredientsController : public IngredientController,
+                                     public VadaPauIngredientsCounters {
+  public:
+    /// What an ingredient of this class is; its own enumeration, so that the names of the other
+    /// kitchens' controllers do not meet it.
+    enum class enIngredientName : int32_t {
+        PotatoPlate = 0,
+        RedMirchi,
+        GreenMirchi,
+        Oil1,
+        Salt1,
+        Vegitables1,
+        Egg,
+        SpoonTiki,
+        SpoonTikiCollection,
+        TikiWithEgg,
+        Souce,
+        TikiwithOutEgg,
+        FriedTikes,
+    };
+
+    Ref<VadaPauManager> dosaManager;
+    enIngredientName ingredientType = enIngredientName::PotatoPlate;
+
+    /// Every instance's start puts the class-wide counters back to 0.
+    void start() override { resetCounters(); }
+
+    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
+    /// The branch of `ingredientType` as a row of the kit's pour: poured and brought back
+    /// (types 0 to 5), or set down at once in its own opening (types 6 to 12).
+    PourRow pourRow();
+
+    std::string_view dragControllerClass() const override { return "VadaPauIngredientsController"; }
+    static const ComponentType& type();
+
+  protected:
+    RecipeManager* recipeManager() const override { return dosaManager.get(); }
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(WaterPotAnimtion(&d, &t));
+    }
+    bool clearsPendingHintOnHit() const override { return true; }
+
+  private:
+    /// The opening of a set-down branch: `setDown` (D is put where it goes, and the branch's own
+    /// effect shows), then `seconds` before the hand-over; D is neither placed nor brought back.
+    static void setDownRow(PourRow& r, std::function<void(SceneNode& d, SceneNode& t)> setDown,
+                           double seconds);
+    /// 25, 5 s after the third coated tiki: the fried tikis take their places.
+    Routine fryTikis();
+    /// Puts D down at `at` at once with a click: no longer draggable, drawn at `order`.
+    void putDown(SceneNode& d, Vec3 at, int order);
+};
+
+template <>
+struct EnumNames<VadaPauIngredientsController::enIngredientName> {
+    static std::vector<std::pair<std::string_view, VadaPauIngredientsController::enIngredientName>>
+    values() {
+        using E = VadaPauIngredientsController::enIngredientName;
+        return {{"PotatoPlate", E::PotatoPlate},
+                {"RedMirchi", E::RedMirchi},
+                {"GreenMirchi", E::GreenMirchi},
+                {"Oil1", E::Oil1},
+                {"Salt1", E::Salt1},
+                {"Vegitables1", E::Vegitables1},
+                {"Egg", E::Egg},
+                {"SpoonTiki", E::SpoonTiki},
+                {"SpoonTikiCollection", E::SpoonTikiCollection},
+                {"TikiWithEgg", E::TikiWithEgg},
+                {"Souce", E::Souce},
+                {"TikiwithOutEgg", E::TikiwithOutEgg},
+                {"FriedTikes", E::FriedTikes}};
+    }
+};
+
+}  // namespace kk

@@ -1,0 +1,101 @@
+#pragma once
+// The Vada Pau kitchen: cut a bun open, cut a tomato and an onion, fry a potato filling on the
+// first stove, crack an egg, spoon out and shape three tikis, dip them, fry them on the second
+// stove and lay them on the buns, spread sauce, close the bun, eat. Each step arms exactly the
+// next thing the child may touch.
+#include <vector>
+
+#include "platform/time/step_table.h"
+#include "recipes/kit/kitchen_tools.h"
+#include "recipes/kit/mixer_tools.h"
+#include "recipes/kit/recipe_manager.h"
+#include "recipes/vadapau/vada_pau_links.h"
+
+namespace kk {
+
+class VadaPauManager : public RecipeManager,
+                       public CuttingChainFields,
+                       public PotatoKnifeFields,
+                       public VadaPauManagerFields,
+                       public DoughMixerLink {
+  public:
+    NodeRef knifeBunCutting, knifeBunCuttingButton;
+    NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
+    NodeRef oilLayerInPot, salt1, oilSecondLayerOnStove, vegitablesPlate;
+    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1;
+    NodeRef eggAnimation, egg;
+    NodeRef spoonTikiCollection, spoonTikiAddition, tikiCollectionCollider;
+    NodeRef stoveButton2;
+    NodeRef tikiesPlate, souceLayerOnBun;
+    NodeRef souceSpoon;
+    NodeRef bunPlacingButton, bunTopLayer, bunTopLayerPos;
+    NodeRef bitesParent;
+    NodeRef tikiAdditionButton, finalTiki, finalTikiPos;
+    NodeRef bunPlate1, bunPlate2;
+    NodeRef tapToEatText;
+    NodeRef oilFaskShadow2;
+    NodeRef handMisalaMixer, handSouceSpreading;
+    Ref<ParticleEffect> redMirchiPs, saltPs1, oilPs;
+    std::vector<NodeRef> tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture, friedTikies;
+    std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5, demo6;
+    SpriteRef backedTickiLayer;
+    bool oilFunctionCalledOnce = false;
+    int32_t tikiMakingCounter = 0;
+
+    void start() override;
+
+    // The bun.
+    void PlayBunCuttingAnimation();
+    void ShowBunCuttedPlate();
+    void ShowVegitablesScene();
+    void EnableHandForVegitables();
+    // Cutting chain.
+    void MoveTomato();
+    void EnableKnife();
+    void UseKnifeFOrTomatoCutting();
+    void DisableKnifeAnimation();
+    void MoveCuttedTomatos();
+    void EnableOnionCutting();
+    // First stove, oil and the potato filling.
+    void EnableStoveTurningOn();
+    void TurnOnStove();
+    void OilFlaskClicked1();
+    void EnableOilFlaskAgain1();
+    void EnableHandForPotato();
+    void KnifePotatoCuttingClicked();
+    void EnablePotatoAddition();
+    void RemoveKnifeParent();
+    void DoughMakingWithMixerVadaPauCompleted();
+    // Egg and tikis.
+    void ShowDemo4Working();
+    void DisableFirePs();
+    /// The tapped portion of filling (the event system's selected node) becomes `selectedTiki`.
+    void MakeSelectedTiki(SceneNode* selectedTiki);
+    void TikiDippingCompleted();
+    // Second stove: frying the tikis.
+    void ShowDemo5();
+    void showHandforStove2();
+    void TurnOnStove2();
+    void EnableTikiAddition();
+    void TikiesCookingCompleted();
+    // Assembly and eating.
+    void ShowDemo6();
+    void DisableFirePsOfStove2();
+    void VadaPauSouceSpreadingCompleted();
+    void PlaceTikiInVadaPau();
+    void PlaceBunLayer();
+
+    SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }
+    SceneNode* doughMixerHand() const override { return handMisalaMixer.get(); }
+    SceneNode* doughMixerAnimation() const override { return finalMixture.get(); }
+    SceneNode* doughMixerBobbingItem() const override { return potatoNew.get(); }
+    void doughMixerCompleted() override { DoughMakingWithMixerVadaPauCompleted(); }
+
+    static const StepTable<VadaPauManager>& steps();
+    static const ComponentType& type();
+
+  private:
+    static SceneNode* at(const std::vector<NodeRef>& list, int i);
+};
+
+}  // namespace kk
