@@ -8,12 +8,12 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The way back uses the Dosa kitchen's next button (the placeholder kitchen's, until the dish is
-# built); the menu is up at 4.5 s and its buttons at 5.5 s.
+# The way back uses the Vada Pau kitchen's next button (the placeholder kitchen's, until the dish
+# is built); the menu is up at 4.5 s and its buttons at 5.5 s.
 cat >"$tmp/trip.txt" <<'SCRIPT'
-6.0 tap 0MainScene:uiCanvas/dish3
-12  tap 4Dosa:nextButton
-22  tap 0MainScene:uiCanvas/dish4
+6.0 tap 0MainScene:uiCanvas/dish4
+12  tap 5VadaPau:nextButton
+22  tap 0MainScene:uiCanvas/dish3
 SCRIPT
 run() { "$bin" --headless --prefs "$tmp/prefs" --input "$tmp/trip.txt" --log info "$@" 2>&1; }
 
@@ -21,26 +21,26 @@ out=$(run --seconds 28) || fail "trip run exited $?: $out"
 trip=$(grep -E "^(scene loaded: |Interstitial opened|input: )" <<<"$out")
 expected="scene loaded: Startup
 scene loaded: 0MainScene
-input: tap 0MainScene:uiCanvas/dish3
+input: tap 0MainScene:uiCanvas/dish4
 scene loaded: 1.0LoadingScene
-scene loaded: 4Dosa
-input: tap 4Dosa:nextButton
+scene loaded: 5VadaPau
+input: tap 5VadaPau:nextButton
 scene loaded: 1.0LoadingScene
 Interstitial opened.
 scene loaded: 0MainScene
-input: tap 0MainScene:uiCanvas/dish4
+input: tap 0MainScene:uiCanvas/dish3
 scene loaded: 1.0LoadingScene
 Interstitial opened.
-scene loaded: 5VadaPau"
+scene loaded: 4Dosa"
 [ "$trip" = "$expected" ] || fail "unexpected trip:
 $trip"
 grep -qx "error: Int Shown" <<<"$out" || fail "the menu reached through the loading screen did not log Int Shown"
 
 # The kitchen comes 4 s after the loading screen (which opens at about 6.1 s).
 out=$(run --seconds 10.0) || fail "short run exited $?"
-grep -qx "scene loaded: 4Dosa" <<<"$out" && fail "the kitchen came before 4 s"
+grep -qx "scene loaded: 5VadaPau" <<<"$out" && fail "the kitchen came before 4 s"
 out=$(run --seconds 10.3) || fail "short run exited $?"
-grep -qx "scene loaded: 4Dosa" <<<"$out" || fail "no kitchen 4 s after the loading screen: $out"
+grep -qx "scene loaded: 5VadaPau" <<<"$out" || fail "no kitchen 4 s after the loading screen: $out"
 
 # An ad that never closes and ads that fail to show: the trips go on all the same.
 out=$(run --seconds 28 --ad-close never) || fail "never-closing run exited $?"
@@ -48,5 +48,5 @@ grep -qx "scene loaded: 0MainScene" <<<"$out" || fail "no way back with an ad op
 out=$(run --seconds 28 --ad-fail-show) || fail "failing-show run exited $?"
 grep -qx "error: Interstitial failed with error : The ad failed to show (simulated failure)." <<<"$out" ||
   fail "no show failure line: $out"
-[ "$(grep -cx "scene loaded: 5VadaPau" <<<"$out")" -eq 1 ] || fail "the second dish was not reached: $out"
+[ "$(grep -cx "scene loaded: 4Dosa" <<<"$out")" -eq 1 ] || fail "the second dish was not reached: $out"
 echo "shell_dish_trip: ok"
