@@ -71,7 +71,8 @@ TEST_P(DishSounds, EveryActionIsHeard) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitchens, DishSounds, ::testing::Values("2CholayBathuray", "4Dosa"),
+INSTANTIATE_TEST_SUITE_P(Kitchens, DishSounds,
+                         ::testing::Values("2CholayBathuray", "3Samosay", "4Dosa"),
                          [](const auto& info) { return std::string(info.param).substr(1); });
 
 }  // namespace
