@@ -8,12 +8,26 @@ src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-run() { "$bin" --headless --prefs "$tmp/prefs" --input "$src/tests/e2e/ads_trip.input" --log info --seconds 28 "$@" 2>&1; }
+
+# The trips need a kitchen with a way straight back: the shipped scenes, with a Dosa kitchen that
+# is only its next button (leading back to the menu through the loading screen).
+mkdir -p "$tmp/assets/scenes"
+cp "$src"/assets/scenes/*.json "$tmp/assets/scenes/"
+ln -s "$src/assets/sound" "$tmp/assets/sound"
+cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
+{"name": "4Dosa", "nodes": [
+  {"name": "nextButton", "position": [6.3, -3.5, 0], "rect": {"size": [1.9, 1.9]}, "canvas": {"sortingOrder": 5},
+   "image": {"sprite": "art/ui/next.png"},
+   "button": {"onClick": [{"target": "kitchenManager", "component": "GenericFunctions", "step": "LoadSelectedScene", "arg": "0MainScene"}]}},
+  {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
+]}
+JSON
+run() { "$bin" --headless --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$src/tests/e2e/ads_trip.input" --log info --seconds 28 "$@" 2>&1; }
 
 printf '{"fill": 0, "fallbackFill": 0}' >"$tmp/none.json"
 out=$(run --ads "$tmp/none.json") || fail "run without ads exited $?: $out"
 [ "$(grep -c '^scene loaded: 1.0LoadingScene$' <<<"$out")" -eq 3 ] || fail "three trips expected: $out"
-grep -qx "scene loaded: 4Dosa" <<<"$out" || fail "the last dish was not reached: $out"
+grep -qx "scene loaded: 5VadaPau" <<<"$out" || fail "the last dish was not reached: $out"
 grep -q "^Ad panel shown." <<<"$out" && fail "a panel was shown with no ad to show: $out"
 grep -q "OnFallbackShowFailure Interstitial_Android" <<<"$out" && fail "a show was asked of a network without an ad: $out"
 grep -qx "Fallback interstitial load asked again in 5 s." <<<"$out" || fail "the failed fallback load was not asked again: $out"
@@ -27,5 +41,5 @@ grep -q "^Fallback ad network: OnFallbackAdFailedToLoad Interstitial_Android NO_
   fail "the two later trips did not show the fallback's interstitial: $out"
 [ "$(grep -cx "Ad panel shown." <<<"$out")" -eq 2 ] || fail "expected the panel on the two later trips: $out"
 grep -q "OnFallbackShowFailure Interstitial_Android" <<<"$out" && fail "a show failed: $out"
-grep -qx "scene loaded: 4Dosa" <<<"$out" || fail "the last dish was not reached: $out"
+grep -qx "scene loaded: 5VadaPau" <<<"$out" || fail "the last dish was not reached: $out"
 echo "ads_empty_panel: ok"

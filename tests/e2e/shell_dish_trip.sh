@@ -4,43 +4,57 @@
 # second one does; the game goes on while it shows.
 set -u
 bin=$1
+src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The way back uses the Vada Pau kitchen's next button (the placeholder kitchen's, until the dish
-# is built); the menu is up at 4.5 s and its buttons at 5.5 s.
+# The trips need a kitchen with a way straight back: the shipped scenes, with a Dosa kitchen that
+# is only its next button (leading back to the menu through the loading screen).
+mkdir -p "$tmp/assets/scenes"
+cp "$src"/assets/scenes/*.json "$tmp/assets/scenes/"
+ln -s "$src/assets/sound" "$tmp/assets/sound"
+cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
+{"name": "4Dosa", "nodes": [
+  {"name": "nextButton", "position": [6.3, -3.5, 0], "rect": {"size": [1.9, 1.9]}, "canvas": {"sortingOrder": 5},
+   "image": {"sprite": "art/ui/next.png"},
+   "button": {"onClick": [{"target": "kitchenManager", "component": "GenericFunctions", "step": "LoadSelectedScene", "arg": "0MainScene"}]}},
+  {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
+]}
+JSON
+
+# The way back uses that kitchen's next button; the menu is up at 4.5 s and its buttons at 5.5 s.
 cat >"$tmp/trip.txt" <<'SCRIPT'
-6.0 tap 0MainScene:uiCanvas/dish4
-12  tap 5VadaPau:nextButton
-22  tap 0MainScene:uiCanvas/dish3
+6.0 tap 0MainScene:uiCanvas/dish3
+12  tap 4Dosa:nextButton
+22  tap 0MainScene:uiCanvas/dish4
 SCRIPT
-run() { "$bin" --headless --prefs "$tmp/prefs" --input "$tmp/trip.txt" --log info "$@" 2>&1; }
+run() { "$bin" --headless --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$tmp/trip.txt" --log info "$@" 2>&1; }
 
 out=$(run --seconds 28) || fail "trip run exited $?: $out"
 trip=$(grep -E "^(scene loaded: |Interstitial opened|input: )" <<<"$out")
 expected="scene loaded: Startup
 scene loaded: 0MainScene
-input: tap 0MainScene:uiCanvas/dish4
+input: tap 0MainScene:uiCanvas/dish3
 scene loaded: 1.0LoadingScene
-scene loaded: 5VadaPau
-input: tap 5VadaPau:nextButton
+scene loaded: 4Dosa
+input: tap 4Dosa:nextButton
 scene loaded: 1.0LoadingScene
 Interstitial opened.
 scene loaded: 0MainScene
-input: tap 0MainScene:uiCanvas/dish3
+input: tap 0MainScene:uiCanvas/dish4
 scene loaded: 1.0LoadingScene
 Interstitial opened.
-scene loaded: 4Dosa"
+scene loaded: 5VadaPau"
 [ "$trip" = "$expected" ] || fail "unexpected trip:
 $trip"
 grep -qx "error: Int Shown" <<<"$out" || fail "the menu reached through the loading screen did not log Int Shown"
 
 # The kitchen comes 4 s after the loading screen (which opens at about 6.1 s).
 out=$(run --seconds 10.0) || fail "short run exited $?"
-grep -qx "scene loaded: 5VadaPau" <<<"$out" && fail "the kitchen came before 4 s"
+grep -qx "scene loaded: 4Dosa" <<<"$out" && fail "the kitchen came before 4 s"
 out=$(run --seconds 10.3) || fail "short run exited $?"
-grep -qx "scene loaded: 5VadaPau" <<<"$out" || fail "no kitchen 4 s after the loading screen: $out"
+grep -qx "scene loaded: 4Dosa" <<<"$out" || fail "no kitchen 4 s after the loading screen: $out"
 
 # An ad that never closes and ads that fail to show: the trips go on all the same.
 out=$(run --seconds 28 --ad-close never) || fail "never-closing run exited $?"
@@ -48,5 +62,5 @@ grep -qx "scene loaded: 0MainScene" <<<"$out" || fail "no way back with an ad op
 out=$(run --seconds 28 --ad-fail-show) || fail "failing-show run exited $?"
 grep -qx "error: Interstitial failed with error : The ad failed to show (simulated failure)." <<<"$out" ||
   fail "no show failure line: $out"
-[ "$(grep -cx "scene loaded: 4Dosa" <<<"$out")" -eq 1 ] || fail "the second dish was not reached: $out"
+[ "$(grep -cx "scene loaded: 5VadaPau" <<<"$out")" -eq 1 ] || fail "the second dish was not reached: $out"
 echo "shell_dish_trip: ok"
