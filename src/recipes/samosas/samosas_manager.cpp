@@ -1,5 +1,6 @@
 #include "recipes/samosas/samosas_manager.h"
 
+#include "interaction/carry.h"
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/scene_data/fields.h"
@@ -356,6 +357,8 @@ void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
     SceneNode* pan = samosa->parent();
     arm(samosa, false);
     samosa->setParent(backedSamosasPlate.get(), true);
+    // Out of the pan over everything on its way, onto the plate.
+    carry::liftFor(samosa, 0.5f);
     jump(samosa, pos(samosasFinalPos));
     rotate(samosa, kZero, 1);
     const int32_t before = samosaCounter++;
