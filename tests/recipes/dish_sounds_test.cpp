@@ -72,7 +72,8 @@ TEST_P(DishSounds, EveryActionIsHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchens, DishSounds,
-                         ::testing::Values("2CholayBathuray", "3Samosay", "4Dosa", "5VadaPau"),
+                         ::testing::Values("2CholayBathuray", "3Samosay", "4Dosa", "5VadaPau",
+                                           "6Baryani"),
                          [](const auto& info) { return std::string(info.param).substr(1); });
 
 }  // namespace
