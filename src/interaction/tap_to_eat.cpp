@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "interaction/kit_sounds.h"
@@ -111,6 +112,8 @@ void tapToEat::onPointerDown(const PointerEvent&) {
     if (auto* col = node().getComponent<BoxCollider>()) col->setEnabled(false);
     biteFood();
     ++tapToEatCounter;
+    engine().log().info("bite " + std::to_string(tapToEatCounter) + " of " +
+                        std::to_string(bites_) + ": " + node().path());
     RecipeManagerLink* m = manager();
     if (!m || tapToEatCounter != bites_) return;
     if (SceneNode* next = m->nextButtonNode())

@@ -23,6 +23,8 @@ void IngredientController::update() {
     if (!h) return;
     hit = HitRecord{h->collider, h->point, h->distance};
     SceneNode& target = h->collider->node();
+    // One line per ingredient put in: long runs compare these to find a drop lost or doubled.
+    engine().log().info("dropped: " + held->path() + " on " + target.path());
     h->collider->setEnabled(false);
     RecipeManager::sort(held, 1);
     if (recipeManager()) startAnimation(*held, target);
