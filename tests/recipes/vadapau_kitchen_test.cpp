@@ -105,6 +105,8 @@ TEST_F(VadaPauKitchen, TheOilBottleOilsTheFirstPanThenTheSecondThroughTheSameSte
                 << "the second pan stays dry";
         }
         EXPECT_TRUE(bottle->child(1)->activeSelf()) << "its tap marker waits";
+        EXPECT_NEAR(bottle->child(2)->localScale().y, pass == 0 ? 0.5f : 0.08f, 1e-3f)
+            << "the oil left in the bottle";
         m->OilFlaskClicked1();  // return
         seconds(1.2);
         EXPECT_TRUE(m->oilFunctionCalledOnce);

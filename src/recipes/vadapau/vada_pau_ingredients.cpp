@@ -174,10 +174,13 @@ PourRow VadaPauIngredientsController::pourRow() {
             };
             return r;
         case enIngredientName::Oil1: {
-            // 10: oil pours for 5 s into the first pan, or the second once the first is done.
-            r.pour = [M, &tw](SceneNode&) {
+            // 10: oil pours for 5 s into the first pan, or the second once the first is done;
+            // the bottle (D/child 2 is its oil) is half empty after the first, empty after both.
+            r.pour = [M, &tw](SceneNode& d) {
                 VadaPauManager* m = M();
                 if (!m) return;
+                if (SceneNode* oil = d.child(2))
+                    tw.scaleTo(oil, {1, m->oilFunctionCalledOnce ? 0.08f : 0.5f, 1}, 5);
                 RM::play(m->oilPs.get());
                 if (S()) {
                     S()->PlayLoop2(S()->oilPouring);
