@@ -65,6 +65,8 @@ PourRow SamosasDragableIngredientsController::pourRow() {
             r.openInstead = [this, M](SceneNode& d, SceneNode&) {
                 if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
                 RM::arm(&d, false);
+                // Gone from sight, it takes no taps either: what lies below it gets them.
+                RM::hit(&d, false);
                 if (S()) S()->PlayEffect(S()->eggShell);
                 if (SamosasManager* m = M()) RM::show(m->eggAnimation.get());
                 RM::hide(d.child(0));

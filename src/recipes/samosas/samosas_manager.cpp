@@ -364,6 +364,7 @@ void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
     const int32_t before = samosaCounter++;
     if (before == 2) {
         hideHand();
+        stop(steamPs.get());  // the pan is empty now
         invoke("ShowFinalEatingScene", 3);
         return;
     }
