@@ -370,19 +370,19 @@ PourRow DosaIngredientsController::pourRow() {
             return r;
         case E::DosaDoi:
             r.sortBeforePlace = 20;
-            // 45: the batter runs onto the griddle as a small round, which steams.
+            // 45: the batter runs onto the griddle as a small round.
             r.pour = [M, &tw](SceneNode& d) {
                 DosaMakingManager* m = M();
                 if (!m) return;
                 if (S()) S()->PlayLoop6(S()->souceAddition);
                 tw.scaleTo(d.child(1), RM::kZero, 1);
                 tw.scaleTo(m->dosaLayerOnPan, RM::kOne * 0.4f, 1);
-                RM::play(m->steamPs.get());
             };
             r.pourSeconds = 1;
-            // 46: the ladle turns upright over the griddle.
-            r.stopPour = [](SceneNode&) {
+            // 46: the ladle turns upright over the griddle; the batter on it steams.
+            r.stopPour = [M](SceneNode&) {
                 if (S()) S()->StopLoop6();
+                if (DosaMakingManager* m = M()) RM::play(m->steamPs.get());
             };
             r.returns = false;
             r.afterReturn = [&tw](SceneNode& d) { tw.rotateTo(&d, RM::kZero, 1); };
