@@ -52,6 +52,8 @@ constexpr OptionDoc kOptions[] = {
      "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
      "stuck"},
     {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
+    {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers, back presses), then --autoplay takes over"},
+    {"--clumsy-for", "S", "with --clumsy: seconds of game time of mischief (default 40)"},
     {"--autoplay-dish", "SCENE",
      "started outside a kitchen, the player picks this dish in the menu and comes back (default "
      "2CholayBathuray)"},
@@ -160,6 +162,15 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.autoplay = true;
         } else if (a == "--window") {
             out.window = true;
+        } else if (a == "--clumsy") {
+            double d;
+            if (!value(v)) return false;
+            if (!parseNumber(v, d) || d != std::floor(d)) return error = "--clumsy needs a whole number", false;
+            out.clumsy = static_cast<unsigned long long>(d);
+            out.autoplay = true;
+        } else if (a == "--clumsy-for") {
+            if (!value(v)) return false;
+            if (!parseNumberIn(v, 0, 3600, out.clumsySeconds)) return error = "--clumsy-for needs seconds (0 to 3600)", false;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
         } else if (a == "--components") {
@@ -324,6 +335,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         play.stopAt = opt.seconds;
         if (!opt.autoplayDish.empty()) play.dish = opt.autoplayDish;
         play.script = std::move(script);
+        if (opt.clumsy) play.clumsy = ClumsyOptions{*opt.clumsy, opt.clumsySeconds};
         if (!opt.stageShots.empty()) {
             std::filesystem::create_directories(opt.stageShots, ec);
             play.onStage = [&engine, dir = opt.stageShots](int index, const char* moment) {

@@ -29,6 +29,8 @@ struct AppOptions {
     bool autoplay = false;  // play by following the hints (headless)
     std::string autoplayDish;  // the dish the player picks in the menu
     bool window = false;       // with --autoplay: play in a window at real speed
+    std::optional<unsigned long long> clumsy;  // --clumsy SEED: a clumsy child plays first
+    double clumsySeconds = 40;                 // --clumsy-for S: for this long
 };
 
 /// Parses the command line; false with `error` set on a bad option.

@@ -54,6 +54,7 @@ Autoplay::Autoplay(Engine& engine, std::function<void(const std::string&)> print
                    AutoplayOptions options)
     : engine_(engine), print_(std::move(print)), opt_(std::move(options)) {
     if (!opt_.script.empty()) script_.emplace(engine_, std::move(opt_.script));
+    if (opt_.clumsy) clumsy_.emplace(engine_, *opt_.clumsy, print_);
 }
 
 Vec2 Autoplay::screen(Vec3 world) const { return engine_.camera().worldToScreen(world); }
@@ -327,6 +328,15 @@ void Autoplay::beforeFrame(double dt) {
         script_.reset();
         print_("autoplay: " + fmt("%.1f", engine_.clock().time()) +
                " s the input script has run; following the hints from here");
+    }
+    if (clumsy_) {
+        clumsy_->beforeFrame(dt);
+        if (!clumsy_->finished()) {
+            if (engine_.clock().time() >= opt_.maxSeconds)
+                fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
+            return;
+        }
+        clumsy_.reset();
     }
     Input& in = engine_.input();
     if (gesture_) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/clumsy_child.h"
 #include "app/input_script.h"
 #include "app/pointer_gesture.h"
 #include "platform/core/scene_node.h"
@@ -41,6 +42,9 @@ struct AutoplayOptions {
     /// Scripted input played before the player looks at the screen (its times are run time, as
     /// with --input); the player takes over in the frame after the last line's gesture ends.
     std::vector<InputAction> script;
+    /// A clumsy child who plays first (after the script, if any); the player takes over once it
+    /// is done.
+    std::optional<ClumsyOptions> clumsy;
 };
 
 class Autoplay {
@@ -85,6 +89,7 @@ class Autoplay {
     std::function<void(const std::string&)> print_;
     AutoplayOptions opt_;
     std::optional<InputScriptPlayer> script_;
+    std::optional<ClumsyChild> clumsy_;
     std::optional<PointerGesture> gesture_;
     NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
     double idle_ = 0;

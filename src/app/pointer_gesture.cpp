@@ -6,7 +6,9 @@
 
 namespace kk {
 
-PointerGesture::PointerGesture(Vec2 pressAt) { keys_.push_back({0, pressAt}); }
+PointerGesture::PointerGesture(Vec2 pressAt, int finger) : finger_(finger) {
+    keys_.push_back({0, pressAt});
+}
 
 PointerGesture PointerGesture::tap(Vec2 at, double holdSeconds) {
     PointerGesture g(at);
@@ -38,10 +40,10 @@ bool PointerGesture::feed(Input& input, double dt) {
     if (finished_) return false;
     if (!started_) {
         started_ = true;
-        input.queue({InputEvent::PointerDown, keys_.front().at});
+        input.queue({InputEvent::PointerDown, keys_.front().at, finger_});
         if (duration() <= 0) {
             finished_ = true;
-            input.queue({InputEvent::PointerUp, keys_.back().at});
+            input.queue({InputEvent::PointerUp, keys_.back().at, finger_});
         }
         return true;
     }
@@ -50,17 +52,17 @@ bool PointerGesture::feed(Input& input, double dt) {
     if (elapsed_ + 1e-9 >= duration()) {
         elapsed_ = duration();
         finished_ = true;
-        input.queue({InputEvent::PointerUp, keys_.back().at});
+        input.queue({InputEvent::PointerUp, keys_.back().at, finger_});
         return true;
     }
-    input.queue({InputEvent::PointerMove, position()});
+    input.queue({InputEvent::PointerMove, position(), finger_});
     return true;
 }
 
 void PointerGesture::releaseNow(Input& input) {
     if (finished_) return;
     finished_ = true;
-    if (started_) input.queue({InputEvent::PointerUp, position()});
+    if (started_) input.queue({InputEvent::PointerUp, position(), finger_});
 }
 
 }  // namespace kk

@@ -11,8 +11,9 @@ class Input;
 
 class PointerGesture {
   public:
-    /// A gesture that presses at `pressAt` (screen pixels, origin top-left).
-    explicit PointerGesture(Vec2 pressAt);
+    /// A gesture that presses at `pressAt` (screen pixels, origin top-left), with the primary
+    /// pointer or another finger.
+    explicit PointerGesture(Vec2 pressAt, int finger = 0);
     /// A press and a release at one point, `holdSeconds` apart; at 0 both come in one frame.
     static PointerGesture tap(Vec2 at, double holdSeconds = 0.1);
 
@@ -47,6 +48,7 @@ class PointerGesture {
     double elapsed_ = 0;
     bool started_ = false;
     bool finished_ = false;
+    int finger_ = 0;
 };
 
 }  // namespace kk

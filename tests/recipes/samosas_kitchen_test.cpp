@@ -217,5 +217,32 @@ TEST_F(SamosasKitchen, TheMixedFillingEndsHiddenAndTheDoughItemsGoWithIt) {
         EXPECT_FALSE(m->doughItemsParent->child(k)->activeSelf());
 }
 
+TEST_F(SamosasKitchen, WhatIsPouredOutLeavesItsContainerEmpty) {
+    struct Case {
+        const char* what;
+        const char* ingredient;
+        const char* target;
+        const char* stage;
+        double pourEnds;
+    } cases[] = {
+        {"milk", "kitchen/demo1/milkSlot/SamosaDragableIngredient", "kitchen/demo1/milkTarget",
+         "kitchen/demo1", 1 + 5.01},
+        {"flour", "kitchen/demo1/flourSlot/SamosaDragableIngredient", "kitchen/demo1/flourTarget",
+         "kitchen/demo1", 1 + 5.01},
+        {"red chilli", "kitchen/demo3/chilliSlot/SamosaDragableIngredient",
+         "kitchen/demo3/redMirchiTarget", "kitchen/demo3", 1 + 3.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        showStage(c.stage);
+        SceneNode& d = node(c.ingredient);
+        ASSERT_GT(d.child(1)->localScale().y, 0.5f) << "full before";
+        drop(d, c.target);
+        seconds(c.pourEnds);
+        EXPECT_LT(d.child(1)->localScale().y, 0.01f) << "empty once poured";
+        seconds(1.2);
+    }
+}
+
 }  // namespace
 }  // namespace kk

@@ -131,10 +131,11 @@ PourRow SamosasDragableIngredientsController::pourRow() {
             };
             return r;
         case enIngredientName::RedMirchi:
-            // 14: the chilli powder trickles for 3 s.
-            r.pour = [M](SceneNode&) {
+            // 14: the chilli powder trickles for 3 s, and the bowl is left empty.
+            r.pour = [M, &tw](SceneNode& d) {
                 if (S()) S()->PlayLoop2(S()->flourPouring);
                 if (SamosasManager* m = M()) RM::play(m->redMirchiPs.get());
+                tw.scaleTo(d.child(1), RM::kZero, 3);
             };
             r.pourSeconds = 3.01;
             // 15: home.
