@@ -76,9 +76,11 @@ TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {
     SceneNode* pot = m->ingredientsParent.get();
     ASSERT_TRUE(pot);
     ASSERT_GE(pot->childCount(), 7);
-    EXPECT_EQ(pot->child(BaryaniManager::kDishLayerChild), m->finalBaryaniLayer.get());
-    EXPECT_TRUE(pot->child(BaryaniManager::kDishLayerChild)->getComponent<Canvas>());
-    ASSERT_TRUE(m->oilLayerInPot->parent() && m->oilLayerInPot->parent()->child(1));
+    SceneNode* fill = pot->child(BaryaniManager::kDishLayerChild);
+    EXPECT_TRUE(fill->getComponent<Canvas>());
+    EXPECT_EQ(m->finalBaryaniLayer->parent(), fill) << "the cooked biryani is served with the rest";
+    EXPECT_EQ(m->oilLayerInPot->parent(), fill);
+    ASSERT_TRUE(fill->child(1)) << "where the pieces go";
     struct Plate {
         SceneNode* plate;
         int pieces;
@@ -171,6 +173,7 @@ TEST_F(BaryaniKitchen, ServingEmptiesThePotsDishIntoThePlateToNineTenths) {
     m->BaryaniMixingCompleted();
     SceneNode* pot = m->ingredientsParent.get();
     SceneNode* dish = m->finalBaryaniLayer.get();
+    SceneNode* fill = pot->child(BaryaniManager::kDishLayerChild);
     SceneNode* onPlate = m->finalBaryaniLayerInPlate.get();
     EXPECT_TRUE(armed(pot)) << "draggable in the same step that shows the empty plate";
     EXPECT_EQ(drag->indicatorObject.get(), pot);
@@ -180,8 +183,8 @@ TEST_F(BaryaniKitchen, ServingEmptiesThePotsDishIntoThePlateToNineTenths) {
     drag->initialPos = pot->worldPosition();
     pour(*pot, "kitchen/demo4/servingSlot/finalBaryaniPlate/servingTarget", "kitchen/demo4");
     seconds(1 + 2 + 0.05);
-    EXPECT_NEAR(dish->localScale().x, 0, 1e-4f) << "the dish layer (child 6) is emptied";
-    EXPECT_NEAR(pot->child(1)->localScale().x, 1, 1e-4f) << "the contents node is not";
+    EXPECT_NEAR(fill->localScale().x, 0, 1e-4f) << "child 6, all that was cooked, is emptied";
+    EXPECT_NEAR(pot->child(1)->localScale().x, 1, 1e-4f) << "the pot's front is not";
     EXPECT_NEAR(onPlate->localScale().x, 0.9f, 1e-4f);
     EXPECT_FALSE(m->isInvoking("ShowDemo5"));
     seconds(1.01);

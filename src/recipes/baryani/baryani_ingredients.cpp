@@ -162,17 +162,17 @@ PourRow BaryaniIngredientsController::pourRow() {
                                                                              : kChicken;
             r.sortBeforePlace = 20;
             // 16 / 20 / 28: the pieces fly to just below the oil.
-            r.pour = [this, M, row, type](SceneNode& d) {
-                BaryaniManager* m = M();
-                if (!m) return;
-                scatter(d, RM::pos(m->oilLayerInPot.get()), 1, row.spread);
-                // Food in the pot on the lit stove: now it steams.
-                if (type == enIngredientName::VegitablesPlate) RM::light(m->steamPs.get());
+            r.pour = [this, M, row](SceneNode& d) {
+                if (BaryaniManager* m = M())
+                    scatter(d, RM::pos(m->oilLayerInPot.get()), 1, row.spread);
             };
             r.pourSeconds = 0.8;
             // 17 / 21 / 29: they become part of the pot's contents.
-            r.afterPour = [this, row](SceneNode& d) {
+            r.afterPour = [this, M, row, type](SceneNode& d) {
                 reparentPieces(d, piecesParent(), row.pieces);
+                // The first food in the pot on the lit stove: now it steams.
+                if (BaryaniManager* m = M(); m && type == enIngredientName::VegitablesPlate)
+                    RM::light(m->steamPs.get());
             };
             r.afterPourSeconds = 0.2;
             // 18 / 22 / 30: the plate goes home.

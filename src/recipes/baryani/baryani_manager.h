@@ -32,7 +32,7 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
     bool riceBowlPlacedonce = false;
     bool oilFunctionCalledOnce = false;
 
-    /// The child of `ingredientsParent` that holds the cooked dish and is served onto the plate.
+    /// The child of `ingredientsParent` that holds what is cooked in it and is served onto the plate.
     static constexpr int kDishLayerChild = 6;
 
     void start() override;
