@@ -1,9 +1,8 @@
 // The Biryani kitchen in its busiest stage (stove lit, flame and steam, the pot full of pieces, the
-// stirring spoon out): the cost of one frame's update headless, and of one frame drawn at 1280 x 720
-// through the window's renderer (run under `xvfb-run -a`).
-#include <benchmark/benchmark.h>
-
+// stirring spoon out): the cost of one frame's update headless, and of one frame drawn at 1280 x
+// 720 through the window's renderer (run under `xvfb-run -a`).
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -29,7 +28,8 @@ struct Kitchen {
 bool reachBusiestStage(Engine& e, Kitchen& k) {
     registerPlatformComponents(k.registry);
     registerGameComponents(k.registry);
-    k.loader = std::make_unique<SceneLoader>(k.registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
+    k.loader =
+        std::make_unique<SceneLoader>(k.registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
     k.loader->install(e);
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
     e.camera().screenWidth = 1280;

@@ -32,7 +32,8 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
     bool riceBowlPlacedonce = false;
     bool oilFunctionCalledOnce = false;
 
-    /// The child of `ingredientsParent` that holds what is cooked in it and is served onto the plate.
+    /// The child of `ingredientsParent` that holds what is cooked in it and is served onto the
+    /// plate.
     static constexpr int kDishLayerChild = 6;
 
     void start() override;
