@@ -154,6 +154,26 @@ TEST(RecordingAudioCalls, LoopRestartStopAndVolumesAreWhatTheBackendSees) {
     EXPECT_FLOAT_EQ(r.calls().back().volume, 0.5f) << "one-shots play at the channel's volume";
 }
 
+TEST(RecordingAudioCalls, HoursOfSoundKeepOnlyTheRecentCallsAndTheVoicesStillPlaying) {
+    Engine e;
+    RecordingAudio r(e.clock());
+    const int ch = r.openChannel();
+    const ClipRef bite = clip("bite.ogg", 0.2);
+    // Two one-shots a frame for an hour of frames: the record and the voices stay bounded.
+    for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
+        r.playOneShot(ch, bite, 1.0f);
+        r.playOneShot(ch, bite, 1.0f);
+        e.runFrames(1);
+    }
+    EXPECT_LE(r.calls().size(), RecordingAudio::kMaxCalls);
+    EXPECT_GE(r.calls().size(), RecordingAudio::kMaxCalls / 2) << "the recent half is kept";
+    r.playOneShot(ch, clip("sizzle.ogg", 1), 0.5f);
+    EXPECT_EQ(r.calls().back().clip, "sizzle.ogg") << "the latest call is always there";
+    EXPECT_TRUE(r.isPlaying(ch));
+    e.runFrames(61);
+    EXPECT_FALSE(r.isPlaying(ch)) << "ended voices are gone";
+}
+
 TEST(SdlAudioSilent, FallsBackWithOneInfoLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Engine e;

@@ -10,7 +10,7 @@ namespace kk {
 namespace {
 // Until a backend is installed channels exist but make no sound.
 class SilentAudio : public AudioBackend {
-public:
+  public:
     int openChannel() override { return next_++; }
     void closeChannel(int) override {}
     void play(int, const ClipRef&, bool, float) override {}
@@ -20,7 +20,7 @@ public:
     bool isPlaying(int) const override { return false; }
     void setPaused(bool) override {}
 
-private:
+  private:
     int next_ = 0;
 };
 }  // namespace
@@ -60,6 +60,12 @@ bool SoundChannel::isPlaying() const {
 
 // --- recording backend ---
 
+void RecordingAudio::record(Call call) {
+    // A headless run of hours plays sounds all the while: keep the recent calls, not all of them.
+    if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
+    calls_.push_back(std::move(call));
+}
+
 int RecordingAudio::openChannel() {
     channels_[next_];
     return next_++;
@@ -70,22 +76,24 @@ void RecordingAudio::play(int ch, const ClipRef& clip, bool loop, float volume) 
     Channel& c = channels_[ch];
     c.main = {clip->name, loop, time_.now() + clip->lengthSeconds};
     c.mainOn = true;
-    calls_.push_back({ch, loop ? "loop" : "play", clip->name, volume, clock_.realTime()});
+    record({ch, loop ? "loop" : "play", clip->name, volume, clock_.realTime()});
 }
 void RecordingAudio::playOneShot(int ch, const ClipRef& clip, float volume) {
     Channel& c = channels_[ch];
-    c.shots.push_back({clip->name, false, time_.now() + clip->lengthSeconds});
-    calls_.push_back({ch, "oneshot", clip->name, volume, clock_.realTime()});
+    const double now = time_.now();
+    std::erase_if(c.shots, [now](const Voice& v) { return now >= v.endsAt; });  // ended ones
+    c.shots.push_back({clip->name, false, now + clip->lengthSeconds});
+    record({ch, "oneshot", clip->name, volume, clock_.realTime()});
 }
 void RecordingAudio::stop(int ch) {
     Channel& c = channels_[ch];
     c.mainOn = false;
     c.shots.clear();
-    calls_.push_back({ch, "stop", "", c.volume, clock_.realTime()});
+    record({ch, "stop", "", c.volume, clock_.realTime()});
 }
 void RecordingAudio::setVolume(int ch, float volume) {
     channels_[ch].volume = volume;
-    calls_.push_back({ch, "volume", "", volume, clock_.realTime()});
+    record({ch, "volume", "", volume, clock_.realTime()});
 }
 bool RecordingAudio::isPlaying(int ch) const {
     auto it = channels_.find(ch);
@@ -93,12 +101,13 @@ bool RecordingAudio::isPlaying(int ch) const {
     const Channel& c = it->second;
     const double now = time_.now();
     if (c.mainOn && (c.main.loop || now < c.main.endsAt)) return true;
-    return std::any_of(c.shots.begin(), c.shots.end(), [&](const Voice& v) { return now < v.endsAt; });
+    return std::any_of(c.shots.begin(), c.shots.end(),
+                       [&](const Voice& v) { return now < v.endsAt; });
 }
 void RecordingAudio::setPaused(bool paused) {
     if (paused == time_.paused()) return;
     time_.setPaused(paused);
-    calls_.push_back({-1, paused ? "pause" : "resume", "", 0, clock_.realTime()});
+    record({-1, paused ? "pause" : "resume", "", 0, clock_.realTime()});
 }
 float RecordingAudio::volume(int ch) const {
     auto it = channels_.find(ch);

@@ -20,6 +20,9 @@ class RecordingAudio : public AudioBackend {
         float volume;
         double realTime;
     };
+    /// The most calls kept; beyond it the older half is dropped.
+    static constexpr size_t kMaxCalls = 1u << 16;
+    /// The calls so far, oldest first (the latest kMaxCalls at most).
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
@@ -36,6 +39,7 @@ class RecordingAudio : public AudioBackend {
     std::string currentClip(int ch) const;
 
   private:
+    void record(Call call);
     struct Voice {
         std::string clip;
         bool loop = false;
