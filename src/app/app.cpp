@@ -13,6 +13,7 @@
 #include "ads/server_icon_ad.h"
 #include "ads/simulated_ads.h"
 #include "app/autoplay.h"
+#include "app/soak.h"
 #include "app/input_script.h"
 #include "app/option_values.h"
 #include "game/registry.h"
@@ -54,6 +55,7 @@ constexpr OptionDoc kOptions[] = {
     {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
     {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers, back presses), then --autoplay takes over"},
     {"--clumsy-for", "S", "with --clumsy: seconds of game time of mischief (default 40)"},
+    {"--soak", "H", "headless from the start-up scene: menu, every dish in turn, menu, for H hours of game time, sent to the background every 5 min and offline 30 s of every 2 min; memory every hour"},
     {"--autoplay-dish", "SCENE",
      "started outside a kitchen, the player picks this dish in the menu and comes back (default "
      "2CholayBathuray)"},
@@ -168,6 +170,12 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (!parseNumber(v, d) || d != std::floor(d)) return error = "--clumsy needs a whole number", false;
             out.clumsy = static_cast<unsigned long long>(d);
             out.autoplay = true;
+        } else if (a == "--soak") {
+            double h;
+            if (!value(v)) return false;
+            if (!parseNumberIn(v, 0.001, 1000, h)) return error = "--soak needs hours (0.001 to 1000)", false;
+            out.soakHours = h;
+            out.headless = true;
         } else if (a == "--clumsy-for") {
             if (!value(v)) return false;
             if (!parseNumberIn(v, 0, 3600, out.clumsySeconds)) return error = "--clumsy-for needs seconds (0 to 3600)", false;
@@ -330,7 +338,11 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         return 1;
     }
     int code = 0;
-    if (opt.autoplay) {
+    if (opt.soakHours) {
+        SoakOptions soak;
+        soak.hours = *opt.soakHours;
+        code = runSoak(engine, soak);
+    } else if (opt.autoplay) {
         AutoplayOptions play;
         play.stopAt = opt.seconds;
         if (!opt.autoplayDish.empty()) play.dish = opt.autoplayDish;

@@ -31,6 +31,7 @@ struct AppOptions {
     bool window = false;       // with --autoplay: play in a window at real speed
     std::optional<unsigned long long> clumsy;  // --clumsy SEED: a clumsy child plays first
     double clumsySeconds = 40;                 // --clumsy-for S: for this long
+    std::optional<double> soakHours;           // --soak H: menu, every dish, menu, for H hours
 };
 
 /// Parses the command line; false with `error` set on a bad option.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
@@ -324,6 +327,17 @@ bool Engine::loadSceneNow(const std::string& name) {
     return switchScene(name);
 }
 
+namespace {
+// The old scene's pictures and nodes are gone: hand the freed memory back to the system, so a
+// long run that goes from scene to scene for hours keeps the same footprint (glibc keeps freed
+// small blocks otherwise).
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 bool Engine::switchScene(const std::string& name) {
     if (!sceneSource_) {
         log_.error("scene refused: " + name + ": no scene source");
@@ -346,6 +360,7 @@ bool Engine::switchScene(const std::string& name) {
     nodeGraveyard_.clear();
     componentGraveyard_.clear();
     compactRegistry();
+    releaseFreedMemory();
     active_ = std::move(next);
     active_->building = false;
     // All components of the scene are created; now awake, enable, and queue their starts. The
