@@ -77,6 +77,12 @@ allow='platform/net/(curl_)?http_client\.(h|cpp)' forbid "no wait for a transfer
   'waitForFinished\(|\bstd::system\(|\bpopen\(|\bgetaddrinfo\(' "${all[@]}"
 allow='platform/net/curl_http_client\.(h|cpp)' forbid "the only thread the code starts is the HTTP client's worker" \
   'std::(thread|jthread|async)\b|pthread_create|SDL_CreateThread' "${all[@]}"
+# An address leaves the game only through the grown-up gate: only the gate grants an open, and
+# the game asks the gate, never the OS layer, to open one.
+allow='platform/ui/grown_up_gate\.cpp|platform/os/os_services\.(h|cpp)' \
+  forbid "only the grown-up gate grants an open of an address" 'grantOpenFromGate' "${all[@]}"
+allow='' forbid "the game opens addresses through the grown-up gate (openThroughGate)" \
+  '\bopenUrl\(' "${game[@]}" app
 
 [ "$status" -eq 0 ] && echo "layering: ok"
 exit $status

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
+#include "platform/ui/grown_up_gate.h"
 
 namespace kk {
 
@@ -87,7 +88,7 @@ bool IconAd::validPackageName(std::string_view name) {
 
 void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
     if (validPackageName(bundle_id))
-        engine.os().openUrl(std::string(storeAddress) + bundle_id);
+        openThroughGate(engine, std::string(storeAddress) + bundle_id);
     else
         engine.log().error("icon ad: refused store page for bundle_id \"" + loggable(bundle_id) + "\"");
     if (HttpClient::allowedUrl(hit_link))

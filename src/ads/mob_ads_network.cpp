@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/os/os_services.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/grown_up_gate.h"
 #include "run/run_state.h"
 
 namespace kk {
@@ -691,7 +692,7 @@ void MobAdsNetwork::onApplicationPause(bool paused) {
     if (!isAppOpenRunning) ShowAppOpenAd();
 }
 
-void MobAdsNetwork::RateUs() { engine().os().openUrl("market://details?id=" + PackageName); }
+void MobAdsNetwork::RateUs() { openThroughGate(engine(), "market://details?id=" + PackageName); }
 
 // --- scene data ---
 

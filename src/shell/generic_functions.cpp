@@ -6,6 +6,7 @@
 #include "platform/scene_data/fields.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/ui_components.h"
 #include "shell/game_pause.h"
 #include "shell/main_manager.h"
@@ -105,17 +106,17 @@ void GenericFunctions::PrivacyOkBtn() {
 
 void GenericFunctions::openwebsite() {
     click();
-    engine().os().openUrl(websiteUrl);
+    openThroughGate(engine(), websiteUrl);
 }
 
 void GenericFunctions::openPrivacywebsite() {
     click();
-    engine().os().openUrl(privacyUrl);
+    openThroughGate(engine(), privacyUrl);
 }
 
 void GenericFunctions::OpenUrl() {
     click();
-    engine().os().openUrl("market://details?id=" + engine().os().packageId);
+    openThroughGate(engine(), "market://details?id=" + engine().os().packageId);
 }
 
 void GenericFunctions::closeExitPanel() {

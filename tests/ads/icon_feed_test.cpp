@@ -81,6 +81,8 @@ struct IconFeed : ::testing::Test {
 
     IconFeed() {
         ServerIconAD::fetchURLOverride.clear();
+        // These tests are of the icons: their store pages open at once, without the grown-up gate.
+        engine.os().gateRequired = false;
         registerPlatformComponents(registry);
         registerGameComponents(registry);
         engine.setSceneSource(
@@ -567,6 +569,8 @@ struct HostileFeed : ::testing::Test {
 
     HostileFeed() {
         ServerIconAD::fetchURLOverride.clear();
+        // These tests are of the icons: their store pages open at once, without the grown-up gate.
+        engine.os().gateRequired = false;
         registerPlatformComponents(registry);
         registerGameComponents(registry);
         engine.setSceneSource(
@@ -701,6 +705,10 @@ struct IconTap : ::testing::Test {
     TestHttpServer server;
     Engine engine;
     NetFrames frames{engine, server};
+    IconTap() {
+        // These tests are of the icons: their store pages open at once, without the grown-up gate.
+        engine.os().gateRequired = false;
+    }
 };
 
 TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {

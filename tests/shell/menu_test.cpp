@@ -230,6 +230,7 @@ TEST_F(MenuTest, AMenuReloadedWhileTheWindowIsHiddenKeepsTheAppsPause) {
 
 TEST_F(MenuTest, TheLinksOpenOnlyTheirConfiguredAddresses) {
     GameRun& g = start();
+    g.engine.os().gateRequired = false;  // the addresses themselves; the gate has tests of its own
     g.toMenu();
     g.tap("uiCanvas/rateButton");
     EXPECT_EQ(g.lines("open url: market://details?id=" + g.engine.os().packageId), 1);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/time/clock.h"
 
 namespace kk {
 
@@ -21,9 +22,24 @@ bool OsServices::allowedUrl(std::string_view url) {
     return true;
 }
 
+void OsServices::grantOpenFromGate(std::string url, const Clock& clock) {
+    grant_ = Grant{std::move(url), &clock, clock.frame()};
+}
+
+bool OsServices::takeGrant(std::string_view url) {
+    const std::optional<Grant> g = std::move(grant_);
+    grant_.reset();
+    return g && g->url == url && g->clock->frame() == g->frame;
+}
+
 bool OsServices::openUrl(std::string_view url) {
+    const bool granted = takeGrant(url);
     if (!allowedUrl(url)) {
         log_.error("refused to open address: " + std::string(url));
+        return false;
+    }
+    if (gateRequired && !granted) {
+        log_.error("refused to open address without the grown-up gate: " + std::string(url));
         return false;
     }
     return launch(url);

@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the operating system. The base class is the headless form: it logs
 // what it would do. The SDL backend overrides it.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,16 +12,27 @@
 
 namespace kk {
 
+class Clock;
 class Log;
 
 class OsServices {
-public:
+  public:
     explicit OsServices(Log& log) : log_(log) {}
     virtual ~OsServices() = default;
 
     /// Opens an http, https or market address; anything else is refused with an error line.
+    /// While `gateRequired` holds, the address must also carry a grant from a passed grown-up
+    /// gate for exactly this address, given in the same frame; without one it is refused with an
+    /// error line and nothing opens. Every call uses up the grant held, whatever it was for.
     /// Returns whether the address was handed on.
     bool openUrl(std::string_view url);
+    /// Lets the next openUrl of `url` through if it comes in frame `clock.frame()`. Only the
+    /// grown-up gate calls this, when an adult has passed it (tests/layering.sh checks that
+    /// nothing else does). `clock` must outlive the grant (the engine's outlives its OS services).
+    void grantOpenFromGate(std::string url, const Clock& clock);
+    /// On: every address goes through the grown-up gate first (the default, for a game played by
+    /// children who cannot read). Off: openUrl hands on any allowed address at once.
+    bool gateRequired = true;
     virtual void keepScreenOn(bool on) { screenOn_ = on; }
     bool screenKeptOn() const { return screenOn_; }
     /// The app's package identifier, a setting of the build (KK_PACKAGE_ID).
@@ -31,13 +44,21 @@ public:
 
     static bool allowedUrl(std::string_view url);
 
-protected:
+  protected:
     /// Hands a checked address to the platform.
     virtual bool launch(std::string_view url);
     Log& log_;
 
-private:
+  private:
+    struct Grant {
+        std::string url;
+        const Clock* clock;
+        uint64_t frame;
+    };
+    bool takeGrant(std::string_view url);
+
     bool screenOn_ = false;
+    std::optional<Grant> grant_;
 };
 
 }  // namespace kk
