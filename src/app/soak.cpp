@@ -1,25 +1,16 @@
 #include "app/soak.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <memory>
 
 #include "app/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/os/app_pause.h"
 #include "platform/os/os_services.h"
+#include "platform/os/process_memory.h"
 
 namespace kk {
-
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 int runSoak(Engine& engine, const SoakOptions& o) {
     const Clock& clock = engine.clock();
@@ -63,7 +54,7 @@ int runSoak(Engine& engine, const SoakOptions& o) {
         }
         if (now >= nextHour) {
             std::printf("soak: hour %.0f: %d trips, resident %.1f MiB\n", nextHour / 3600, trips,
-                        residentMiB());
+                        residentMemoryMiB());
             std::fflush(stdout);
             nextHour += 3600;
         }
@@ -85,7 +76,7 @@ int runSoak(Engine& engine, const SoakOptions& o) {
         engine.frame(Engine::kHeadlessFrame);
     }
     std::printf("soak: %.1f h of game time, %d trips, resident %.1f MiB at the end\n",
-                clock.realTime() / 3600, trips, residentMiB());
+                clock.realTime() / 3600, trips, residentMemoryMiB());
     return 0;
 }
 

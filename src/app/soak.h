@@ -23,7 +23,4 @@ struct SoakOptions {
 /// prints its hourly lines to stdout. 0 when every trip ended back in the menu.
 int runSoak(Engine& engine, const SoakOptions& options);
 
-/// Resident memory of this process, MiB (0 where it cannot be read).
-double residentMiB();
-
 }  // namespace kk
