@@ -3,6 +3,7 @@
 #include "ads/mob_ads_network.h"
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
+#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "shell/sound_manager.h"
 
@@ -25,6 +26,7 @@ void ExitPopUp::start() {
 
 bool ExitPopUp::blocked() const {
     if (shown(privacyPolicyPanel) || shown(settingsPanel)) return true;
+    if (GrownUpGate::showing(engine())) return true;  // back is the gate's to ignore
     if (adsPanel.assigned()) return shown(adsPanel);
     MobAdsNetwork* ads = MobAdsNetwork::instance.get();
     return ads && shown(ads->AdPanal);

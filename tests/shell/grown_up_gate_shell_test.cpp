@@ -196,6 +196,11 @@ TEST_F(GateWays, WhileTheGateShowsTheMenuTakesNoTapAndAsksForNoSecondGate) {
     EXPECT_TRUE(g.in("0MainScene"));
     EXPECT_EQ(gate(), first);
     EXPECT_EQ(g.count("grown-up gate shown"), 1);
+    g.back();  // the back key does not open the exit question under the gate
+    g.seconds(0.2);
+    EXPECT_FALSE(g.shown("ExitPopBg"));
+    close();
+    EXPECT_FALSE(g.shown("ExitPopBg")) << "nor is it there when the gate has gone";
 }
 
 TEST_F(GateWays, WithTheGateSwitchedOffEveryWayOutOpensAtOnce) {
