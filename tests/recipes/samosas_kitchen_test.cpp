@@ -242,6 +242,8 @@ TEST_F(SamosasKitchen, WhatIsPouredOutLeavesItsContainerEmpty) {
         EXPECT_LT(d.child(1)->localScale().y, 0.01f) << "empty once poured";
         seconds(1.2);
     }
+    EXPECT_TRUE(m->doughMixingAnimation->activeSelf()) << "the flour lies in the pot";
+    EXPECT_NEAR(m->doughMixingAnimation->localScale().x, 1, 1e-3f);
 }
 
 }  // namespace

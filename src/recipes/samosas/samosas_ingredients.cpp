@@ -86,11 +86,18 @@ PourRow SamosasDragableIngredientsController::pourRow() {
                 SamosasManager* m = M();
                 return !m ? nullptr : flour ? m->flourPs.get() : m->saltPs.get();
             };
-            // 5 / 8: the salt trickles; the flour pours and its bowl empties.
-            r.pour = [effect, flour, &tw](SceneNode& d) {
+            // 5 / 8: the salt trickles; the flour pours and its bowl empties, and the flour
+            // heaps up on the milk in the pot (the dough the mixer then works).
+            r.pour = [M, effect, flour, &tw](SceneNode& d) {
                 if (S()) S()->PlayLoop2(S()->flourPouring);
                 RM::play(effect());
-                if (flour) tw.scaleTo(d.child(1), RM::kZero, 5);
+                if (!flour) return;
+                tw.scaleTo(d.child(1), RM::kZero, 5);
+                if (SceneNode* dough = M() ? M()->doughMixingAnimation.get() : nullptr) {
+                    dough->setLocalScale(RM::kZero);
+                    RM::show(dough);
+                    tw.scaleTo(dough, RM::kOne, 5);
+                }
             };
             r.pourSeconds = 5.01;
             // 6 / 9: home.
