@@ -26,8 +26,19 @@ struct AdSize {
     friend bool operator==(AdSize, AdSize) = default;
 };
 
-/// A new ad request; the game asks for no targeting.
-struct AdRequest {};
+/// What an ad request carries besides its unit. A plain request asks for no targeting: the
+/// network may personalise it and the device's advertising id goes with it.
+struct AdRequest {
+    /// Treat the request as coming from an app directed at children.
+    bool childDirected = false;
+    /// The user is under the age of consent.
+    bool underAgeOfConsent = false;
+    /// Non-personalised ads only.
+    bool nonPersonalized = false;
+    /// The device's advertising id may go with the request.
+    bool withAdvertisingId = true;
+    friend bool operator==(const AdRequest&, const AdRequest&) = default;
+};
 
 struct AdError {
     int code = 0;
@@ -51,7 +62,7 @@ struct Reward {
 };
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void loadAd(const AdRequest& request) = 0;
     /// Shows the view (at once when loaded, else as soon as it loads).
@@ -59,6 +70,10 @@ public:
     virtual void hide() = 0;
     /// Removes the view for good; later calls do nothing.
     virtual void destroy() = 0;
+    /// Moves the view to another place of the screen.
+    virtual void setPosition(AdPosition position) = 0;
+    /// The view's width in screen pixels at the current screen size.
+    virtual float widthInPixels() const = 0;
 
     std::function<void()> onBannerAdLoaded;
     std::function<void(const AdError&)> onBannerAdLoadFailed;
@@ -66,7 +81,7 @@ public:
 
 /// An interstitial, rewarded or app-open ad that has loaded. Its events are set by the owner.
 class FullScreenAd {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     /// True while the ad has not been shown yet and has not expired or been destroyed.
     virtual bool canShowAd() const = 0;
@@ -82,24 +97,24 @@ public:
 };
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     virtual void show() = 0;
 };
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     /// Shows the ad; `onReward` runs when the user has earned the reward.
     virtual void show(std::function<void(const Reward&)> onReward) = 0;
 };
 
 class AppOpenAd : public FullScreenAd {
-public:
+  public:
     virtual void show() = 0;
 };
 
 /// The primary network's consent-gathering flow.
 class ConsentController {
-public:
+  public:
     virtual ~ConsentController() = default;
     /// Whether ads may be requested with the consent known now.
     virtual bool canRequestAds() const = 0;
@@ -112,7 +127,7 @@ template <class Ad>
 using AdLoadCallback = std::function<void(std::shared_ptr<Ad> ad, std::optional<AdError> error)>;
 
 class PrimaryAdNetwork {
-public:
+  public:
     virtual ~PrimaryAdNetwork() = default;
     virtual ConsentController& consent() = 0;
     /// Asks for every ad event to arrive on the main thread.
@@ -134,7 +149,7 @@ enum class FallbackShowCompletion { Completed, Skipped, Unknown };
 
 /// Receives every answer of the fallback network.
 class FallbackListener {
-public:
+  public:
     virtual ~FallbackListener() = default;
     virtual void OnInitializationComplete() = 0;
     virtual void OnInitializationFailed(const std::string& error, const std::string& message) = 0;
@@ -145,18 +160,20 @@ public:
     virtual void OnFallbackShowClick(const std::string& placement) = 0;
     virtual void OnFallbackShowFailure(const std::string& placement, const std::string& error,
                                        const std::string& message) = 0;
-    virtual void OnFallbackShowComplete(const std::string& placement, FallbackShowCompletion state) = 0;
+    virtual void OnFallbackShowComplete(const std::string& placement,
+                                        FallbackShowCompletion state) = 0;
 };
 
 /// The fallback network. Listeners are held weakly: one that has gone gets no answers.
 class FallbackAdNetwork {
-public:
+  public:
     virtual ~FallbackAdNetwork() = default;
     virtual bool isInitialized() const = 0;
     virtual bool isSupported() const = 0;
     virtual void initialize(const std::string& gameId, bool testMode,
                             std::weak_ptr<FallbackListener> listener) = 0;
-    virtual void load(const std::string& placement, std::weak_ptr<FallbackListener> listener) = 0;
+    virtual void load(const std::string& placement, const AdRequest& request,
+                      std::weak_ptr<FallbackListener> listener) = 0;
     virtual void show(const std::string& placement, std::weak_ptr<FallbackListener> listener) = 0;
 };
 

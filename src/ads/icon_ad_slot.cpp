@@ -1,6 +1,8 @@
 #include "ads/icon_ad_slot.h"
 
+#include "ads/ad_rules.h"
 #include "ads/server_icon_ad.h"
+#include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
 #include "platform/ui/ui_components.h"
 
@@ -80,7 +82,13 @@ void IconAdSlot::ShowAdIcon() {
         }
         button->setEnabled(true);
     }
-    if (SceneNode* decoration = node().child(0)) decoration->setActive(true);
+    if (SceneNode* decoration = node().child(0)) {
+        // The rules may ask for the frame that marks the icon as an ad, whatever the scene drew.
+        if (const std::string& frame = adRules(engine()).iconFrameSprite; !frame.empty())
+            if (auto* img = decoration->getComponent<UiImage>())
+                img->sprite = engine().assets().sprite(frame);
+        decoration->setActive(true);
+    }
 }
 
 void IconAdSlot::onclick() {

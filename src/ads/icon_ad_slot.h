@@ -1,7 +1,8 @@
 #pragma once
 // An icon button of a menu: waits for the feed record whose `id` is `indexOfAd`, shows its
 // picture once it is ready, and performs the record's tap. The node carries a UiImage and a
-// Button; its first child is a decoration shown with the icon.
+// Button; its first child is a decoration shown with the icon, the frame that marks it as an ad
+// when the run's ad rules name one.
 #include "platform/core/component.h"
 #include "platform/time/step_table.h"
 
@@ -19,7 +20,8 @@ class IconAdSlot : public Component {
     /// Checks for the record 0.5 s after it starts, and starts again each second until shown.
     Routine CheckForIconAd();
     Routine WaitForAdsToBeFetched();
-    /// Shows the record at `tempIndex` when it is ready; the tap handler is added once only.
+    /// Shows the record at `tempIndex` when it is ready, in the rules' ad frame if they name
+    /// one; the tap handler is added once only.
     void ShowAdIcon();
     /// A tap: one tap action of the record shown.
     void onclick();

@@ -9,7 +9,10 @@
 #include "platform/core/engine.h"
 #include "platform/os/os_services.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/grown_up_gate.h"
+#include "platform/ui/ui_components.h"
 #include "run/run_state.h"
 
 namespace kk {
@@ -20,6 +23,9 @@ namespace {
 constexpr double kMainMenuDelay = 4.0;  // real seconds
 constexpr float kPanelSeconds = 2.0f;
 const char* const kMainMenu = "0MainScene";
+const char* const kLoadingScreen = "1.0LoadingScene";
+// An image covers the screen when it is at least this opaque.
+constexpr float kCoverAlpha = 0.02f;
 }  // namespace
 
 // Forwards the fallback network's answers while the manager lives; the network holds it weakly.
@@ -92,6 +98,8 @@ void MobAdsNetwork::awake() {
     instance = this;
     if (PackageName.empty()) PackageName = engine().os().packageId;
     host();
+    useAdRules(engine(), AdRules::profile(families));
+    startScene_ = engine().activeSceneName();
 }
 
 void MobAdsNetwork::start() {
@@ -146,6 +154,18 @@ void MobAdsNetwork::scheduleMainMenu(bool withAds) {
 
 void MobAdsNetwork::update() {
     if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
+    if (instance.get() == this && placesBanners()) placeBanner();
+}
+
+AdRequest MobAdsNetwork::CreateAdRequest() {
+    AdRequest r;
+    if (rules().childDirectedRequests) {
+        r.childDirected = true;
+        r.underAgeOfConsent = true;
+        r.nonPersonalized = true;
+        r.withAdvertisingId = false;
+    }
+    return r;
 }
 
 void MobAdsNetwork::dropMainMenuLoad() {
@@ -197,6 +217,8 @@ void MobAdsNetwork::RequestBanner() {
     bannerView = primary().createBanner(
         bannerUnitId, _bannerType == AdSizes::Banner ? AdSize::banner() : AdSize::smartBanner(),
         _bannerPosition);
+    bannerShown_ = -1;
+    bannerPlacedAt_ = _bannerPosition;
     bannerView->onBannerAdLoaded = [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->BannerAdLoaded();
     };
@@ -206,6 +228,7 @@ void MobAdsNetwork::RequestBanner() {
 void MobAdsNetwork::BannerAdLoaded() {
     if (statusOfBanner == BannerStatus::Hide) {
         if (bannerView) bannerView->hide();
+        bannerShown_ = 0;
     } else {
         ShowBanner();
     }
@@ -213,15 +236,79 @@ void MobAdsNetwork::BannerAdLoaded() {
 
 void MobAdsNetwork::ShowBanner() {
     statusOfBanner = BannerStatus::Show;
-    if (bannerView)
-        bannerView->show();
-    else
+    if (!bannerView)
         RequestBanner();
+    else if (placesBanners())
+        placeBanner();
+    else
+        bannerView->show();
 }
 
 void MobAdsNetwork::HideBanner() {
     statusOfBanner = BannerStatus::Hide;
     if (bannerView) bannerView->hide();
+    bannerShown_ = 0;
+}
+
+void MobAdsNetwork::placeBanner() {
+    if (!bannerView) return;
+    AdPosition where = _bannerPosition;
+    const bool on = statusOfBanner == BannerStatus::Show && bannerAllowed(where);
+    if (on && where != bannerPlacedAt_) {
+        bannerView->setPosition(where);
+        bannerPlacedAt_ = where;
+    }
+    if (int(on) == bannerShown_) return;
+    bannerShown_ = on;
+    if (on)
+        bannerView->show();
+    else
+        bannerView->hide();
+}
+
+bool MobAdsNetwork::bannerAllowed(AdPosition& where) {
+    const AdRules& r = rules();
+    SceneNode* panel = AdPanal.get();
+    if (!r.bannersOverCovers && (isAdRunning || isAppOpenRunning ||
+                                 (panel && panel->activeInHierarchy()) || screenCovered()))
+        return false;
+    if (!r.bannerOverPlayArea && inKitchen()) {
+        // The kitchen's play area is the 4:3 middle of the screen; the banner may only take a
+        // top corner of the strip beside it, when the strip is wide enough to hold it.
+        const ScreenRect v = engine().camera().viewport();
+        const float strip = (v.width - v.height * Camera::kNarrowestAspect) / 2;
+        if (bannerView->widthInPixels() > strip) return false;
+        where = AdPosition::TopLeft;
+    }
+    return true;
+}
+
+// A panel, a question or a fade of the scene: an image at least faintly opaque over the whole
+// play area, drawn above the scene's backdrop (sorting order above 0); or presses held off, as a
+// fade between a kitchen's stages does.
+bool MobAdsNetwork::screenCovered() {
+    if (engine().eventSystem().pressesBlocked()) return true;
+    const Camera& cam = engine().camera();
+    const ScreenRect v = cam.viewport();
+    const Vec2 corners[] = {{v.x + 1, v.y + 1},
+                            {v.x + v.width - 2, v.y + 1},
+                            {v.x + 1, v.y + v.height - 2},
+                            {v.x + v.width - 2, v.y + v.height - 2}};
+    Scene* active = &engine().activeScene();
+    for (UiImage* img : engine().findAll<UiImage>()) {
+        if (!img->enabled() || img->color.a < kCoverAlpha) continue;
+        const SceneNode& n = img->node();
+        if (n.scene() != active || sortingOrderOf(n) <= 0) continue;
+        if (std::all_of(std::begin(corners), std::end(corners),
+                        [&](Vec2 c) { return img->hitTest(c, cam); }))
+            return true;
+    }
+    return false;
+}
+
+bool MobAdsNetwork::inKitchen() {
+    const std::string& name = engine().activeSceneName();
+    return name != kMainMenu && name != kLoadingScreen && name != startScene_;
 }
 
 void MobAdsNetwork::RemoveBanner() {
@@ -234,6 +321,7 @@ void MobAdsNetwork::RemoveBanner() {
 }
 
 void MobAdsNetwork::RequestCustomBanner() {
+    if (!rules().mediumRectangle) return;
     if (customBannerView) {
         customBannerView->destroy();
         customBannerView.reset();
@@ -324,8 +412,22 @@ void MobAdsNetwork::interstitialClosed(int index) {
 void MobAdsNetwork::setPanel(bool shown) {
     SceneNode* p = AdPanal.get();
     if (!p) return;
-    if (shown && !p->activeSelf()) engine().log().info("Ad panel shown.");
+    if (shown && !p->activeSelf()) {
+        engine().log().info("Ad panel shown.");
+        if (const double limit = rules().panelAloneSeconds; limit >= 0)
+            startRoutine(hidePanelLeftAlone(++panelTicket_, limit));
+    }
     p->setActive(shown);
+}
+
+// The panel has nothing to close it: it never stands longer than the rules allow with no ad
+// open, whatever the network does with the show.
+Routine MobAdsNetwork::hidePanelLeftAlone(uint64_t ticket, double seconds) {
+    co_await waitRealSeconds(seconds);
+    SceneNode* p = AdPanal.get();
+    if (ticket != panelTicket_ || !p || !p->activeSelf()) co_return;
+    engine().log().info("Ad panel hidden: no ad opened over it.");
+    p->setActive(false);
 }
 
 bool MobAdsNetwork::fallbackInterstitialReady() {
@@ -366,12 +468,23 @@ void MobAdsNetwork::ShowInterstitial() {
         engine().os().internetReachable && (ready(interstitial1) || ready(interstitial2) ||
                                             ready(interstitial3) || fallbackInterstitialReady());
     if (runState.PreviousScene == kMainMenu) return;
+    if (rules().interstitialNeedsFinishedDish && !dishFinished_) {
+        engine().log().info("Interstitial not shown: no dish finished since the last one.");
+        setPanel(false);
+        return;
+    }
     if (!isAdLoad) {
         setPanel(false);
     } else {
+        dishFinished_ = false;
         setPanel(true);
         invoke("DelayForAd", kPanelSeconds);
     }
+}
+
+void MobAdsNetwork::DishFinished() {
+    dishFinished_ = true;
+    engine().log().info("ad manager: a dish was finished");
 }
 
 void MobAdsNetwork::DelayForAd() {
@@ -406,6 +519,7 @@ void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd
         if (MobAdsNetwork* m = self.get()) {
             m->isAdRunning = true;
             m->engine().log().info("Interstitial opened.");
+            if (m->rules().panelAloneSeconds >= 0) m->setPanel(false);  // the ad covers it now
         }
     };
     ad->onAdFullScreenContentFailed = [self = self()](const AdError& e) {
@@ -421,9 +535,11 @@ void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd
 // --- the fallback network ---
 
 void MobAdsNetwork::LoadFallbackInterstitial() {
-    fallback().load(InterstitialPlacementId, listener_);
+    fallback().load(InterstitialPlacementId, CreateAdRequest(), listener_);
 }
-void MobAdsNetwork::LoadFallbackRewarded() { fallback().load(RewardedPlacementId, listener_); }
+void MobAdsNetwork::LoadFallbackRewarded() {
+    fallback().load(RewardedPlacementId, CreateAdRequest(), listener_);
+}
 
 void MobAdsNetwork::OnInitializationComplete() {
     engine().log().info("Fallback ad network: OnInitializationComplete");
@@ -460,6 +576,7 @@ void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const
 void MobAdsNetwork::OnFallbackShowStart(const std::string& placement) {
     engine().log().info("Fallback ad network: OnFallbackShowStart " + placement);
     isAdRunning = true;
+    if (rules().panelAloneSeconds >= 0) setPanel(false);  // the ad covers it now
 }
 
 void MobAdsNetwork::OnFallbackShowClick(const std::string& placement) {
@@ -617,6 +734,7 @@ void MobAdsNetwork::ShowFallbackInterstitial() {
 // --- app-open ---
 
 void MobAdsNetwork::LoadAppOpenAd() {
+    if (!rules().appOpenAds) return;
     if (appOpenAd) {
         appOpenAd->destroy();
         appOpenAd.reset();
@@ -674,6 +792,7 @@ void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) 
 }
 
 void MobAdsNetwork::ShowAppOpenAd() {
+    if (!rules().appOpenAds) return;
     if (!appOpenAd || !appOpenAd->canShowAd()) {
         engine().log().info("App open ad is not ready yet.");
         return;
@@ -740,6 +859,7 @@ const ComponentType& MobAdsNetwork::type() {
             .field("AppOpenRequired", &M::AppOpenRequired)
             .field("appOpenUnitId", &M::appOpenUnitId)
             .field("AdPanal", &M::AdPanal)
+            .field("families", &M::families)
             .steps(steps())
             .build();
     return t;

@@ -3,12 +3,14 @@
 // networks, opens the main menu 4 s (real time) later, keeps the standard and the custom banner,
 // three interstitial slots shown first-ready-first behind a short panel, a rewarded ad and an
 // app-open ad shown when the app comes back from the background. It lives in the start-up scene,
-// survives every scene load and is reached through `instance`.
+// survives every scene load and is reached through `instance`. What it may show follows the
+// run's ad rules (ad_rules.h): the families profile unless `families` or the run says otherwise.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "ads/ad_network.h"
+#include "ads/ad_rules.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/scene_data/fields.h"
@@ -77,6 +79,9 @@ class MobAdsNetwork : public Component {
     std::string rewardedUnitId;
     bool AppOpenRequired = false;
     std::string appOpenUnitId;
+    /// The families rules for ads (on) or the plain rules (off), applied when the manager
+    /// registers unless the run fixed a profile on its command line.
+    bool families = true;
 
     bool initialized = false;
     bool isAdRunning = false;
@@ -92,11 +97,12 @@ class MobAdsNetwork : public Component {
     MobAdsNetwork();
     ~MobAdsNetwork() override;
 
-    /// Registers the first live manager; a later one removes its own object at the end of the
-    /// frame.
+    /// Registers the first live manager and makes its `families` profile the run's ad rules
+    /// (unless the run fixed them); a later one removes its own object at the end of the frame.
     void awake() override;
     void start() override;
-    /// Drops a waiting main-menu load once the scene it was asked from has been replaced.
+    /// Drops a waiting main-menu load once the scene it was asked from has been replaced. Under
+    /// the families rules, shows or hides the banner each frame as the screen allows.
     void update() override;
     void onApplicationPause(bool paused) override;
 
@@ -119,12 +125,20 @@ class MobAdsNetwork : public Component {
     void RateUs();
     void LoadAppOpenAd();
     void ShowAppOpenAd();
+    /// The child has finished a dish (its last bite eaten): the next trip through the loading
+    /// screen may show an interstitial where the rules ask for a finished dish first.
+    void DishFinished();
+    bool dishFinishedSinceLastAd() const { return dishFinished_; }
+    /// The run's ad rules.
+    const AdRules& rules() { return adRules(engine()); }
 
     // Internal steps, public so tests can drive them one by one.
     void InitializeConsentBasedAds();
     void InitializeAdsConsent();
     void InitComplete();
-    static AdRequest CreateAdRequest() { return {}; }
+    /// A new request: no targeting under the plain rules; child-directed, for users under the
+    /// age of consent, non-personalised and without the advertising id under the families rules.
+    AdRequest CreateAdRequest();
     void RequestBanner();
     void BannerAdLoaded();
     void RequestCustomBanner();
@@ -192,6 +206,19 @@ class MobAdsNetwork : public Component {
     RewardedVia rewardedPending_ = RewardedVia::None;
     /// Ends the waiting rewarded request (if it is on `via`) with its one outcome.
     void finishRewarded(RewardedVia via, bool earned);
+    bool dishFinished_ = false;
+    uint64_t panelTicket_ = 0;  // a panel shown later finds it changed
+    Routine hidePanelLeftAlone(uint64_t ticket, double seconds);
+    std::string startScene_;  // the scene the manager registered in
+    /// Under the families rules: the banner is shown only when its status wants it and the
+    /// screen allows it, in a strip beside a kitchen's play area or not at all.
+    void placeBanner();
+    bool bannerAllowed(AdPosition& where);
+    bool screenCovered();
+    bool inKitchen();
+    bool placesBanners() { return !rules().bannersOverCovers || !rules().bannerOverPlayArea; }
+    int bannerShown_ = -1;  // what was last applied to the view: -1 nothing yet, 0 hidden, 1 shown
+    AdPosition bannerPlacedAt_ = AdPosition::Top;
     bool menuLoadPending_ = false;
     const Scene* menuLoadFrom_ = nullptr;  // the active scene when the waiting load was asked for
     uint64_t menuLoadTicket_ = 0;          // a dropped load's routine finds it changed

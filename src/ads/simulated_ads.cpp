@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ads/ad_network_host.h"
+#include "ads/ad_rules.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_node.h"
 #include "platform/os/os_services.h"
@@ -23,7 +24,6 @@ namespace {
 // on a tablet of 800 dp.
 constexpr float kUnitsPerDp = 1.0f / 80.0f;
 constexpr int kAdsSortingOrder = 1000;
-constexpr float kCloseSize = 0.9f;
 
 const char* const kCloseSprite = "art/ads/close.png";
 
@@ -61,6 +61,14 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
     bool fallbackInitializing = false;
     std::set<std::string> fallbackLoaded;
     int fallbackLoads = 0;  // loads of the fallback network answered so far
+    std::vector<RecordedAdRequest> requests;
+
+    void record(std::string network, std::string format, std::string unit,
+                const AdRequest& request) {
+        requests.push_back({std::move(network), std::move(format), std::move(unit), request,
+                            request.withAdvertisingId ? kSimulatedAdvertisingId : ""});
+    }
+    const AdRules& rules() { return adRules(engine_); }
 
     Engine& engine() { return engine_; }
     double now() const { return engine_.clock().realTime(); }
@@ -121,13 +129,14 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
                         std::function<void(double)> onClose) {
         SceneNode* n = makeImage("fullScreenAd", sprite, viewSize(), {0.5f, 0.5f});
         if (!n) return;
-        n->setActive(true);
+        n->setActive(settings.openDelay <= 0);
         n->addComponent<Button>().addListener([w = weak_from_this(), onTap] {
             if (w.lock() && onTap) onTap();
         });
         SceneNode& close = engine_.createNode("close", n);
         RectData& r = close.rect();
-        r.size = {kCloseSize, kCloseSize};
+        const float side = rules().closeControlUnits;
+        r.size = {side, side};
         r.anchor = r.pivot = {1, 1};
         close.setAnchoredPosition({-0.25f, -0.25f, 0});
         close.addComponent<UiImage>().sprite = engine_.assets().sprite(kCloseSprite);
@@ -136,13 +145,23 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
             if (auto core = w.lock()) core->closeFullScreen(token);
         });
         overlay_ = n;
-        openedAt_ = now();
         onClose_ = std::move(onClose);
+        const double opensIn = std::max(0.0, settings.openDelay);
+        openedAt_ = now() + opensIn;
+        if (opensIn > 0)
+            after(opensIn, [w = weak_from_this(), token] {
+                auto core = w.lock();
+                if (!core || token != core->overlayToken_) return;
+                if (SceneNode* o = core->overlay_.get()) o->setActive(true);
+            });
         if (settings.closeAfter >= 0)
-            after(settings.closeAfter, [w = weak_from_this(), token] {
+            after(opensIn + settings.closeAfter, [w = weak_from_this(), token] {
                 if (auto core = w.lock()) core->closeFullScreen(token);
             });
     }
+
+    /// Seconds until a full-screen ad shown now is on screen.
+    double opensIn() const { return std::max(0.0, settings.openDelay); }
 
     void closeFullScreen(uint64_t token) {
         if (token != overlayToken_ || !overlay_.alive()) return;
@@ -235,11 +254,15 @@ AdError noFill() { return {3, "No fill."}; }
 
 class SimBanner final : public BannerView, public std::enable_shared_from_this<SimBanner> {
   public:
-    SimBanner(std::weak_ptr<SimCore> core, SceneNode* node) : core_(std::move(core)), node_(node) {}
+    SimBanner(std::weak_ptr<SimCore> core, SceneNode* node, std::string unit)
+        : core_(std::move(core)), node_(node), unit_(std::move(unit)) {}
 
-    void loadAd(const AdRequest&) override {
+    void loadAd(const AdRequest& request) override {
         auto core = core_.lock();
         if (!core || destroyed_) return;
+        SceneNode* n = node_.get();
+        core->record("primary", n && n->name == "rectangleBanner" ? "mediumRectangle" : "banner",
+                     unit_, request);
         core->after(core->settings.loadDelay, [w = weak_from_this()] {
             auto self = w.lock();
             if (!self || self->destroyed_) return;
@@ -275,6 +298,19 @@ class SimBanner final : public BannerView, public std::enable_shared_from_this<S
         auto core = core_.lock();
         if (SceneNode* n = node_.get(); n && core) core->engine().destroy(*n);
     }
+    void setPosition(AdPosition position) override {
+        if (SceneNode* n = node_.get()) {
+            RectData& r = n->rect();
+            r.anchor = r.pivot = anchorFor(position);
+            n->setAnchoredPosition({0, 0, 0});
+        }
+    }
+    float widthInPixels() const override {
+        SceneNode* n = node_.get();
+        auto core = core_.lock();
+        if (!n || !core) return 0;
+        return n->rect().size.x * core->engine().camera().pixelsPerUnit();
+    }
 
   private:
     void apply() {
@@ -282,6 +318,7 @@ class SimBanner final : public BannerView, public std::enable_shared_from_this<S
     }
     std::weak_ptr<SimCore> core_;
     NodeRef node_;
+    std::string unit_;
     bool loaded_ = false;
     bool visible_ = true;  // a loaded banner shows unless it was hidden
     bool destroyed_ = false;
@@ -332,7 +369,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
                 if (onReward && openSeconds + 1e-9 >= rewardAfter) onReward({"coins", 1});
                 if (self->onAdFullScreenContentClosed) self->onAdFullScreenContentClosed();
             });
-        core->after(0, [w] {
+        core->after(core->opensIn(), [w] {
             auto self = w.lock();
             if (!self) return;
             if (self->onAdFullScreenContentOpened) self->onAdFullScreenContentOpened();
@@ -372,6 +409,7 @@ class SimPrimary final : public PrimaryAdNetwork {
     explicit SimPrimary(std::shared_ptr<SimCore> core) : core_(core), consent_(core) {}
 
     ConsentController& consent() override { return consent_; }
+    SimCore& core() { return *core_; }
     void setDeliverEventsOnMainThread(bool) override {}  // every answer already comes on it
     void initialize(std::function<void()> done) override {
         core_->after(core_->settings.loadDelay, [w = std::weak_ptr<SimCore>(core_), done] {
@@ -381,7 +419,7 @@ class SimPrimary final : public PrimaryAdNetwork {
             }
         });
     }
-    std::shared_ptr<BannerView> createBanner(const std::string&, AdSize size,
+    std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
                                              AdPosition position) override {
         const bool smart = size.width < 0;
         Vec2 units{smart ? core_->viewSize().x : size.width * kUnitsPerDp,
@@ -393,19 +431,22 @@ class SimPrimary final : public PrimaryAdNetwork {
                                          : "banner",
                              rectangle ? "art/ads/test_rectangle.png" : "art/ads/test_banner.png",
                              units, anchorFor(position));
-        return std::make_shared<SimBanner>(core_, n);
+        return std::make_shared<SimBanner>(core_, n, unitId);
     }
-    void loadInterstitial(const std::string& unitId, const AdRequest&,
+    void loadInterstitial(const std::string& unitId, const AdRequest& request,
                           AdLoadCallback<InterstitialAd> done) override {
+        core_->record("primary", "interstitial", unitId, request);
         load<SimInterstitial, InterstitialAd>(unitId, "art/ads/test_interstitial.png",
                                               std::move(done));
     }
-    void loadRewarded(const std::string& unitId, const AdRequest&,
+    void loadRewarded(const std::string& unitId, const AdRequest& request,
                       AdLoadCallback<RewardedAd> done) override {
+        core_->record("primary", "rewarded", unitId, request);
         load<SimRewarded, RewardedAd>(unitId, "art/ads/test_rewarded.png", std::move(done));
     }
-    void loadAppOpen(const std::string& unitId, const AdRequest&,
+    void loadAppOpen(const std::string& unitId, const AdRequest& request,
                      AdLoadCallback<AppOpenAd> done) override {
+        core_->record("primary", "appOpen", unitId, request);
         load<SimAppOpen, AppOpenAd>(unitId, "art/ads/test_app_open.png", std::move(done));
     }
 
@@ -468,7 +509,9 @@ class SimFallback final : public FallbackAdNetwork {
             });
     }
 
-    void load(const std::string& placement, std::weak_ptr<FallbackListener> listener) override {
+    void load(const std::string& placement, const AdRequest& request,
+              std::weak_ptr<FallbackListener> listener) override {
+        core_->record("fallback", placement, placement, request);
         core_->after(core_->settings.loadDelay,
                      [w = std::weak_ptr<SimCore>(core_), placement, listener] {
                          auto c = w.lock();
@@ -518,7 +561,7 @@ class SimFallback final : public FallbackAdNetwork {
                                                              ? FallbackShowCompletion::Completed
                                                              : FallbackShowCompletion::Skipped);
             });
-        core_->after(0, [listener, placement] {
+        core_->after(core_->opensIn(), [listener, placement] {
             if (auto l = listener.lock()) l->OnFallbackShowStart(placement);
         });
     }
@@ -575,6 +618,8 @@ bool SimulatedAdSettings::parse(const std::string& text, SimulatedAdSettings& ou
             ok = readNumber(v, s.loadDelay, 0, kLongest);
         else if (k == "rewardAfter")
             ok = readNumber(v, s.rewardAfter, 0, kLongest);
+        else if (k == "openDelay")
+            ok = readNumber(v, s.openDelay, 0, kLongest);
         else if (k == "seed")
             ok = readNumber(v, s.seed, 0, 9007199254740992.0);
         else if (k == "closeAfter") {
@@ -609,6 +654,13 @@ bool SimulatedAdSettings::parse(const std::string& text, SimulatedAdSettings& ou
     }
     out = s;
     return true;
+}
+
+const std::vector<RecordedAdRequest>& simulatedAdRequests(Engine& engine) {
+    static const std::vector<RecordedAdRequest> none;
+    AdNetworkHost* host = AdNetworkHost::find(engine);
+    auto* primary = host ? dynamic_cast<SimPrimary*>(host->primary.get()) : nullptr;
+    return primary ? primary->core().requests : none;
 }
 
 void installSimulatedAds(Engine& engine, const SimulatedAdSettings& settings) {

@@ -5,6 +5,8 @@
 // visible test ads: a banner strip, a medium rectangle, full-screen interstitial, rewarded and
 // app-open ads with a close control. Every answer arrives in a later frame on the main thread;
 // how they behave comes from SimulatedAdSettings, read from a settings file and the command line.
+// They keep the run's ad rules (the size of a full-screen ad's close control) and record what
+// every request carried.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -38,6 +40,8 @@ struct SimulatedAdSettings {
     bool consentKnown = false;
     /// Real seconds after which a full-screen test ad closes by itself; negative: never.
     double closeAfter = 5.0;
+    /// Real seconds a full-screen ad takes to open once shown (a network slow to answer).
+    double openDelay = 0;
     /// Real seconds a rewarded ad must stay open to earn its reward.
     double rewardAfter = 2.0;
     /// The fallback network works on this device.
@@ -54,6 +58,24 @@ struct SimulatedAdSettings {
     static bool parse(const std::string& text, SimulatedAdSettings& out, std::string& error);
     static bool parseConsent(const std::string& text, Consent& out);
 };
+
+/// One request as a simulated network received it.
+struct RecordedAdRequest {
+    std::string network;  // "primary" or "fallback"
+    std::string format;   // "banner", "interstitial", "rewarded", "appOpen", or the placement
+    std::string unit;     // unit id, or the fallback's placement name
+    AdRequest request;
+    /// The advertising id that went with the request: the device's, or empty when the request
+    /// said none may go.
+    std::string advertisingId;
+};
+
+/// The device's advertising id as the simulated networks see it.
+inline constexpr const char* kSimulatedAdvertisingId = "5a1e7c2d-0000-4000-8000-00000000ad1d";
+
+/// Every request the simulated networks of `engine` received, in order; empty when none are
+/// installed.
+const std::vector<RecordedAdRequest>& simulatedAdRequests(Engine& engine);
 
 /// Installs the simulated networks on a new node "testAds" that survives scene loads, replacing
 /// any networks installed before. The test ads are drawn on that node's canvas, above the game.

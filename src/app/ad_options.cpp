@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/ad_rules.h"
 #include "app/option_values.h"
 
 namespace kk {
@@ -21,8 +22,8 @@ const std::vector<AdOptionDoc>& adOptionDocs() {
     static const std::vector<AdOptionDoc> docs{
         {"--ads", "FILE",
          "settings of the simulated ad networks (JSON: fill, fallbackFill, fallbackUnfilledFirst, "
-         "loadDelay, failShow, consent, consentKnown, closeAfter, rewardAfter, fallbackSupported, "
-         "fallbackInitFails, seed)"},
+         "loadDelay, failShow, consent, consentKnown, closeAfter, openDelay, rewardAfter, "
+         "fallbackSupported, fallbackInitFails, seed)"},
         {"--ad-fill", "P",
          "chance 0..1 that an ad request is filled, on both networks (default 1)"},
         {"--ad-delay", "S", "seconds each ad load, start-up or consent answer takes (default 0.5)"},
@@ -32,6 +33,9 @@ const std::vector<AdOptionDoc>& adOptionDocs() {
          "(default 5)"},
         {"--consent", "granted|denied|error",
          "how gathering the user's consent for ads ends (default granted)"},
+        {"--families", "on|off",
+         "the families rules for ads and the grown-up gate (on, the default), or the plain ad "
+         "rules with no gate (off)"},
     };
     return docs;
 }
@@ -68,6 +72,10 @@ int parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& ou
         if (!SimulatedAdSettings::parseConsent(v, c))
             return error = "--consent takes granted, denied or error", -1;
         out.consent = c;
+    } else if (a == "--families") {
+        if (!value(v)) return -1;
+        if (v != "on" && v != "off") return error = "--families takes on or off", -1;
+        out.families = v == "on";
     } else {
         return 0;
     }
@@ -101,6 +109,10 @@ bool buildAdSettings(const AdOptions& o, SimulatedAdSettings& out, std::string& 
     if (o.failShow) s.failShow = true;
     out = s;
     return true;
+}
+
+void applyAdRulesOption(Engine& engine, const AdOptions& options) {
+    if (options.families) useAdRules(engine, AdRules::profile(*options.families), /*fixed=*/true);
 }
 
 }  // namespace kk

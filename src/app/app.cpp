@@ -319,6 +319,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         return 2;
     }
     installSimulatedAds(engine, adSettings);
+    applyAdRulesOption(engine, opt.ads);
     std::vector<InputAction> script;
     if (!opt.inputScript.empty()) {
         if (!readInputScript(opt.inputScript, script, error)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/mob_ads_network.h"
 #include "interaction/kit_sounds.h"
 #include "interaction/ui_animator.h"
 #include "platform/physics/physics.h"
@@ -116,6 +117,7 @@ void tapToEat::onPointerDown(const PointerEvent&) {
                         std::to_string(bites_) + ": " + node().path());
     RecipeManagerLink* m = manager();
     if (!m || tapToEatCounter != bites_) return;
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->DishFinished();
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);

@@ -2,7 +2,6 @@
 // An ad manager on its own node over the simulated networks, in an engine whose scene loads
 // build empty scenes (the manager's menu load is only counted).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,7 +22,7 @@
 namespace kk::test {
 
 class AdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetRunWideState();
         static int n = 0;
@@ -31,7 +30,8 @@ protected:
                 ("kk-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         std::filesystem::remove_all(prefs);
         engine.os().preferencesFolder = prefs.string();
-        engine.setSceneSource([](Engine&, const std::string&, Scene&, std::string&) { return true; });
+        engine.setSceneSource(
+            [](Engine&, const std::string&, Scene&, std::string&) { return true; });
     }
     void TearDown() override {
         if (HasFailure())
@@ -47,9 +47,11 @@ protected:
         return s;
     }
 
-    /// Installs the networks, creates the manager with its panel and lets it start up.
+    /// Installs the networks, creates the manager with its panel and lets it start up, under
+    /// the rules of `families` (the plain rules unless a test asks for the families rules).
     MobAdsNetwork& make(const SimulatedAdSettings& s = settings(), double startUp = 1.0) {
         installSimulatedAds(engine, s);
+        useAdRules(engine, AdRules::profile(families), /*fixed=*/true);
         SceneNode& n = engine.createNode("MobAdsNetwork");
         SceneNode& panel = engine.createNode("AdPanal", &n);
         panel.setActive(false);
@@ -74,7 +76,9 @@ protected:
         engine.input().queue({InputEvent::PointerUp, *at});
         engine.runFrames(2);
     }
-    bool fullScreenShows() { return engine.findNode("DontDestroyOnLoad:testAds/fullScreenAd") != nullptr; }
+    bool fullScreenShows() {
+        return engine.findNode("DontDestroyOnLoad:testAds/fullScreenAd") != nullptr;
+    }
     /// Empties a slot as if its ad had been used up.
     static void empty(std::shared_ptr<InterstitialAd>& slot) {
         if (slot) slot->destroy();
@@ -84,6 +88,7 @@ protected:
     std::filesystem::path prefs;
     Engine engine;
     MobAdsNetwork* ads = nullptr;
+    bool families = false;
 };
 
 }  // namespace kk::test

@@ -22,7 +22,8 @@ cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
   {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
 ]}
 JSON
-run() { "$bin" --headless --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$src/tests/e2e/ads_trip.input" --log info --seconds 28 "$@" 2>&1; }
+# The plain ad rules: every trip after the first may show an interstitial.
+run() { "$bin" --headless --families off --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$src/tests/e2e/ads_trip.input" --log info --seconds 28 "$@" 2>&1; }
 
 printf '{"fill": 0, "fallbackFill": 0}' >"$tmp/none.json"
 out=$(run --ads "$tmp/none.json") || fail "run without ads exited $?: $out"

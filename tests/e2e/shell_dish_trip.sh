@@ -29,7 +29,8 @@ cat >"$tmp/trip.txt" <<'SCRIPT'
 12  tap 4Dosa:nextButton
 22  tap 0MainScene:uiCanvas/dish4
 SCRIPT
-run() { "$bin" --headless --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$tmp/trip.txt" --log info "$@" 2>&1; }
+# The plain ad rules: the way back shows an interstitial though no dish was finished.
+run() { "$bin" --headless --families off --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$tmp/trip.txt" --log info "$@" 2>&1; }
 
 out=$(run --seconds 28) || fail "trip run exited $?: $out"
 trip=$(grep -E "^(scene loaded: |Interstitial opened|input: )" <<<"$out")

@@ -7,7 +7,8 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-run() { "$bin" --headless --prefs "$tmp/prefs" --log info "$@" 2>&1; }
+# The plain ad rules, which load the app-open ad at start-up.
+run() { "$bin" --headless --families off --prefs "$tmp/prefs" --log info "$@" 2>&1; }
 
 out=$(cd / && run --seconds 6) || fail "start-up run (from the root folder) exited $?: $out"
 [ "$(head -n1 <<<"$out")" = "scene loaded: Startup" ] || fail "did not start in Startup: $out"

@@ -18,6 +18,7 @@ using FlowTest = ShellTest;
 
 TEST_F(FlowTest, StartUpGathersConsentInitialisesBothNetworksAndOpensTheMenuFourSecondsLater) {
     GameRun& g = start();
+    useAdRules(g.engine, AdRules::profile(false), /*fixed=*/true);  // app-open ads are loaded
     ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
     // Consent answers after 0.1 s; initialisation starts then, and the menu follows 4 s later.
     g.until(0.15);
@@ -136,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlowTest, FirstTripThroughTheLoadingScreenShowsNoInterstitialTheSecondOneDoes) {
     GameRun& g = start();
+    // The plain ad rules: the way back shows an interstitial though no dish was finished.
+    useAdRules(g.engine, AdRules::profile(false), /*fixed=*/true);
     g.toMenu();
     MobAdsNetwork& ads = g.ads();
 
