@@ -268,10 +268,6 @@ void MobAdsNetwork::placeBanner() {
 
 bool MobAdsNetwork::bannerAllowed(AdPosition& where) {
     const AdRules& r = rules();
-    SceneNode* panel = AdPanal.get();
-    if (!r.bannersOverCovers && (isAdRunning || isAppOpenRunning ||
-                                 (panel && panel->activeInHierarchy()) || screenCovered()))
-        return false;
     if (!r.bannerOverPlayArea && inKitchen()) {
         // The kitchen's play area is the 4:3 middle of the screen; the banner may only take a
         // top corner of the strip beside it, when the strip is wide enough to hold it.
@@ -280,7 +276,10 @@ bool MobAdsNetwork::bannerAllowed(AdPosition& where) {
         if (bannerView->widthInPixels() > strip) return false;
         where = AdPosition::TopLeft;
     }
-    return true;
+    if (r.bannersOverCovers) return true;
+    SceneNode* panel = AdPanal.get();
+    return !isAdRunning && !isAppOpenRunning && !(panel && panel->activeInHierarchy()) &&
+           !screenCovered();
 }
 
 // A panel, a question or a fade of the scene: an image at least faintly opaque over the whole
