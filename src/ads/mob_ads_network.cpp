@@ -719,6 +719,13 @@ void MobAdsNetwork::ShowRewardedAd() {
 void MobAdsNetwork::ShowFallbackRewarded() { ShowRewardedAd(successAction, failAction); }
 
 void MobAdsNetwork::ShowFallbackInterstitial() {
+    if (rules().interstitialNeedsFinishedDish) {
+        if (!dishFinished_) {
+            engine().log().info("Interstitial not shown: no dish finished since the last one.");
+            return;
+        }
+        dishFinished_ = false;
+    }
     try {
         if (fallback().isInitialized()) {
             isAdClosed = true;

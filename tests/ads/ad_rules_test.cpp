@@ -101,6 +101,16 @@ TEST_P(AdRulesTest, AnInterstitialComesOnlyOnTheTripAfterAFinishedDish) {
     }
     EXPECT_EQ(count("Interstitial not shown: no dish finished since the last one."),
               families ? 1 : 0);
+
+    // The fallback network's interstitial, asked for directly, keeps the same rule.
+    for (bool dish : {false, true}) {
+        if (dish) m.DishFinished();
+        m.ShowFallbackInterstitial();
+        engine.runFrames(2);
+        EXPECT_EQ(fullScreenShows(), !families || dish) << "dish finished: " << dish;
+        if (fullScreenShows()) closeAd();
+        seconds(0.3);
+    }
 }
 
 TEST_P(AdRulesTest, AFullScreenAdClosesAtOnceByAControlAFingerWide) {
