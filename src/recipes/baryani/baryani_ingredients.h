@@ -8,6 +8,9 @@
 
 namespace kk {
 
+// In a namespace of the dish: every dish has an enIngredientName, and two at namespace kk would
+// be one type to the linker.
+namespace baryani {
 enum class enIngredientName : int32_t {
     Water = 0,
     SugarBowl,
@@ -20,9 +23,11 @@ enum class enIngredientName : int32_t {
     ChickenPlate,
     FinalBaryani
 };
+}  // namespace baryani
 
 template <>
-struct EnumNames<enIngredientName> {
+struct EnumNames<baryani::enIngredientName> {
+    using enIngredientName = baryani::enIngredientName;
     static std::vector<std::pair<std::string_view, enIngredientName>> values() {
         return {{"Water", enIngredientName::Water},
                 {"SugarBowl", enIngredientName::SugarBowl},
@@ -39,6 +44,7 @@ struct EnumNames<enIngredientName> {
 
 class BaryaniIngredientsController : public IngredientController {
   public:
+    using enIngredientName = baryani::enIngredientName;
     Ref<BaryaniManager> dosaManager;
     enIngredientName ingredientType = enIngredientName::Water;
 
