@@ -50,13 +50,9 @@ const ComponentType& BaryaniManager::type() {
     static const ComponentType t = [] {
         TypeBuilder<M> b("BaryaniManager");
         describeRecipeManagerFields(b);
-        b.field("waterPot", &WaterPotFields::waterPot)
-            .field("potLed", &WaterPotFields::potLed)
-            .field("saltBowl", &WaterPotFields::saltBowl)
-            .field("waterPosOrignalPos", &WaterPotFields::waterPosOrignalPos)
-            .field("waterPosNewPos", &WaterPotFields::waterPosNewPos)
-            .field("waterPotShadow", &WaterPotFields::waterPotShadow)
-            .field("waterInPotLayer", &M::waterInPotLayer)
+        describeWaterPotFields(b);
+        describeCuttingChainFields(b);
+        b.field("waterInPotLayer", &M::waterInPotLayer)
             .field("waterLayerFinalPos", &M::waterLayerFinalPos)
             .field("riceBowl", &M::riceBowl)
             .field("riceLayerInPot", &M::riceLayerInPot)
@@ -67,15 +63,6 @@ const ComponentType& BaryaniManager::type() {
             .field("riceBowlShadow1", &M::riceBowlShadow1)
             .field("riceBowlPosOnShelf", &M::riceBowlPosOnShelf)
             .field("riceBowlPosOnTable", &M::riceBowlPosOnTable)
-            .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
-            .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
-            .field("tomato", &CuttingChainFields::tomato)
-            .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
-            .field("onion", &CuttingChainFields::onion)
-            .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
-            .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
-            .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
-            .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos)
             .field("meatForCutting", &M::meatForCutting)
             .field("meatCuttingKnife", &M::meatCuttingKnife)
             .field("meatCuttingKnifeButton", &M::meatCuttingKnifeButton)

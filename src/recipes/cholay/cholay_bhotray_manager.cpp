@@ -50,27 +50,14 @@ const ComponentType& CholayBhotrayManager::type() {
     static const ComponentType t = [] {
         TypeBuilder<M> b("CholayBhotrayManager");
         describeRecipeManagerFields(b);
+        describeWaterPotFields(b);
+        describeCuttingChainFields(b);
         b.field("canvas", &M::canvas)
-            .field("waterPot", &WaterPotFields::waterPot)
-            .field("waterPosNewPos", &WaterPotFields::waterPosNewPos)
-            .field("waterPosOrignalPos", &WaterPotFields::waterPosOrignalPos)
             .field("waterInPotLayer", &M::waterInPotLayer)
             .field("waterLayerFinalPos", &M::waterLayerFinalPos)
-            .field("potLed", &WaterPotFields::potLed)
-            .field("saltBowl", &WaterPotFields::saltBowl)
             .field("cholayPlate", &M::cholayPlate)
             .field("cholayLayerInWater", &M::cholayLayerInWater)
             .field("cholayLayerInWaterPos", &M::cholayLayerInWaterPos)
-            .field("tomato", &CuttingChainFields::tomato)
-            .field("onion", &CuttingChainFields::onion)
-            .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
-            .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
-            .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
-            .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
-            .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
-            .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
-            .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos)
-            .field("waterPotShadow", &WaterPotFields::waterPotShadow)
             .field("oilFlaskShadow", &M::oilFlaskShadow)
             .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
             .field("oilFlaskNewPos", &M::oilFlaskNewPos)
@@ -128,13 +115,19 @@ void CholayBhotrayManager::start() {
 void CholayBhotrayManager::openWaterPot() { kk::openWaterPot(*this, *this); }
 void CholayBhotrayManager::SetDhakanOrder() { setLidBehindPot(*this); }
 void CholayBhotrayManager::waterPostClicked() { waterPotClicked(*this, *this, waterPotVariant()); }
-void CholayBhotrayManager::EnableWaterPotAgain() { enableWaterPotAgain(*this, *this, waterPotVariant()); }
-void CholayBhotrayManager::EnableWaterPotLedAgain() { enableWaterPotLidAgain(*this, *this, waterPotVariant()); }
+void CholayBhotrayManager::EnableWaterPotAgain() {
+    enableWaterPotAgain(*this, *this, waterPotVariant());
+}
+void CholayBhotrayManager::EnableWaterPotLedAgain() {
+    enableWaterPotLidAgain(*this, *this, waterPotVariant());
+}
 void CholayBhotrayManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVariant()); }
 
 // --- soaked chickpeas and the bowl shuttle ---
 
-void CholayBhotrayManager::EnableHandIndicatorForTomato() { invoke("EnableCholayPlacemntonShelf", 2.1f); }
+void CholayBhotrayManager::EnableHandIndicatorForTomato() {
+    invoke("EnableCholayPlacemntonShelf", 2.1f);
+}
 
 void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
     show(CholayBowlNew.get());
@@ -146,7 +139,9 @@ void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
 // The shadow the bowl leaves fades in 0.3 s, as it lifts off; the one where it lands grows with
 // its 1 s move.
 void CholayBhotrayManager::PlaceCholayOnShelf() {
-    BowlShuttle s{CholayBowlNew.get(), 4, true,
+    BowlShuttle s{CholayBowlNew.get(),
+                  4,
+                  true,
                   // First tap: to the shelf at half size while the cutting stage fades in.
                   {cholayPosOnShelf.get(),
                    kHalf,
@@ -162,7 +157,9 @@ void CholayBhotrayManager::PlaceCholayOnShelf() {
 
 void CholayBhotrayManager::ShowFadingDemo() { stageChange(demo2, demo1); }
 
-void CholayBhotrayManager::HideWaterLayer() { hide(CholayBowlNew.get() ? CholayBowlNew->child(2) : nullptr); }
+void CholayBhotrayManager::HideWaterLayer() {
+    hide(CholayBowlNew.get() ? CholayBowlNew->child(2) : nullptr);
+}
 
 void CholayBhotrayManager::EnableCholayAddition() {
     SceneNode* bowl = CholayBowlNew.get();
@@ -211,8 +208,8 @@ void CholayBhotrayManager::OilFlaskClicked() {
     const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
-    BottleToggle b{oilBottle.get(), 1, oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
-                   nullptr, nullptr};
+    BottleToggle b{oilBottle.get(),      1,       oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(), nullptr, nullptr};
     b.hideHandAfterLiftOnly = true;
     b.enableAgainStep = "EnableOilFlaskAgain";
     const bool back = bottleToggle(*this, b);

@@ -73,26 +73,10 @@ const ComponentType& DosaMakingManager::type() {
     static const ComponentType t = [] {
         TypeBuilder<M> b("DosaMakingManager");
         describeRecipeManagerFields(b);
-        b.field("waterPot", &WaterPotFields::waterPot)
-            .field("potLed", &WaterPotFields::potLed)
-            .field("saltBowl", &WaterPotFields::saltBowl)
-            .field("waterPosOrignalPos", &WaterPotFields::waterPosOrignalPos)
-            .field("waterPosNewPos", &WaterPotFields::waterPosNewPos)
-            .field("waterPotShadow", &WaterPotFields::waterPotShadow)
-            .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
-            .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
-            .field("tomato", &CuttingChainFields::tomato)
-            .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
-            .field("onion", &CuttingChainFields::onion)
-            .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
-            .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
-            .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
-            .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos)
-            .field("knifePotatoCutting", &PotatoKnifeFields::knifePotatoCutting)
-            .field("potatoOrignal", &PotatoKnifeFields::potatoOrignal)
-            .field("potatoNew", &PotatoKnifeFields::potatoNew)
-            .field("potatoPlate", &PotatoKnifeFields::potatoPlate)
-            .field("waterInPotLayer", &M::waterInPotLayer)
+        describeWaterPotFields(b);
+        describeCuttingChainFields(b);
+        describePotatoKnifeFields(b);
+        b.field("waterInPotLayer", &M::waterInPotLayer)
             .field("waterLayerFinalPos", &M::waterLayerFinalPos)
             .field("riceBowl", &M::riceBowl)
             .field("cholayPlate", &M::cholayPlate)

@@ -119,4 +119,37 @@ void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce);
 /// The bowl back to the shelf from the table (its back marker `backChild`).
 void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, int backChild, const BowlTap& back);
 
+// The field groups above in a manager's type description (the manager derives from the group),
+// so every kitchen names them alike.
+template <class B>
+B& describeWaterPotFields(B& b) {
+    return b.field("waterPot", &WaterPotFields::waterPot)
+        .field("potLed", &WaterPotFields::potLed)
+        .field("waterPosOrignalPos", &WaterPotFields::waterPosOrignalPos)
+        .field("waterPosNewPos", &WaterPotFields::waterPosNewPos)
+        .field("waterPotShadow", &WaterPotFields::waterPotShadow)
+        .field("saltBowl", &WaterPotFields::saltBowl);
+}
+
+template <class B>
+B& describeCuttingChainFields(B& b) {
+    return b.field("tomato", &CuttingChainFields::tomato)
+        .field("onion", &CuttingChainFields::onion)
+        .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
+        .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
+        .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
+        .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
+        .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
+        .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
+        .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos);
+}
+
+template <class B>
+B& describePotatoKnifeFields(B& b) {
+    return b.field("knifePotatoCutting", &PotatoKnifeFields::knifePotatoCutting)
+        .field("potatoOrignal", &PotatoKnifeFields::potatoOrignal)
+        .field("potatoNew", &PotatoKnifeFields::potatoNew)
+        .field("potatoPlate", &PotatoKnifeFields::potatoPlate);
+}
+
 }  // namespace kk

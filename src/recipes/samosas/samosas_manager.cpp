@@ -50,6 +50,7 @@ const ComponentType& SamosasManager::type() {
     static const ComponentType t = [] {
         TypeBuilder<M> b("SamosasManager");
         describeRecipeManagerFields(b);
+        describePotatoKnifeFields(b);
         b.field("milkBottle", &M::milkBottle)
             .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
             .field("oilFlaskNewPos", &M::oilFlaskNewPos)
@@ -66,10 +67,6 @@ const ComponentType& SamosasManager::type() {
             .field("samosaPati", &M::samosaPati)
             .field("cuttedSamosaPati", &M::cuttedSamosaPati)
             .field("knife", &M::knife)
-            .field("knifePotatoCutting", &PotatoKnifeFields::knifePotatoCutting)
-            .field("potatoOrignal", &PotatoKnifeFields::potatoOrignal)
-            .field("potatoNew", &PotatoKnifeFields::potatoNew)
-            .field("potatoPlate", &PotatoKnifeFields::potatoPlate)
             .field("bowl", &M::bowl)
             .field("redMirchi", &M::redMirchi)
             .field("greenMirchi", &M::greenMirchi)

@@ -52,21 +52,10 @@ const ComponentType& VadaPauManager::type() {
     static const ComponentType t = [] {
         TypeBuilder<M> b("VadaPauManager");
         describeRecipeManagerFields(b);
+        describeCuttingChainFields(b);
+        describePotatoKnifeFields(b);
         b.field("knifeBunCutting", &M::knifeBunCutting)
             .field("knifeBunCuttingButton", &M::knifeBunCuttingButton)
-            .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
-            .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
-            .field("tomato", &CuttingChainFields::tomato)
-            .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
-            .field("onion", &CuttingChainFields::onion)
-            .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
-            .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
-            .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
-            .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos)
-            .field("knifePotatoCutting", &PotatoKnifeFields::knifePotatoCutting)
-            .field("potatoOrignal", &PotatoKnifeFields::potatoOrignal)
-            .field("potatoNew", &PotatoKnifeFields::potatoNew)
-            .field("potatoPlate", &PotatoKnifeFields::potatoPlate)
             .field("redMirchi", &M::redMirchi)
             .field("greenMirchi", &M::greenMirchi)
             .field("doughMixer", &M::doughMixer)
