@@ -1,5 +1,7 @@
 #include "platform/render/assets.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 namespace kk {
@@ -21,7 +23,8 @@ bool isPictureName(std::string_view name) { return name.starts_with("art/") && i
 
 SpriteRef Assets::sprite(const std::string& name) {
     auto it = sprites_.find(name);
-    if (it != sprites_.end()) return it->second;
+    if (it != sprites_.end())
+        if (SpriteRef live = it->second.lock()) return live;
     SpriteRef s = spriteLoader_ ? spriteLoader_(name, log_) : nullptr;
     if (!s) {
         s = std::make_shared<SpriteAsset>();
@@ -30,7 +33,17 @@ SpriteRef Assets::sprite(const std::string& name) {
         s->placeholder = true;
     }
     sprites_[name] = s;
+    if (sprites_.size() >= sweepAt_) {
+        std::erase_if(sprites_, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt_ = std::max<size_t>(64, sprites_.size() * 2);
+    }
     return s;
+}
+
+size_t Assets::liveSprites() const {
+    size_t n = 0;
+    for (const auto& [_, s] : sprites_) n += !s.expired();
+    return n;
 }
 
 ClipRef Assets::clip(const std::string& name) {

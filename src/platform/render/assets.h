@@ -1,6 +1,7 @@
 #pragma once
 // Loaded pictures and sounds, shared by name. A backend installs the loaders; without one (plain
-// headless runs) assets are placeholders that carry only their name.
+// headless runs) assets are placeholders that carry only their name. A picture lives as long as
+// something uses it: the pictures of a scene go with the scene.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,18 +51,24 @@ class Assets {
     void setSpriteLoader(SpriteLoader l) { spriteLoader_ = std::move(l); }
     void setClipLoader(ClipLoader l) { clipLoader_ = std::move(l); }
 
-    /// The sprite called `name` (an asset path such as "art/kitchen.png"), loaded once. A missing
-    /// or broken picture is logged and replaced by a visible placeholder.
+    /// The sprite called `name` (an asset path such as "art/kitchen.png"): the one already in use
+    /// under that name, else loaded now. Not kept here: when its last holder (a scene's
+    /// components, say) lets go it is freed, and asked for again it is read again. A missing or
+    /// broken picture is logged and replaced by a visible placeholder.
     SpriteRef sprite(const std::string& name);
+    /// How many sprites are in use, each name counted once.
+    size_t liveSprites() const;
     /// The clip called `name`; a missing or broken one is logged and plays as silence.
     ClipRef clip(const std::string& name);
+    /// Forgets every sprite and clip; those still held elsewhere stay valid.
     void clear();
 
   private:
     Log& log_;
     SpriteLoader spriteLoader_;
     ClipLoader clipLoader_;
-    std::map<std::string, SpriteRef> sprites_;
+    std::map<std::string, std::weak_ptr<SpriteAsset>> sprites_;
+    size_t sweepAt_ = 64;  // entries of freed sprites are swept when the table grows this large
     std::map<std::string, ClipRef> clips_;
 };
 
