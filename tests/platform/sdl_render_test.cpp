@@ -298,6 +298,29 @@ TEST_F(SoftwareDraw, BitesShowWhatLiesBehindAndMissTaps) {
     expectNear(at(1.6f, 0), pxRed, "bites cleared");
 }
 
+TEST_F(SoftwareDraw, TexturesOfReleasedSpritesAreDestroyedAndThoseInUseKept) {
+    SceneNode& wide = image("wide", nullptr, {6, 1}, {0, 2, 0}, kRed);
+    wide.getComponent<UiImage>()->sprite = solid(600, 8, {255, 255, 255, 255});  // own texture
+    SceneNode& small = image("small", nullptr, {1, 1}, {-2, 0, 0}, kGreen);
+    small.getComponent<UiImage>()->sprite = solid(16, 16, {255, 255, 255, 255});  // atlas
+    SceneNode& kept = image("kept", nullptr, {1, 1}, {2, 0, 0}, kBlue);
+    kept.getComponent<UiImage>()->sprite = solid(16, 16, {255, 255, 255, 255});  // same page
+    render();
+    EXPECT_EQ(renderer->lastStats().textures, 1);
+    EXPECT_EQ(renderer->lastStats().atlasPages, 1);
+
+    e.destroy(wide);
+    e.destroy(small);
+    for (int i = 0; i < 60; ++i) render();
+    EXPECT_EQ(renderer->lastStats().textures, 0) << "the wide picture's own texture";
+    EXPECT_EQ(renderer->lastStats().atlasPages, 1) << "the page still holds the kept picture";
+    expectNear(at(2, 0), pxBlue, "the kept picture still draws");
+
+    e.destroy(kept);
+    for (int i = 0; i < 60; ++i) render();
+    EXPECT_EQ(renderer->lastStats().atlasPages, 0) << "a page with no living picture";
+}
+
 class PictureFiles : public SoftwareDraw {
   protected:
     void SetUp() override {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -386,14 +390,21 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::purge() {
+    bool released = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
             for (const Slot& sl : it->second.levels) releaseSlot(sl);
             it = textures_.erase(it);
+            released = true;
         } else {
             ++it;
         }
     }
+#ifdef __GLIBC__
+    // A closed scene's pictures and textures were large blocks; without this the C library keeps
+    // most of them mapped for later allocations, and the game stays as large as at its peak.
+    if (released) malloc_trim(0);
+#endif
 }
 
 }  // namespace kk

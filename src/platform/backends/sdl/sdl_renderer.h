@@ -93,6 +93,8 @@ class SdlRenderer final : public Renderer {
     void releaseSlot(const Slot& slot);
     void quad(const Slot& tex, const Vec2 corners[4], SDL_Color color);
     void flush();
+    /// Every 60 draws: textures and atlas slots of sprites nobody holds any more are destroyed,
+    /// and the freed memory handed back to the system.
     void purge();
     Vec2 toScreen(Vec3 world) const;
 
