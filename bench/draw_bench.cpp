@@ -2,12 +2,12 @@
 // 40-120 px from five pictures, and 3 particle effects of 200 particles each. Measured on the
 // window's renderer (run under `xvfb-run -a`: OpenGL on Mesa's software rasterizer) and on SDL's
 // software renderer over a surface. A frame is the engine's frame (which draws) plus present.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench_window.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -21,8 +21,8 @@ namespace {
 
 void buildBusyScene(Engine& e) {
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
-    const char* art[] = {"art/demo/wheel.png", "art/demo/star.png", "art/demo/button.png", "art/demo/spoke.png",
-                         "art/fx/soft_dot.png"};
+    const char* art[] = {"art/demo/wheel.png", "art/demo/star.png", "art/demo/button.png",
+                         "art/demo/spoke.png", "art/fx/soft_dot.png"};
     Camera& cam = e.camera();
     cam.screenWidth = 1280;
     cam.screenHeight = 720;
@@ -41,7 +41,8 @@ void buildBusyScene(Engine& e) {
         n.setLocalEuler({0, 0, rnd.range(0.0f, 360.0f)});
         auto& img = n.addComponent<UiImage>();
         img.sprite = e.assets().sprite(art[i % 5]);
-        img.color = {rnd.range(0.5f, 1.0f), rnd.range(0.5f, 1.0f), rnd.range(0.5f, 1.0f), rnd.range(0.7f, 1.0f)};
+        img.color = {rnd.range(0.5f, 1.0f), rnd.range(0.5f, 1.0f), rnd.range(0.5f, 1.0f),
+                     rnd.range(0.7f, 1.0f)};
     }
     for (int i = 0; i < 3; ++i) {
         SceneNode& n = e.createNode("fx" + std::to_string(i));
@@ -69,44 +70,29 @@ void report(benchmark::State& state, Engine& e, SdlRenderer& r) {
 }
 
 void BM_DrawWindow(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // measure the work, not the display's refresh
     Engine e;
-    auto window = SdlWindow::open(e, {1280, 720});
-    if (!window) {
-        state.SkipWithError("no window (run under xvfb-run -a)");
-        return;
-    }
+    auto window = bench::openWindow(state, e);
+    if (!window) return;
     buildBusyScene(e);
-    state.SetLabel(window->driverName());
-    for (auto _ : state) {
-        e.frame(1.0 / 60);
-        SDL_RenderPresent(window->renderer().target());
-    }
+    bench::drawFrames(state, e, *window, 1.0 / 60);
     report(state, e, window->renderer());
 }
 BENCHMARK(BM_DrawWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor under BM_DrawWindow: clearing and presenting an empty 1280 x 720 frame.
 void BM_PresentEmptyWindow(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     Engine e;
-    auto window = SdlWindow::open(e, {1280, 720});
-    if (!window) {
-        state.SkipWithError("no window (run under xvfb-run -a)");
-        return;
-    }
-    state.SetLabel(window->driverName());
-    for (auto _ : state) {
-        e.frame(1.0 / 60);
-        SDL_RenderPresent(window->renderer().target());
-    }
+    auto window = bench::openWindow(state, e);
+    if (!window) return;
+    bench::drawFrames(state, e, *window, 1.0 / 60);
 }
 BENCHMARK(BM_PresentEmptyWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_DrawSoftware(benchmark::State& state) {
     Engine e;
     buildBusyScene(e);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(surface);
     {
         SdlRenderer r(sw, e.log());
