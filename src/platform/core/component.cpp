@@ -8,6 +8,8 @@ namespace kk {
 
 Engine& Component::engine() const { return node_->engine(); }
 
+void Component::update() { engine().stopUpdates(*this); }
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -18,7 +20,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyPending_ && !destroyed_ && node_->activeInHierarchy();
 }
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "Component";
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
@@ -37,8 +41,8 @@ void Component::stopAllRoutines() { engine().routines().stopAllOf(*this); }
 
 bool Component::invoke(std::string_view step, float seconds) {
     if (!type_ || !type_->steps || !type_->steps->has(step)) {
-        engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() + ":" +
-                             std::string(typeName()));
+        engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() +
+                             ":" + std::string(typeName()));
         return false;
     }
     if (!isActiveAndEnabled()) return false;

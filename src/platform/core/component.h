@@ -18,7 +18,7 @@ struct ComponentType;
 struct PointerEvent;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     SceneNode& node() const { return *node_; }
@@ -58,7 +58,6 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPointerDown(const PointerEvent&) {}
@@ -67,9 +66,14 @@ public:
     virtual void onTriggerExit(BoxCollider&) {}
     virtual void onApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneNode;
+    /// Called every frame, in creation order, once started and while active and enabled; a class
+    /// that acts each frame overrides it (an override may be public). This one does nothing and
+    /// takes the component off the engine's list of updates for good, so the frame does not
+    /// visit the many components without an update; being private, no override can call it.
+    virtual void update();
     SceneNode* node_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
@@ -78,8 +82,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
-    bool destroyed_ = false;  // onDestroy ran
-    size_t registryIndex_ = 0;  // slot in the engine's update list
+    bool destroyed_ = false;    // onDestroy ran
+    size_t registryIndex_ = 0;  // slot in the engine's list of components
+    size_t updateIndex_ = 0;    // slot in the engine's list of updates
 };
 
 }  // namespace kk

@@ -118,12 +118,21 @@ SceneNode* Engine::findNode(std::string_view path) {
 void Engine::registerComponent(Component& c) {
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
+    c.updateIndex_ = updates_.size();
+    updates_.push_back(&c);
+}
+
+void Engine::stopUpdates(Component& c) {
+    if (c.updateIndex_ < updates_.size() && updates_[c.updateIndex_] == &c)
+        updates_[c.updateIndex_] = nullptr;
+    updateHoles_ = true;
 }
 
 void Engine::unregister(Component& c) {
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
         registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
+    stopUpdates(c);
 }
 
 void Engine::refresh(SceneNode& root) {
@@ -178,9 +187,9 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
-    const size_t n = registry_.size();
+    const size_t n = updates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = updates_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) runGuarded([c] { c->update(); });
     }
 }
@@ -301,10 +310,16 @@ void Engine::flushDestroys() {
 }
 
 void Engine::compactRegistry() {
-    if (!registryHoles_) return;
-    std::erase(registry_, nullptr);
-    for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-    registryHoles_ = false;
+    if (registryHoles_) {
+        std::erase(registry_, nullptr);
+        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        registryHoles_ = false;
+    }
+    if (updateHoles_) {
+        std::erase(updates_, nullptr);
+        for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+        updateHoles_ = false;
+    }
 }
 
 void Engine::clearScene(Scene& scene) {

@@ -140,6 +140,8 @@ class Engine {
     // --- lifecycle plumbing used by nodes and components ---
     void refresh(SceneNode& subtreeRoot);
     void registerComponent(Component& c);
+    /// Takes `c` off the list of updates: its class has no update of its own.
+    void stopUpdates(Component& c);
     size_t componentCount() const { return registry_.size(); }
 
   private:
@@ -182,6 +184,10 @@ class Engine {
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
     bool registryHoles_ = false;
+    // The registry's components but those whose class has no update: creation order; null where
+    // destroyed or found to have no update.
+    std::vector<Component*> updates_;
+    bool updateHoles_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<SceneNode>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
