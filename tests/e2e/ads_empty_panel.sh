@@ -2,26 +2,10 @@
 # The ad panel shows only when an interstitial is ready. With no ad anywhere the loading screens
 # show no panel and ask no network to show; with a fallback network that has no ad at first, its
 # failed load is asked again 5 s later and the later trips show its interstitial.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-# The trips need a kitchen with a way straight back: the shipped scenes, with a Dosa kitchen that
-# is only its next button (leading back to the menu through the loading screen).
-mkdir -p "$tmp/assets/scenes"
-cp "$src"/assets/scenes/*.json "$tmp/assets/scenes/"
-ln -s "$src/assets/sound" "$tmp/assets/sound"
-cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
-{"name": "4Dosa", "nodes": [
-  {"name": "nextButton", "position": [6.3, -3.5, 0], "rect": {"size": [1.9, 1.9]}, "canvas": {"sortingOrder": 5},
-   "image": {"sprite": "art/ui/next.png"},
-   "button": {"onClick": [{"target": "kitchenManager", "component": "GenericFunctions", "step": "LoadSelectedScene", "arg": "0MainScene"}]}},
-  {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
-]}
-JSON
+# The trips need a kitchen with a way straight back.
+quick_kitchen_assets
 # The plain ad rules: every trip after the first may show an interstitial.
 run() { "$bin" --headless --families off --prefs "$tmp/prefs" --assets "$tmp/assets" --input "$src/tests/e2e/ads_trip.input" --log info --seconds 28 "$@" 2>&1; }
 

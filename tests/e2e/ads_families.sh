@@ -4,26 +4,10 @@
 # trip back after a dish cooked to its last bite shows one. With --families off the same
 # unfinished trip shows the interstitial, as the plain rules do, and no grown-up gate stands
 # before the store page.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-# The unfinished trip needs a kitchen with a way straight back: the shipped scenes, with a Dosa
-# kitchen that is only its next button (leading back to the menu through the loading screen).
-mkdir -p "$tmp/assets/scenes"
-cp "$src"/assets/scenes/*.json "$tmp/assets/scenes/"
-ln -s "$src/assets/sound" "$tmp/assets/sound"
-cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
-{"name": "4Dosa", "nodes": [
-  {"name": "nextButton", "position": [6.3, -3.5, 0], "rect": {"size": [1.9, 1.9]}, "canvas": {"sortingOrder": 5},
-   "image": {"sprite": "art/ui/next.png"},
-   "button": {"onClick": [{"target": "kitchenManager", "component": "GenericFunctions", "step": "LoadSelectedScene", "arg": "0MainScene"}]}},
-  {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
-]}
-JSON
+# The unfinished trip needs a kitchen with a way straight back.
+quick_kitchen_assets
 cat >"$tmp/trip.txt" <<'SCRIPT'
 6.0 tap 0MainScene:uiCanvas/dish3
 12  tap 4Dosa:nextButton

@@ -3,11 +3,7 @@
 # once its last line has run: after a quick tap (pressed and released in one frame) on the
 # pitcher, first before it is armed and then once it is armed and hinted, the dish still
 # finishes.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 K=2CholayBathuray:kitchen/demo1
 printf '2.0 tap %s/waterPotSlot/waterPot 0\n' "$K" >"$tmp/early"

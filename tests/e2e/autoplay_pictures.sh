@@ -3,12 +3,7 @@
 # and when it stops early), --autoplay --seconds stops a dish that is going fine with exit 0,
 # --size sets the headless screen, and tools/stage_shots.sh saves a picture around every action
 # at the three screen shapes.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print ($1*16777216+$2*65536+$3*256+$4) "x" ($5*16777216+$6*65536+$7*256+$8)}'; }
 
 out=$("$bin" --prefs "$tmp/p" --autoplay --scene 2CholayBathuray --seconds 20 --size 1560x720 --screenshot "$tmp/at20.png" 2>&1); rc=$?

@@ -5,21 +5,13 @@
 # drained rice and the chicken into the pot, the stir, the serving), each pour on its own target,
 # four bites, then "dish complete". Started from the start-up scene it picks the dish in the
 # menu, cooks, taps next and is back in the menu.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-out=$("$bin" --headless --prefs "$tmp/prefs" --autoplay --scene 6Baryani 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "autoplay exited $rc: $out"
-last=$(tail -n 1 <<<"$out")
-grep -Eq '^dish complete: 6Baryani in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+cook 6Baryani
 
 # The actions without their times; a rub that takes more than one go, and the bites, whose order
 # follows the dome cover as it lifts, are folded into one line each.
-actions=$(sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out" |
-  sed -E 's#^tap kitchen/demo5/bite[1-4]$#tap a bite#' | uniq)
+actions=$(played_folded 'kitchen/demo5/bite[1-4]')
 K=kitchen
 D=BaryaniMakingDragableIngredient
 expected="tap $K/demo1/potGroup/potLed
@@ -52,14 +44,9 @@ drag $K/demo4/chickenSlot/$D to $K/demo4/potTargets/chickenTarget
 rub $K/demo4/spoonBaryaniMixing
 drag $K/demo4/potSlot/$D to $K/demo4/servingSlot/finalBaryaniPlate/servingTarget
 tap a bite"
-[ "$actions" = "$expected" ] || fail "the dish did not go step by step:
-$(diff <(echo "$expected") <(echo "$actions"))"
-bites=$(grep -Ec '^autoplay: [0-9]+\.[0-9] s tap kitchen/demo5/bite[1-4]$' <<<"$out")
-[ "$bites" -eq 4 ] || fail "$bites bites instead of 4: $out"
+steps_are "$expected" "$actions"
+bites_are 'kitchen/demo5/bite[1-4]' 4
 
 # Through the menu and the loading screen and back.
-out=$("$bin" --headless --prefs "$tmp/prefs2" --autoplay --autoplay-dish 6Baryani 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "the trip through the menu exited $rc: $out"
-grep -Eq '^dish complete: 6Baryani in [0-9]+\.[0-9] s game time$' <<<"$out" || fail "no dish complete on the trip: $out"
-grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
+menu_trip 6Baryani
 echo "baryani_dish: ok ($last)"

@@ -3,21 +3,13 @@
 # each pour on its own target, the masher, the filling mixer and the spreader, three bites, then
 # "dish complete". Started from the start-up scene it picks the dish in the menu, cooks, taps next
 # and is back in the menu.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-out=$("$bin" --headless --prefs "$tmp/prefs" --autoplay --scene 4Dosa 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "autoplay exited $rc: $out"
-last=$(tail -n 1 <<<"$out")
-grep -Eq '^dish complete: 4Dosa in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+cook 4Dosa
 
 # The actions without their times; a rub that takes more than one go, and the bites, are folded
 # into one line each.
-actions=$(sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out" |
-  sed -E 's#^tap kitchen/demo6/bite[1-3]$#tap a bite#' | uniq)
+actions=$(played_folded 'kitchen/demo6/bite[1-3]')
 K=kitchen
 I=DosaMakingDragableIngredient
 expected="tap $K/demo1/oldBowlOfRice/potLed
@@ -60,14 +52,9 @@ drag $K/demo5/onionSlot/$I to $K/demo5/dosaTargets/onionTarget
 tap $K/demo5/dosaFoldingButton
 tap $K/demo5/finalDosaCollectionButton
 tap a bite"
-[ "$actions" = "$expected" ] || fail "the dish did not go step by step:
-$(diff <(echo "$expected") <(echo "$actions"))"
-bites=$(grep -Ec '^autoplay: [0-9]+\.[0-9] s tap kitchen/demo6/bite[1-3]$' <<<"$out")
-[ "$bites" -eq 3 ] || fail "$bites bites instead of 3: $out"
+steps_are "$expected" "$actions"
+bites_are 'kitchen/demo6/bite[1-3]' 3
 
 # Through the menu and the loading screen and back.
-out=$("$bin" --headless --prefs "$tmp/prefs2" --autoplay --autoplay-dish 4Dosa 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "the trip through the menu exited $rc: $out"
-grep -Eq '^dish complete: 4Dosa in [0-9]+\.[0-9] s game time$' <<<"$out" || fail "no dish complete on the trip: $out"
-grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
+menu_trip 4Dosa
 echo "dosa_dish: ok ($last)"

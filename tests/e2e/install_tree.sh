@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` lays out the game, its scenes, sounds and art, a desktop entry and its icon;
 # the installed game runs from any folder and cooks a dish.
-set -u
-bin=$1
+. "$(dirname "$0")/lib.sh"
 build=$(dirname "$bin")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null || fail "cmake --install exited $?"
 for f in bin/kids-kitchen share/kids-kitchen/assets/scenes/0MainScene.json \

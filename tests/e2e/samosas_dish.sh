@@ -4,20 +4,13 @@
 # sheets filled and folded twice, three samosas fried and taken out, four bites, then "dish
 # complete". Started from the start-up scene it picks the dish in the menu, cooks, taps next and
 # is back in the menu.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-out=$("$bin" --headless --prefs "$tmp/prefs" --autoplay --scene 3Samosay 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "autoplay exited $rc: $out"
-last=$(tail -n 1 <<<"$out")
-grep -Eq '^dish complete: 3Samosay in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+cook 3Samosay
 
 # The actions without their times, every one of them: a tap or drag that the dish asks for twice
 # shows twice; a rub that takes more than one go and the bites are folded into one line each.
-actions=$(sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out" |
+actions=$(played |
   sed -E 's#^tap kitchen/demo5/bite[1-4]$#tap a bite#' |
   awk '!(/^(rub |tap a bite)/ && $0 == prev) { print } { prev = $0 }')
 K=kitchen
@@ -55,14 +48,9 @@ tap $K/demo4/pan/frying/samosa2
 tap $K/demo4/pan/frying/samosa1
 tap $K/demo4/pan/frying/samosa3
 tap a bite"
-[ "$actions" = "$expected" ] || fail "the dish did not go step by step:
-$(diff <(echo "$expected") <(echo "$actions"))"
-bites=$(grep -Ec '^autoplay: [0-9]+\.[0-9] s tap kitchen/demo5/bite[1-4]$' <<<"$out")
-[ "$bites" -eq 4 ] || fail "$bites bites instead of 4: $out"
+steps_are "$expected" "$actions"
+bites_are 'kitchen/demo5/bite[1-4]' 4
 
 # Through the menu and the loading screen and back.
-out=$("$bin" --headless --prefs "$tmp/prefs2" --autoplay --autoplay-dish 3Samosay 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "the trip through the menu exited $rc: $out"
-grep -Eq '^dish complete: 3Samosay in [0-9]+\.[0-9] s game time$' <<<"$out" || fail "no dish complete on the trip: $out"
-grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
+menu_trip 3Samosay
 echo "samosas_dish: ok ($last)"

@@ -2,12 +2,7 @@
 # Button clicks are heard whenever effects are on: the settings button's click is not muted by
 # the pause it starts, the buttons of the paused panel click at full volume, and with effects
 # switched off the click is silent. Read from the sound log of a headless run.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 out=$("$bin" --headless --prefs "$tmp/prefs" --input "$src/tests/e2e/shell_clicks.input" --log-sounds \
   --seconds 10 --log info 2>&1) || fail "run exited $?: $out"

@@ -2,12 +2,7 @@
 # The ad manager's menu reload, asked for by confirming privacy before the ads were initialised,
 # replaces only the menu: a dish tapped in the meantime opens its kitchen after the loading
 # screen, with no menu in between.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 out=$("$bin" --headless --prefs "$tmp/prefs" --input "$src/tests/e2e/shell_dish_choice.input" --consent denied \
   --seconds 20 --log info 2>&1) || fail "run exited $?: $out"

@@ -2,26 +2,10 @@
 # A dish button leads through the loading screen to its kitchen 4 s later; the kitchen's next
 # button leads back the same way. The first trip after start-up shows no interstitial, the
 # second one does; the game goes on while it shows.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-# The trips need a kitchen with a way straight back: the shipped scenes, with a Dosa kitchen that
-# is only its next button (leading back to the menu through the loading screen).
-mkdir -p "$tmp/assets/scenes"
-cp "$src"/assets/scenes/*.json "$tmp/assets/scenes/"
-ln -s "$src/assets/sound" "$tmp/assets/sound"
-cat >"$tmp/assets/scenes/4Dosa.json" <<'JSON'
-{"name": "4Dosa", "nodes": [
-  {"name": "nextButton", "position": [6.3, -3.5, 0], "rect": {"size": [1.9, 1.9]}, "canvas": {"sortingOrder": 5},
-   "image": {"sprite": "art/ui/next.png"},
-   "button": {"onClick": [{"target": "kitchenManager", "component": "GenericFunctions", "step": "LoadSelectedScene", "arg": "0MainScene"}]}},
-  {"name": "kitchenManager", "components": [{"type": "GenericFunctions"}]}
-]}
-JSON
+# The trips need a kitchen with a way straight back.
+quick_kitchen_assets
 
 # The way back uses that kitchen's next button; the menu is up at 4.5 s and its buttons at 5.5 s.
 cat >"$tmp/trip.txt" <<'SCRIPT'

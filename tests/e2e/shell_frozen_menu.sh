@@ -2,12 +2,7 @@
 # The menu reloaded by the ad manager while the settings panel pauses the game (privacy confirmed
 # before the ads were initialised, consent denied) starts unpaused: its button layer comes and a
 # dish tapped 20 s into the run opens the loading screen.
-set -u
-bin=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 script=$src/tests/e2e/shell_frozen_menu.input
 out=$("$bin" --headless --prefs "$tmp/prefs" --input "$script" --consent denied --seconds 26 --log info 2>&1) ||

@@ -2,11 +2,7 @@
 # Nothing leaves the menu without the grown-up gate: tapping the rate button, then the settings,
 # website and privacy page buttons opens no address (the gate takes the taps that follow it), its
 # pictures are all there, and once it is closed the menu plays on.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 cat >"$tmp/ways_out.txt" <<'SCRIPT'
 6.0 tap 0MainScene:uiCanvas/rateButton

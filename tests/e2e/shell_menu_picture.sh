@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # A picture of the menu, drawn headless; and the menu in a window under Xvfb, where a dish
 # button leads on to the loading screen.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 out=$("$bin" --headless --prefs "$tmp/prefs" --seconds 7 --screenshot "$tmp/menu.png" --log error 2>&1) ||
   fail "screenshot run exited $?: $out"

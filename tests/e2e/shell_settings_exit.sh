@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # Both sound switches are kept across runs; the back key asks only when no panel blocks it, and
 # the tick ends the game with exit code 0.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 cat >"$tmp/off.txt" <<'SCRIPT'
 6.0 tap 0MainScene:uiCanvas/settingsButton

@@ -2,11 +2,7 @@
 # Start-up: the default first scene gathers consent, starts both simulated ad networks and opens
 # the menu 4 s after initialising (the consent answer takes 0.5 s), whatever consent and fill say.
 # The game finds its scenes and art beside its binary, from whatever folder it is started in.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 # The plain ad rules, which load the app-open ad at start-up.
 run() { "$bin" --headless --families off --prefs "$tmp/prefs" --log info "$@" 2>&1; }
 

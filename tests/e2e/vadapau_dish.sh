@@ -4,20 +4,13 @@
 # through each of their stages, the second stove, the sauce, the bun closed), four bites, then
 # "dish complete". Started from the start-up scene it picks the dish in the menu, cooks, taps next
 # and is back in the menu.
-set -u
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-out=$("$bin" --headless --prefs "$tmp/prefs" --log error --autoplay --scene 5VadaPau 2>"$tmp/log"); rc=$?
-[ "$rc" -eq 0 ] || fail "autoplay exited $rc: $out"
-last=$(tail -n 1 <<<"$out")
-grep -Eq '^dish complete: 5VadaPau in [0-9]+\.[0-9] s game time$' <<<"$last" || fail "last line is not dish complete: $out"
+cook_log=$tmp/log cook 5VadaPau --log error
 
 # The actions without their times; a rub that takes more than one go is folded into one line (the
 # spoons' repeated drags are not).
-actions=$(sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out" | awk '!(/^rub / && $0 == prev) { print } { prev = $0 }')
+actions=$(played | awk '!(/^rub / && $0 == prev) { print } { prev = $0 }')
 K=kitchen
 I=VadaPauMakingDragableIngredient
 oil=$K/oilSlot/$I
@@ -71,16 +64,12 @@ tap $K/demo6/bitesParent/bite1
 tap $K/demo6/bitesParent/bite2
 tap $K/demo6/bitesParent/bite3
 tap $K/demo6/bitesParent/bite4"
-[ "$actions" = "$expected" ] || fail "the dish did not go step by step:
-$(diff <(echo "$expected") <(echo "$actions"))"
+steps_are "$expected" "$actions"
 
 # The bottle's name goes to the error log each time it becomes draggable: once at each stove.
 logged=$(grep -c "$I\$" "$tmp/log")
 [ "$logged" -eq 2 ] || fail "the oil bottle's name was logged $logged times: $(cat "$tmp/log")"
 
 # Through the menu and the loading screen and back.
-out=$("$bin" --headless --prefs "$tmp/prefs2" --autoplay --autoplay-dish 5VadaPau 2>&1); rc=$?
-[ "$rc" -eq 0 ] || fail "the trip through the menu exited $rc: $out"
-grep -Eq '^dish complete: 5VadaPau in [0-9]+\.[0-9] s game time$' <<<"$out" || fail "no dish complete on the trip: $out"
-grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
+menu_trip 5VadaPau
 echo "vadapau_dish: ok ($last)"
