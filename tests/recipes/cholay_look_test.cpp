@@ -1,330 +1,123 @@
-// The Cholay Bhotray kitchen as a child sees it: the follow-the-hints player cooks the shipped
-// scene once, and what it met on the way is checked against how a kitchen must look: targets a
-// finger can hit, hint hands of one size, steam only from food on a lit stove, vegetables that
-// land as pieces the eye can count, spices that colour the food, emptied bowls and bottles that
-// look empty, no shadow left where nothing stands.
+// The Cholay Bhotray kitchen as a child sees it: where its hands and its steam are for the looks
+// every kitchen is held to (the steam rises only from food in a pan on the lit stove), and its
+// own: vegetables that land as pieces the eye can count, spices that colour the food, emptied
+// bowls and bottles that look empty.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
-#include "interaction/alpha_button_click_mask.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
-#include "interaction/indicator_manager.h"
-#include "platform/backends/sdl/sdl_assets.h"
-#include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
-#include "platform/ui/camera.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
-#include "shell/shell_fixture.h"
+#include "recipes/look_harness.h"
 
-namespace kk {
+namespace kk::test::look {
+
 namespace {
 
-constexpr float kPixelsPerUnit = 72;  // 10 world units over 720 pixels
-// Where the fingertip lies in the hand picture, as a fraction of its rectangle (y up).
-constexpr Vec2 kHandTip{0.26f, 0.82f};
+constexpr const char* kBeans = "kitchen/demo3/pan1/beensLayerInPan";
+constexpr const char* kChilli = "kitchen/demo3/chilliSlot/waterPot";
 
-float dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// The middle of a node's picture in the world (rotation left aside).
-Vec3 pictureMiddle(SceneNode& n) {
-    const RectData& r = n.rect();
-    Vec3 s = n.lossyScale();
-    Vec3 p = n.worldPosition();
-    return {p.x + (0.5f - r.pivot.x) * r.size.x * s.x, p.y + (0.5f - r.pivot.y) * r.size.y * s.y,
-            0};
+// The cooking's looks: the steam and the fire, and food in the cooking pan (the chickpeas) or in
+// the cooked pan (the curry) where a pan cooks.
+std::function<Steam()> cholaySteam(Engine& e) {
+    SceneNode* steam = e.findNode("kitchen/demo3/steamPs");
+    SceneNode* fire = e.findNode("kitchen/demo3/firePs");
+    SceneNode* pan1 = e.findNode("kitchen/demo3/pan1");
+    SceneNode* beans = e.findNode(kBeans);
+    SceneNode* pan2 = e.findNode("kitchen/demo3/pan2Slot/waterPot");
+    if (!steam || !fire || !pan1 || !beans || !pan2) return nullptr;
+    return [=] {
+        auto* steamFx = steam->getComponent<ParticleEffect>();
+        auto* fireFx = fire->getComponent<ParticleEffect>();
+        const bool lit = shown(fire) && fireFx && fireFx->isPlaying();
+        auto holdsFood = [](SceneNode* pan, SceneNode* food) {
+            return pan->activeInHierarchy() && food && food->activeInHierarchy() &&
+                   food->lossyScale().x > 0;
+        };
+        const bool food1 = holdsFood(pan1, beans), food2 = holdsFood(pan2, pan2->child(1));
+        const Vec3 burner = pan1->worldPosition();  // where a pan cooks
+        Steam s;
+        s.steaming = shown(steam) && steamFx && steamFx->isPlaying();
+        s.foodUnder =
+            lit && ((food1 && dist(steam->worldPosition(), pan1->worldPosition()) < 1.5f) ||
+                    (food2 && dist(steam->worldPosition(), pan2->worldPosition()) < 1.5f));
+        s.foodOnFire = lit && ((food1 && dist(pan1->worldPosition(), burner) < 0.5f) ||
+                               (food2 && dist(pan2->worldPosition(), burner) < 0.5f));
+        return s;
+    };
 }
 
-bool active(const SceneNode* n) {
-    return n && n->activeInHierarchy() && std::fabs(n->lossyScale().x) > 0.05f;
-}
-
-struct Seen {
-    std::vector<std::string> actions;      // as the player printed them
-    std::vector<std::string> missedTaps;   // a press near a target that misses it
-    std::vector<std::string> oddHints;     // hint hands of another size or aim
-    std::vector<std::string> lostShadows;  // shadows with nothing above them
-    int framesOfSteamWithoutFood = 0;
-    int framesOfFoodOnFireWithoutSteam = 0;   // beyond a short start
+struct CholaySeen {
     int clearVegetablePieces = -1;            // when the red chilli is asked for
     Rgba foodAfterChilli, foodAfterTurmeric;  // the pan's chickpeas as the next spice is asked for
     // What is left in the spice bowls and the oil bottle at the stir, as a share of full.
     float chilliLeft = -1, turmericLeft = -1, oilLeft = -1;
-    bool finished = false;
 };
 
-// Presses a finger could make around a target: its middle and eight points 45 px out.
-std::vector<Vec3> fingerRing(Vec3 c) {
-    const float d = 44.0f / kPixelsPerUnit, k = d * 0.7071f;
-    return {c,
-            {c.x + d, c.y, 0},
-            {c.x - d, c.y, 0},
-            {c.x, c.y + d, 0},
-            {c.x, c.y - d, 0},
-            {c.x + k, c.y + k, 0},
-            {c.x - k, c.y + k, 0},
-            {c.x + k, c.y - k, 0},
-            {c.x - k, c.y - k, 0}};
+// The pieces inside the pan's open top (not behind its front wall) as the chilli is asked for.
+void countPieces(Engine& e, CholaySeen& s) {
+    if (s.clearVegetablePieces >= 0) return;
+    SceneNode* manager = e.findNode("manager");
+    SceneNode* chilli = e.findNode(kChilli);
+    SceneNode* beans = e.findNode(kBeans);
+    SceneNode* pan = e.findNode("kitchen/demo3/pan1");
+    if (!manager || !chilli || !beans || !pan ||
+        manager->getComponent<GernalDragAndDropManager>()->indicatorObject.get() != chilli)
+        return;
+    const Vec3 p = pan->worldPosition();
+    s.clearVegetablePieces = clearPieces(
+        *beans, 0.3f, [p](Vec3 c) { return c.y >= p.y + 0.3f && std::fabs(c.x - p.x) <= 1.3f; });
 }
 
-// What a press at `w` reaches: the button's node for a UI press, else the collider's node.
-SceneNode* reached(Engine& e, Vec3 w) {
-    Vec2 s = e.camera().worldToScreen(w);
-    if (UiImage* img = e.eventSystem().uiHit(s)) {
-        Button* b = img->node().getComponentInParent<Button>();
-        return b ? &b->node() : &img->node();
-    }
-    auto hit = e.physics().raycast(e.camera().screenPointToRay(s), ~0u);
-    return hit ? &hit->collider->node() : nullptr;
+// The food's colour as each spice after the chilli is asked for, and what is left in the poured
+// bowls and bottle when the stir is asked for.
+void noteFood(Engine& e, const Autoplay::Action& a, CholaySeen& s) {
+    SceneNode* t = a.target.get();
+    SceneNode* beans = e.findNode(kBeans);
+    UiImage* food = beans ? beans->getComponent<UiImage>() : nullptr;
+    if (!t || !food) return;
+    const std::string path = t->path();
+    if (path == "kitchen/demo3/haldiSlot/waterPot") s.foodAfterChilli = food->color;
+    if (path == "kitchen/demo3/masalaSlot/waterPot") s.foodAfterTurmeric = food->color;
+    if (path != "kitchen/demo3/CuttingMachine2") return;
+    s.chilliLeft = fullShare(e, "kitchen/demo3/chilliSlot/waterPot/powder");
+    s.turmericLeft = fullShare(e, "kitchen/demo3/haldiSlot/waterPot/powder");
+    s.oilLeft = fullShare(e, "kitchen/demo3/oilSlot/waterPot/oil");
 }
 
-// Counts pieces in `layer` whose middles are at least `apart` from every piece counted before
-// and lie inside the pan's open top (not behind its front wall).
-int clearPieces(SceneNode& layer, SceneNode& pan, float apart) {
-    std::vector<Vec3> kept;
-    const Vec3 p = pan.worldPosition();
-    for (int i = 0; i < layer.childCount(); ++i) {
-        SceneNode* piece = layer.child(i);
-        if (!active(piece)) continue;
-        Vec3 c = pictureMiddle(*piece);
-        if (c.y < p.y + 0.3f || std::fabs(c.x - p.x) > 1.3f) continue;
-        bool alone = true;
-        for (Vec3 k : kept) alone = alone && dist(k, c) >= apart;
-        if (alone) kept.push_back(c);
-    }
-    return static_cast<int>(kept.size());
-}
-
-class CholayLook : public test::ShellTest {
+class CholayLook : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        resetRunWideState();
-        auto prefs = test::freshFolder("look");
-        {
-            test::GameRun run(prefs);
-            seen_ = new Seen(play(run.engine));
-        }
-        std::filesystem::remove_all(prefs);
-        resetRunWideState();
-    }
-    static void TearDownTestSuite() {
-        delete seen_;
-        seen_ = nullptr;
-    }
-
-    static Seen play(Engine& e) {
-        Seen s;
-        // Real pixels: the knife takes taps only where it is drawn.
-        installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
-        if (!e.loadSceneNow("2CholayBathuray")) return s;
-        Autoplay* player = nullptr;
-        AutoplayOptions opt;
-        opt.onStage = [&](int, const char* moment) {
-            if (std::string(moment) == "end") return;
-            checkHints(e, s);
-            if (std::string(moment) != "before") return;
-            checkShadows(e, s);
-            if (auto a = player->findAction()) {
-                checkTarget(e, *a, s);
-                noteFood(e, *a, s);
-            }
-        };
-        Autoplay p(
-            e, [&](const std::string& line) { s.actions.push_back(line); }, opt);
-        player = &p;
-        SceneNode* steam = e.findNode("kitchen/demo3/steamPs");
-        SceneNode* fire = e.findNode("kitchen/demo3/firePs");
-        SceneNode* pan1 = e.findNode("kitchen/demo3/pan1");
-        SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
-        SceneNode* pan2 = e.findNode("kitchen/demo3/pan2Slot/waterPot");
-        SceneNode* chilli = e.findNode("kitchen/demo3/chilliSlot/waterPot");
-        int foodOnFire = 0, steamNoFood = 0;
-        for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
-            p.beforeFrame(Engine::kHeadlessFrame);
-            e.frame(Engine::kHeadlessFrame);
-            if (!steam || !fire || !pan1 || !beans || !pan2) continue;
-            auto* steamFx = steam->getComponent<ParticleEffect>();
-            auto* fireFx = fire->getComponent<ParticleEffect>();
-            const bool lit = active(fire) && fireFx && fireFx->isPlaying();
-            const bool steaming = active(steam) && steamFx && steamFx->isPlaying();
-            // Food in a pan: the cooking pan's chickpeas, or the cooked pan's curry.
-            auto holdsFood = [](SceneNode* pan, SceneNode* food) {
-                return pan->activeInHierarchy() && food && food->activeInHierarchy() &&
-                       food->lossyScale().x > 0;
-            };
-            const bool food1 = holdsFood(pan1, beans), food2 = holdsFood(pan2, pan2->child(1));
-            const Vec3 burner = pan1->worldPosition();  // where a pan cooks
-            const bool near =
-                (food1 && dist(steam->worldPosition(), pan1->worldPosition()) < 1.5f) ||
-                (food2 && dist(steam->worldPosition(), pan2->worldPosition()) < 1.5f);
-            const bool onFire = lit && ((food1 && dist(pan1->worldPosition(), burner) < 0.5f) ||
-                                        (food2 && dist(pan2->worldPosition(), burner) < 0.5f));
-            // A frame's grace each way: the steam starts as the chickpeas start to pour.
-            steamNoFood = steaming && !(near && lit) ? steamNoFood + 1 : 0;
-            if (steamNoFood > 2) ++s.framesOfSteamWithoutFood;
-            foodOnFire = onFire && !steaming ? foodOnFire + 1 : 0;
-            if (foodOnFire > 30) ++s.framesOfFoodOnFireWithoutSteam;
-            if (s.clearVegetablePieces < 0 && chilli && e.findNode("manager") &&
-                e.findNode("manager")
-                        ->getComponent<GernalDragAndDropManager>()
-                        ->indicatorObject.get() == chilli)
-                s.clearVegetablePieces = clearPieces(*beans, *pan1, 0.3f);
-        }
-        s.finished = p.finished() && p.exitCode() == 0;
-        return s;
-    }
-
-    static void checkTarget(Engine& e, const Autoplay::Action& a, Seen& s) {
-        SceneNode* t = a.target.get();
-        if (!t || t->path().rfind("kitchen/demo4/", 0) == 0) return;  // the finale's bites
-        // The middle of what is touched; a picture that takes taps only where it is drawn (the
-        // knife) is taken where the hand points.
-        Vec3 at = t->getComponent<AlphaButtonClickMask>() ? a.at
-                  : a.kind == Autoplay::Kind::Rub         ? t->worldPosition()
-                                                          : pictureMiddle(*t);
-        for (Vec3 w : fingerRing(at)) {
-            SceneNode* r = reached(e, w);
-            if (r == t) continue;
-            char where[64];
-            std::snprintf(where, sizeof where, " %+.0f,%+.0f px", (w.x - at.x) * kPixelsPerUnit,
-                          (w.y - at.y) * kPixelsPerUnit);
-            s.missedTaps.push_back(t->path() + where + " reaches " + (r ? r->path() : "nothing"));
-        }
-    }
-
-    // The food's colour as each spice after the chilli is asked for, and what is left in the
-    // poured bowls and bottle when the stir is asked for.
-    static void noteFood(Engine& e, const Autoplay::Action& a, Seen& s) {
-        SceneNode* t = a.target.get();
-        SceneNode* beans = e.findNode("kitchen/demo3/pan1/beensLayerInPan");
-        UiImage* food = beans ? beans->getComponent<UiImage>() : nullptr;
-        if (!t || !food) return;
-        const std::string path = t->path();
-        if (path == "kitchen/demo3/haldiSlot/waterPot") s.foodAfterChilli = food->color;
-        if (path == "kitchen/demo3/masalaSlot/waterPot") s.foodAfterTurmeric = food->color;
-        if (path != "kitchen/demo3/CuttingMachine2") return;
-        auto height = [&](const char* node) {
-            SceneNode* n = e.findNode(node);
-            return n ? n->lossyScale().y / n->parent()->lossyScale().y : -1.0f;
-        };
-        s.chilliLeft = height("kitchen/demo3/chilliSlot/waterPot/powder");
-        s.turmericLeft = height("kitchen/demo3/haldiSlot/waterPot/powder");
-        s.oilLeft = height("kitchen/demo3/oilSlot/waterPot/oil");
-    }
-
-    static bool isShadow(const UiImage& img) {
-        return img.sprite && img.sprite->name == "art/cholay/shadow.png";
-    }
-
-    // A shadow shows only under something: a picture whose bottom edge is near the shadow's
-    // middle and which stands over it.
-    static void checkShadows(Engine& e, Seen& s) {
-        std::vector<UiImage*> images = e.findAll<UiImage>();
-        for (UiImage* sh : images) {
-            SceneNode& n = sh->node();
-            if (!isShadow(*sh) || !active(&n) || n.lossyScale().x < 0.3f) continue;
-            const Vec3 c = pictureMiddle(n);
-            const float half = n.rect().size.x * n.lossyScale().x / 2;
-            bool owned = false;
-            for (UiImage* img : images) {
-                SceneNode& o = img->node();
-                if (isShadow(*img) || !active(&o) || img->color.a < 0.05f || !img->sprite) continue;
-                const Vec3 m = pictureMiddle(o);
-                const float h = o.rect().size.y * o.lossyScale().y,
-                            w = o.rect().size.x * o.lossyScale().x;
-                if (w > 8) continue;  // the kitchen itself
-                const float bottom = m.y - h / 2;
-                owned = owned || (std::fabs(m.x - c.x) < half && bottom > c.y - 0.45f &&
-                                  bottom < c.y + 0.6f);
-            }
-            if (!owned) {
-                char at[48];
-                std::snprintf(at, sizeof at, " at %.1f s", e.clock().time());
-                s.lostShadows.push_back(n.path() + at);
-            }
-        }
-    }
-
-    static void checkHints(Engine& e, Seen& s) {
-        std::vector<SceneNode*> hands;
-        for (IndicatorManager* im : e.findAll<IndicatorManager>())
-            if (im->isActiveAndEnabled() && active(im->pointer())) hands.push_back(im->pointer());
-        if (SceneNode* h = e.findNode("kitchen/demo3/handSpoonMixing"); active(h))
-            hands.push_back(h);
-        for (SceneNode* h : hands) {
-            const float px = h->rect().size.x * h->lossyScale().x * kPixelsPerUnit;
-            if (std::fabs(px - 86.4f) > 1.5f)
-                s.oddHints.push_back(h->path() + " is " + std::to_string(px) + " px");
-            if (h->getComponent<UiImage>() == nullptr || h->name != "hint") continue;
-            // The pointer starts on its object: its fingertip must then be on the object's middle.
-            const RectData& r = h->rect();
-            Vec3 sc = h->lossyScale();
-            Vec3 tipFromPivot{(kHandTip.x - r.pivot.x) * r.size.x * sc.x,
-                              (kHandTip.y - r.pivot.y) * r.size.y * sc.y, 0};
-            SceneNode* obj = h->parent();
-            Vec3 tipAtStart = obj->worldPosition() + tipFromPivot;
-            if (dist(tipAtStart, pictureMiddle(*obj)) > 0.15f)
-                s.oddHints.push_back(
-                    h->path() + " points " +
-                    std::to_string(dist(tipAtStart, pictureMiddle(*obj)) * kPixelsPerUnit) +
-                    " px off its object's middle");
-        }
-    }
-
-    static Seen* seen_;
-    const Seen& seen() const { return *seen_; }
+    static void SetUpTestSuite() { seen_ = &watchOnce(kCholayLook, noteFood, countPieces); }
+    static inline const CholaySeen* seen_ = nullptr;
 };
-Seen* CholayLook::seen_ = nullptr;
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string out;
-    for (auto& x : v) out += "\n  " + x;
-    return out;
-}
-
-TEST_F(CholayLook, TheDishIsCookedToTheEnd) {
-    EXPECT_TRUE(seen().finished) << joined(seen().actions);
-}
-
-TEST_F(CholayLook, EveryTapTargetTakesAFingerNinetyPixelsAcross) {
-    EXPECT_TRUE(seen().missedTaps.empty()) << joined(seen().missedTaps);
-}
-
-TEST_F(CholayLook, EveryHintHandIsOneSizeAndStartsOnTheMiddleOfItsObject) {
-    EXPECT_TRUE(seen().oddHints.empty()) << joined(seen().oddHints);
-}
-
-TEST_F(CholayLook, SteamRisesOnlyFromFoodOnALitStove) {
-    EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);
-    EXPECT_EQ(seen().framesOfFoodOnFireWithoutSteam, 0);
-}
 
 TEST_F(CholayLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
-    EXPECT_GE(seen().clearVegetablePieces, 5);
+    EXPECT_GE(seen_->clearVegetablePieces, 5);
 }
 
 TEST_F(CholayLook, EachSpiceColoursTheFoodAndLeavesItsBowlEmpty) {
-    const Rgba chilli = seen().foodAfterChilli, turmeric = seen().foodAfterTurmeric;
+    const Rgba chilli = seen_->foodAfterChilli, turmeric = seen_->foodAfterTurmeric;
     EXPECT_GT(chilli.r - chilli.b, 0.3f) << "the chilli left the chickpeas their own colour";
     EXPECT_GT(chilli.r - chilli.g, 0.2f);
     EXPECT_GT(chilli.g - turmeric.b, 0.2f) << "the turmeric changed nothing";
     EXPECT_NE(chilli, turmeric);
-    EXPECT_NEAR(seen().chilliLeft, 0, 0.01f);
-    EXPECT_NEAR(seen().turmericLeft, 0, 0.01f);
+    EXPECT_NEAR(seen_->chilliLeft, 0, 0.01f);
+    EXPECT_NEAR(seen_->turmericLeft, 0, 0.01f);
 }
 
 TEST_F(CholayLook, TheOilBottleGoesBackNearlyEmpty) {
-    EXPECT_GE(seen().oilLeft, 0);
-    EXPECT_LT(seen().oilLeft, 0.15f);
-}
-
-TEST_F(CholayLook, NoShadowStaysBehindWhenItsObjectHasGone) {
-    EXPECT_TRUE(seen().lostShadows.empty()) << joined(seen().lostShadows);
+    EXPECT_GE(seen_->oilLeft, 0);
+    EXPECT_LT(seen_->oilLeft, 0.15f);
 }
 
 }  // namespace
-}  // namespace kk
+
+const LookKitchen kCholayLook{
+    .scene = "2CholayBathuray",
+    .hands = [](Engine& e) { return shownHand(e, "kitchen/demo3/handSpoonMixing"); },
+    .steam = cholaySteam};
+
+}  // namespace kk::test::look

@@ -1,0 +1,282 @@
+#include "recipes/look_harness.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "interaction/alpha_button_click_mask.h"
+#include "interaction/hand_indicator_controller.h"
+#include "interaction/indicator_manager.h"
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_components.h"
+#include "shell/shell_fixture.h"
+
+namespace kk::test::look {
+
+namespace {
+
+// 90 px on the 1280 x 720 screen.
+constexpr float kFinger = 90 / kPixelsPerUnit;
+// Where the fingertip lies in the hand picture, as a fraction of its rectangle (y up).
+constexpr Vec2 kHandTip{0.26f, 0.82f};
+// Where the bottom of what casts a shadow may be, below and above the shadow's middle.
+constexpr float kShadowBelow = 0.45f, kShadowAbove = 0.6f;
+
+// Presses a finger could make around a target: its middle and eight points 44 px out.
+std::vector<Vec3> fingerRing(Vec3 c) {
+    const float d = 44.0f / kPixelsPerUnit, k = d * 0.7071f;
+    return {c,
+            {c.x + d, c.y, 0},
+            {c.x - d, c.y, 0},
+            {c.x, c.y + d, 0},
+            {c.x, c.y - d, 0},
+            {c.x + k, c.y + k, 0},
+            {c.x - k, c.y + k, 0},
+            {c.x + k, c.y - k, 0},
+            {c.x - k, c.y - k, 0}};
+}
+
+// What a press at `w` reaches: the button's node for a UI press, else the collider's node.
+SceneNode* reached(Engine& e, Vec3 w) {
+    Vec2 s = e.camera().worldToScreen(w);
+    if (UiImage* img = e.eventSystem().uiHit(s)) {
+        Button* b = img->node().getComponentInParent<Button>();
+        return b ? &b->node() : &img->node();
+    }
+    auto hit = e.physics().raycast(e.camera().screenPointToRay(s), ~0u);
+    return hit ? &hit->collider->node() : nullptr;
+}
+
+// The size a press can land in: the button's picture, or the collider of a tool or a bite.
+Vec2 touchSize(SceneNode& n) {
+    const Vec3 s = n.lossyScale();
+    if (auto* c = n.getComponent<BoxCollider>(); c && !n.getComponent<Button>())
+        return {std::fabs(c->size.x * s.x), std::fabs(c->size.y * s.y)};
+    return {std::fabs(n.rect().size.x * s.x), std::fabs(n.rect().size.y * s.y)};
+}
+
+std::string px(float units) {
+    return std::to_string(static_cast<int>(std::lround(units * kPixelsPerUnit)));
+}
+
+// What the child is about to touch takes a finger: a finger that lands 44 px (about 4 mm) off
+// its middle still reaches it, or what takes the press is 90 px across.
+void checkTarget(Engine& e, const LookKitchen& k, const Autoplay::Action& a, LookSeen& s) {
+    SceneNode* t = a.target.get();
+    if (!t) return;
+    if (k.finger == FingerCheck::Size) {
+        const Vec2 size = touchSize(*t);
+        if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
+            s.missedTaps.push_back(t->path() + " is " + px(size.x) + " x " + px(size.y) + " px");
+        return;
+    }
+    if (k.ringSkipsDrags && a.kind == Autoplay::Kind::Drag) return;
+    if (t->name.rfind("bite", 0) == 0) return;
+    // The middle of what is touched; a picture that takes taps only where it is drawn (the
+    // knife) is taken where the hand points.
+    Vec3 at = t->getComponent<AlphaButtonClickMask>() ? a.at
+              : a.kind == Autoplay::Kind::Rub         ? t->worldPosition()
+                                                      : pictureMiddle(*t);
+    for (Vec3 w : fingerRing(at)) {
+        SceneNode* r = reached(e, w);
+        if (r == t) continue;
+        char where[64];
+        std::snprintf(where, sizeof where, " %+.0f,%+.0f px", (w.x - at.x) * kPixelsPerUnit,
+                      (w.y - at.y) * kPixelsPerUnit);
+        s.missedTaps.push_back(t->path() + where + " reaches " + (r ? r->path() : "nothing"));
+    }
+}
+
+// Every hand that shows, a hint pointer, a tool's or the kitchen's own, is one size; a hint
+// pointer starts on its object, its fingertip on the object's middle.
+void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
+    struct Hand {
+        SceneNode* picture;
+        float min, max;  // how wide it may be drawn
+    };
+    std::vector<Hand> hands;
+    const float min = kHandWidth - kHandSlack, max = kHandWidth + kHandSlack;
+    for (IndicatorManager* im : e.findAll<IndicatorManager>())
+        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy())
+            hands.push_back({p, min, max});
+    for (handIndicatorController* h : e.findAll<handIndicatorController>())
+        if (shown(&h->node())) hands.push_back({&h->node(), min, max});
+    if (k.hands)
+        for (SceneNode* h : k.hands(e)) hands.push_back({h, k.ownHandMin, k.ownHandMax});
+    for (const Hand& hand : hands) {
+        SceneNode* h = hand.picture;
+        if (!h) {
+            s.oddHands.push_back("a hand without a picture");
+            continue;
+        }
+        const float w = std::fabs(h->rect().size.x * h->lossyScale().x);
+        if (w < hand.min || w > hand.max)
+            s.oddHands.push_back(h->path() + " is " + std::to_string(w * kPixelsPerUnit) + " px");
+        if (h->getComponent<UiImage>() == nullptr || h->name != "hint") continue;
+        const RectData& r = h->rect();
+        const Vec3 sc = h->lossyScale();
+        const Vec3 tipFromPivot{(kHandTip.x - r.pivot.x) * r.size.x * sc.x,
+                                (kHandTip.y - r.pivot.y) * r.size.y * sc.y, 0};
+        SceneNode* obj = h->parent();
+        const float off = dist(obj->worldPosition() + tipFromPivot, pictureMiddle(*obj));
+        if (off > 0.15f)
+            s.oddHands.push_back(h->path() + " points " + std::to_string(off * kPixelsPerUnit) +
+                                 " px off its object's middle");
+    }
+}
+
+bool isShadow(const UiImage& img) {
+    return img.sprite && img.sprite->name == "art/cholay/shadow.png";
+}
+
+// A shadow shows only under something: a picture whose bottom edge is near the shadow's middle
+// and which stands over it.
+void checkShadows(Engine& e, LookSeen& s) {
+    std::vector<UiImage*> images = e.findAll<UiImage>();
+    for (UiImage* sh : images) {
+        SceneNode& n = sh->node();
+        if (!isShadow(*sh) || !shown(&n) || n.lossyScale().x < 0.3f) continue;
+        const Vec3 c = pictureMiddle(n);
+        const float half = n.rect().size.x * n.lossyScale().x / 2;
+        bool owned = false;
+        for (UiImage* img : images) {
+            SceneNode& o = img->node();
+            if (isShadow(*img) || !shown(&o) || img->color.a < 0.05f || !img->sprite) continue;
+            const Vec3 m = pictureMiddle(o);
+            const float h = o.rect().size.y * o.lossyScale().y,
+                        w = o.rect().size.x * o.lossyScale().x;
+            if (w > 8) continue;  // the kitchen itself
+            const float bottom = m.y - h / 2;
+            owned = owned || (std::fabs(m.x - c.x) < half && bottom > c.y - kShadowBelow &&
+                              bottom < c.y + kShadowAbove);
+        }
+        if (!owned) {
+            char at[48];
+            std::snprintf(at, sizeof at, " at %.1f s", e.clock().time());
+            s.lostShadows.push_back(n.path() + at);
+        }
+    }
+}
+
+LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
+    LookSeen s;
+    installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
+    if (!e.loadSceneNow(k.scene)) return s;
+    Autoplay* player = nullptr;
+    AutoplayOptions opt;
+    opt.onStage = [&](int, const char* moment) {
+        if (std::string(moment) == "end") return;
+        checkHands(e, k, s);
+        if (std::string(moment) != "before") return;
+        checkShadows(e, s);
+        if (auto a = player->findAction()) {
+            checkTarget(e, k, *a, s);
+            if (watch.beforeAction) watch.beforeAction(e, *a);
+        }
+    };
+    Autoplay p(
+        e, [&](const std::string& line) { s.actions.push_back(line); }, opt);
+    player = &p;
+    std::function<Steam()> steam = k.steam ? k.steam(e) : nullptr;
+    s.steamWatched = static_cast<bool>(steam);
+    int steamNoFood = 0, foodNoSteam = 0;
+    for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
+        p.beforeFrame(Engine::kHeadlessFrame);
+        e.frame(Engine::kHeadlessFrame);
+        if (steam) {
+            const Steam now = steam();
+            steamNoFood = now.steaming && !now.foodUnder ? steamNoFood + 1 : 0;
+            if (steamNoFood > k.steamGrace) ++s.framesOfSteamWithoutFood;
+            foodNoSteam = now.foodOnFire && !now.steaming ? foodNoSteam + 1 : 0;
+            if (k.fireGrace >= 0 && foodNoSteam > k.fireGrace) ++s.framesOfFoodOnFireWithoutSteam;
+        }
+        if (watch.afterFrame) watch.afterFrame(e);
+    }
+    s.finished = p.finished() && p.exitCode() == 0;
+    return s;
+}
+
+}  // namespace
+
+float dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+Vec3 pictureMiddle(SceneNode& n) {
+    const RectData& r = n.rect();
+    Vec3 s = n.lossyScale();
+    Vec3 p = n.worldPosition();
+    return {p.x + (0.5f - r.pivot.x) * r.size.x * s.x, p.y + (0.5f - r.pivot.y) * r.size.y * s.y,
+            0};
+}
+
+bool shown(const SceneNode* n) {
+    return n && n->activeInHierarchy() && std::fabs(n->lossyScale().x) > 0.05f;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& x : v) out += "\n  " + x;
+    return out;
+}
+
+std::vector<SceneNode*> shownHand(Engine& e, const std::string& path) {
+    SceneNode* hand = e.findNode(path);
+    if (!shown(hand)) return {};
+    return {hand};
+}
+
+std::vector<SceneNode*> activeHand(Engine& e, const std::string& path) {
+    SceneNode* hand = e.findNode(path);
+    if (!hand || !hand->activeInHierarchy()) return {};
+    return {hand->getComponent<UiImage>() ? hand : hand->child(0)};
+}
+
+LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(Engine&)> steam) {
+    LookKitchen k;
+    k.scene = std::move(scene);
+    k.finger = FingerCheck::Size;
+    k.hands = [](Engine& e) { return activeHand(e, "kitchen/hand"); };
+    k.ownHandMin = 1.2f - 1e-3f;
+    k.ownHandMax = 1.3f + 1e-3f;
+    k.steam = std::move(steam);
+    k.steamGrace = 0;
+    k.fireGrace = -1;
+    return k;
+}
+
+float fullShare(Engine& e, const std::string& path) {
+    SceneNode* n = e.findNode(path);
+    return n ? n->lossyScale().y / n->parent()->lossyScale().y : -1.0f;
+}
+
+int clearPieces(SceneNode& layer, float apart, const std::function<bool(Vec3)>& inside) {
+    std::vector<Vec3> kept;
+    for (int i = 0; i < layer.childCount(); ++i) {
+        SceneNode* piece = layer.child(i);
+        if (!shown(piece)) continue;
+        const Vec3 c = pictureMiddle(*piece);
+        if (!inside(c)) continue;
+        bool alone = true;
+        for (Vec3 k : kept) alone = alone && dist(k, c) >= apart;
+        if (alone) kept.push_back(c);
+    }
+    return static_cast<int>(kept.size());
+}
+
+LookSeen playLooking(const LookKitchen& k, const LookWatch& watch) {
+    resetRunWideState();
+    auto prefs = freshFolder("look");
+    LookSeen s;
+    {
+        GameRun run(prefs);
+        s = play(run.engine, k, watch);
+    }
+    std::filesystem::remove_all(prefs);
+    resetRunWideState();
+    return s;
+}
+
+}  // namespace kk::test::look

@@ -1,0 +1,129 @@
+#pragma once
+// A kitchen as a child sees it: the follow-the-hints player cooks the shipped scene once, and
+// what it met on the way is checked against how every kitchen must look: targets a finger can
+// hit, hands of one size with hint pointers that start on their objects, steam only from food
+// cooking, no shadow left where nothing stands. Each kitchen says in a LookKitchen where its
+// hands and its steam are; its own looks it takes down through a LookWatch along the same run.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "platform/core/engine.h"
+
+namespace kk::test::look {
+
+constexpr float kPixelsPerUnit = 72;  // 10 world units over 720 pixels
+
+/// Distance in the screen's plane, world units.
+float dist(Vec3 a, Vec3 b);
+/// The middle of a node's picture in the world (rotation left aside).
+Vec3 pictureMiddle(SceneNode& n);
+/// Active and not shrunk to nothing.
+bool shown(const SceneNode* n);
+/// One line each, for a failure message.
+std::string joined(const std::vector<std::string>& v);
+/// The hand at `path` while it shows; none when it does not.
+std::vector<SceneNode*> shownHand(Engine& e, const std::string& path);
+/// The hand at `path` while it is active, as the picture that draws it (itself or its first
+/// child; nullptr when it has neither); none when it is not active.
+std::vector<SceneNode*> activeHand(Engine& e, const std::string& path);
+/// How full what is poured at `path` still looks: its height against its parent's, 1 full, 0
+/// gone; -1 when there is no such node.
+float fullShare(Engine& e, const std::string& path);
+/// Counts the shown pieces under `layer` whose middles lie where `inside` says (in a pan's open
+/// top, say) and are at least `apart` from every piece counted before: the pieces the eye can
+/// tell apart.
+int clearPieces(SceneNode& layer, float apart, const std::function<bool(Vec3)>& inside);
+
+/// A frame's steam as the kitchen tells it.
+struct Steam {
+    bool steaming = false;    // the steam plays and shows
+    bool foodUnder = false;   // food cooking where the steam rises
+    bool foodOnFire = false;  // food on the lit stove (looked at only with a fire grace)
+};
+
+/// How a kitchen's targets show that they take a finger 90 px across: every press 44 px around
+/// the middle reaches the target (a ring), or what takes the press is that large.
+enum class FingerCheck { Ring, Size };
+
+/// Every hand is drawn 1.2 units (86.4 px) wide.
+constexpr float kHandWidth = 1.2f, kHandSlack = 1e-3f;
+
+struct LookKitchen {
+    std::string scene;  // the shipped scene
+    FingerCheck finger = FingerCheck::Ring;
+    // With a ring, the finale's bites (taken where they are drawn) are left aside; and the things
+    // dragged too, when asked.
+    bool ringSkipsDrags = false;
+    // The kitchen's own hands besides the hint pointers that show: the pictures that draw them,
+    // and how wide they may be drawn.
+    std::function<std::vector<SceneNode*>(Engine&)> hands;
+    float ownHandMin = kHandWidth - kHandSlack, ownHandMax = kHandWidth + kHandSlack;
+    // Called once the scene is loaded: what tells each frame's steam, or empty when the scene
+    // lacks what the kitchen's steam is told by.
+    std::function<std::function<Steam()>(Engine&)> steam;
+    // Frames of steam without food before each further one counts: the steam may start as the
+    // food starts to fall in.
+    int steamGrace = 2;
+    // Frames of food on the lit stove without steam before each further one counts (half a
+    // second); below 0, the steam is not asked to rise from every such food.
+    int fireGrace = 30;
+};
+
+/// What the run met.
+struct LookSeen {
+    std::vector<std::string> actions;      // as the player printed them
+    std::vector<std::string> missedTaps;   // a press near a target that misses it
+    std::vector<std::string> oddHands;     // hands of another size, hint pointers off their aim
+    std::vector<std::string> lostShadows;  // shadows with nothing above them
+    int framesOfSteamWithoutFood = 0;
+    int framesOfFoodOnFireWithoutSteam = 0;
+    bool steamWatched = false;  // the kitchen's steam was told every frame
+    bool finished = false;      // the dish was cooked to the end
+};
+
+/// A kitchen's own observations along the run.
+struct LookWatch {
+    // As each action starts, on the screen the child acts on.
+    std::function<void(Engine&, const Autoplay::Action&)> beforeAction;
+    // After each frame.
+    std::function<void(Engine&)> afterFrame;
+};
+
+/// Cooks `k`'s dish once with the follow-the-hints player on a fresh run with the real pictures
+/// (a picture that takes taps only where it is drawn needs them), at most five minutes of game
+/// time on the virtual clock, checking every look on the way.
+LookSeen playLooking(const LookKitchen& k, const LookWatch& watch = {});
+
+/// A kitchen's own observations (its own Seen type) of one run of `k` for the whole test program:
+/// the first call plays it, `before` noting into the Seen as each action starts and `after` after
+/// each frame.
+template <class Seen>
+const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autoplay::Action&, Seen&),
+                      void (*after)(Engine&, Seen&)) {
+    static Seen seen;
+    static bool played = false;
+    if (!played) {
+        LookWatch watch;
+        watch.beforeAction = [before](Engine& e, const Autoplay::Action& a) { before(e, a, seen); };
+        watch.afterFrame = [after](Engine& e) { after(e, seen); };
+        playLooking(k, watch);
+        played = true;
+    }
+    return seen;
+}
+
+/// A kitchen on the recipe kit (its tools' hand at kitchen/hand, drawn up to 1.3 units wide) whose
+/// targets are held to a finger by their size and whose steam without food counts from its first
+/// frame.
+LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(Engine&)> steam);
+
+// Each kitchen's description, beside its own look tests.
+extern const LookKitchen kCholayLook;
+extern const LookKitchen kSamosasLook;
+extern const LookKitchen kDosaLook;
+extern const LookKitchen kVadaPauLook;
+extern const LookKitchen kBaryaniLook;
+
+}  // namespace kk::test::look
