@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "interaction/gernal_drag_and_drop_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
@@ -15,46 +14,16 @@
 #include "recipes/baryani/baryani_ingredients.h"
 #include "recipes/baryani/baryani_manager.h"
 #include "recipes/baryani/baryani_mixing_controller.h"
-#include "shell/shell_fixture.h"
+#include "recipes/kitchen_fixture.h"
 
 namespace kk {
 namespace {
 
 constexpr const char* kPot = "kitchen/demo4/potSlot/BaryaniMakingDragableIngredient";
 
-struct BaryaniKitchen : ::testing::Test {
-    std::filesystem::path prefs = test::freshFolder("baryani");
-    std::unique_ptr<test::GameRun> g;
-    BaryaniManager* m = nullptr;
-    GernalDragAndDropManager* drag = nullptr;
+struct BaryaniKitchen : test::KitchenTest<BaryaniManager> {
+    BaryaniKitchen() : KitchenTest("6Baryani") {}
 
-    void SetUp() override {
-        resetRunWideState();
-        g = std::make_unique<test::GameRun>(prefs);
-        ASSERT_TRUE(g->engine.loadSceneNow("6Baryani"));
-        g->engine.runFrames(1);
-        m = g->engine.findFirst<BaryaniManager>();
-        drag = g->engine.findFirst<GernalDragAndDropManager>();
-        ASSERT_TRUE(m && drag);
-    }
-    void TearDown() override {
-        g.reset();
-        resetRunWideState();
-        std::filesystem::remove_all(prefs);
-    }
-    SceneNode& node(const std::string& path) {
-        SceneNode* n = g->engine.findNode(path);
-        EXPECT_TRUE(n) << path;
-        return *n;
-    }
-    void seconds(double s) { g->engine.runFrames(static_cast<int>(s * 60 + 0.5)); }
-    // Shows one stage and hides the others, as the stage changes leave them.
-    void showStage(const std::string& stage) {
-        for (int k = 1; k <= 5; ++k) {
-            const std::string demo = "kitchen/demo" + std::to_string(k);
-            node(demo).setActive(demo == stage);
-        }
-    }
     // Starts the pour of `d` onto `target` as the drop check does, with its stage shown.
     BaryaniIngredientsController& pour(SceneNode& d, const std::string& target,
                                        const std::string& stage) {
@@ -65,11 +34,6 @@ struct BaryaniKitchen : ::testing::Test {
         return *c;
     }
     static int order(SceneNode* n) { return n->getComponent<Canvas>()->sortingOrder; }
-    static bool armed(SceneNode* n) { return n->getComponent<Button>()->interactable; }
-    static void expectNear(Vec3 a, Vec3 b, const char* what, float eps = 1e-3f) {
-        EXPECT_NEAR(a.x, b.x, eps) << what;
-        EXPECT_NEAR(a.y, b.y, eps) << what;
-    }
 };
 
 TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {

@@ -7,14 +7,13 @@
 
 #include <string>
 
-#include "interaction/gernal_drag_and_drop_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
+#include "recipes/kitchen_fixture.h"
 #include "recipes/samosas/samosas_ingredients.h"
 #include "recipes/samosas/samosas_manager.h"
-#include "shell/shell_fixture.h"
 
 namespace kk {
 namespace {
@@ -22,38 +21,9 @@ namespace {
 constexpr const char* kSpoon = "kitchen/demo2/spoonSlot/SamosaDragableIngredient";
 constexpr const char* kPlate = "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient";
 
-struct SamosasKitchen : ::testing::Test {
-    std::filesystem::path prefs = test::freshFolder("samosas");
-    std::unique_ptr<test::GameRun> g;
-    SamosasManager* m = nullptr;
-    GernalDragAndDropManager* drag = nullptr;
+struct SamosasKitchen : test::KitchenTest<SamosasManager> {
+    SamosasKitchen() : KitchenTest("3Samosay") {}
 
-    void SetUp() override {
-        resetRunWideState();
-        g = std::make_unique<test::GameRun>(prefs);
-        ASSERT_TRUE(g->engine.loadSceneNow("3Samosay"));
-        g->engine.runFrames(1);
-        m = g->engine.findFirst<SamosasManager>();
-        drag = g->engine.findFirst<GernalDragAndDropManager>();
-        ASSERT_TRUE(m && drag);
-    }
-    void TearDown() override {
-        g.reset();
-        resetRunWideState();
-        std::filesystem::remove_all(prefs);
-    }
-    SceneNode& node(const std::string& path) {
-        SceneNode* n = g->engine.findNode(path);
-        EXPECT_TRUE(n) << path;
-        return *n;
-    }
-    void seconds(double s) { g->engine.runFrames(static_cast<int>(s * 60 + 0.5)); }
-    void showStage(const std::string& stage) {
-        for (int k = 1; k <= 5; ++k) {
-            const std::string demo = "kitchen/demo" + std::to_string(k);
-            node(demo).setActive(demo == stage);
-        }
-    }
     // Starts the routine of `d` on `target` as the drop check does.
     SamosasDragableIngredientsController& drop(SceneNode& d, const std::string& target) {
         auto* c = d.getComponent<SamosasDragableIngredientsController>();
@@ -73,11 +43,6 @@ struct SamosasKitchen : ::testing::Test {
         for (const auto& p : g->engine.timedCalls().describe())
             if (p.step == step) return true;
         return false;
-    }
-    static bool armed(SceneNode* n) { return n->getComponent<Button>()->interactable; }
-    static void expectNear(Vec3 a, Vec3 b, const char* what, float eps = 1e-3f) {
-        EXPECT_NEAR(a.x, b.x, eps) << what;
-        EXPECT_NEAR(a.y, b.y, eps) << what;
     }
 };
 
