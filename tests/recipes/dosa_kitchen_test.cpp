@@ -3,32 +3,20 @@
 // dough branch, and the dosa served only once. On the shipped scene, steps called directly.
 #include <gtest/gtest.h>
 
-#include "../shell/shell_fixture.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/indicator_manager.h"
 #include "platform/render/render_components.h"
 #include "recipes/dosa/dosa_ingredients_controller.h"
 #include "recipes/dosa/dosa_making_manager.h"
+#include "recipes/kitchen_fixture.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 namespace {
 
-struct DosaKitchen : test::ShellTest {
-    Engine* e = nullptr;
-    DosaMakingManager* m = nullptr;
-    GernalDragAndDropManager* g = nullptr;
+struct DosaKitchen : test::KitchenTest<DosaMakingManager> {
+    DosaKitchen() : KitchenTest("4Dosa", 12) {}
 
-    void SetUp() override {
-        test::ShellTest::SetUp();
-        e = &start().engine;
-        ASSERT_TRUE(e->loadSceneNow("4Dosa"));
-        m = e->findFirst<DosaMakingManager>();
-        g = e->findFirst<GernalDragAndDropManager>();
-        ASSERT_TRUE(m && g);
-        seconds(0.2);
-    }
-    void seconds(double s) { e->runFrames(static_cast<int>(s * 60 + 0.5)); }
     DosaIngredientsController& controllerOf(SceneNode* n) {
         auto* c = n ? n->getComponent<DosaIngredientsController>() : nullptr;
         EXPECT_TRUE(c);
@@ -38,7 +26,7 @@ struct DosaKitchen : test::ShellTest {
     void drop(SceneNode* d, const std::string& target) {
         SceneNode* t = e->findNode(target);
         ASSERT_TRUE(d && t);
-        g->initialPos = d->worldPosition();
+        drag->initialPos = d->worldPosition();
         auto& c = controllerOf(d);
         c.startRoutine(c.WaterPotAnimtion(d, t));
     }
@@ -48,7 +36,7 @@ struct DosaKitchen : test::ShellTest {
     }
     int clicks() {
         int n = 0;
-        for (const auto& c : run->audio->calls()) n += c.clip.find("click") != std::string::npos;
+        for (const auto& c : g->audio->calls()) n += c.clip.find("click") != std::string::npos;
         return n;
     }
 };
@@ -61,7 +49,7 @@ TEST_F(DosaKitchen, TheOilBottleOilsThePanFirstAndTheGriddleAfterThroughTheSameS
         SCOPED_TRACE(pass == 0 ? "first pour: the filling pan" : "second pour: the griddle");
         m->OilFlaskClicked1();  // lift
         seconds(1.1);
-        EXPECT_EQ(g->indicatorObject.get(), bottle) << "lifted and hinted";
+        EXPECT_EQ(drag->indicatorObject.get(), bottle) << "lifted and hinted";
         drop(bottle, pass == 0 ? "kitchen/demo4/panTargets/oilTarget"
                                : "kitchen/demo5/dosaTargets/oilTarget2");
         seconds(7.2);
@@ -81,7 +69,7 @@ TEST_F(DosaKitchen, TheOilBottleOilsThePanFirstAndTheGriddleAfterThroughTheSameS
             EXPECT_TRUE(m->hand->activeSelf());
             EXPECT_FALSE(ladle->getComponent<Button>()->interactable);
         } else {
-            EXPECT_EQ(g->indicatorObject.get(), ladle) << "the batter ladle is next";
+            EXPECT_EQ(drag->indicatorObject.get(), ladle) << "the batter ladle is next";
             EXPECT_TRUE(ladle->getComponent<Button>()->interactable);
             EXPECT_TRUE(ladle->getComponent<UiImage>()->raycastTarget);
         }
@@ -120,20 +108,20 @@ TEST_F(DosaKitchen, TheEggCancelsThePendingHintAndTheSaltFollowsFourSecondsLater
     m->demo3[0]->setActive(true);  // the dough stage, which the dish itself never shows
     SceneNode* pending = m->salt1.get();
     pending->getComponent<IndicatorManager>()->setEnabled(true);
-    g->indicatorObject = pending;
+    drag->indicatorObject = pending;
     SceneNode* egg = m->egg.get();
     const Vec3 at = egg->worldPosition();
     drop(egg, "kitchen/demo1/waterTarget");
-    EXPECT_FALSE(g->indicatorObject.get()) << "no hint left pending";
+    EXPECT_FALSE(drag->indicatorObject.get()) << "no hint left pending";
     EXPECT_FALSE(pending->getComponent<IndicatorManager>()->enabled());
     EXPECT_NEAR(egg->getComponent<UiImage>()->color.a, 0, 1e-6f) << "the shell vanishes";
     EXPECT_TRUE(m->eggAnimation->activeSelf());
     seconds(3.9);
     EXPECT_FALSE(m->salt->getComponent<Button>()->interactable);
     seconds(0.2);
-    EXPECT_EQ(g->indicatorObject.get(), m->salt.get());
+    EXPECT_EQ(drag->indicatorObject.get(), m->salt.get());
     EXPECT_TRUE(m->salt->getComponent<Button>()->interactable);
-    EXPECT_EQ(run->lines("Salt Called"), 1);
+    EXPECT_EQ(g->lines("Salt Called"), 1);
     EXPECT_NEAR(distance(egg->worldPosition(), at), 0, 1e-4f) << "the egg is not moved";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A kitchen's shipped scene on a fresh run, for tests that call its steps and drops directly:
-// `m` is its manager and `drag` its drag-and-drop manager, both there once the first frame has
-// run; every run-wide static starts from its first value.
+// `m` is its manager and `drag` its drag-and-drop manager, found once the first frames have run;
+// every run-wide static starts from its first value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,16 +18,19 @@ namespace kk::test {
 template <class Manager>
 class KitchenTest : public ::testing::Test {
   protected:
-    explicit KitchenTest(std::string scene) : scene_(std::move(scene)) {}
+    /// `settleFrames` frames run after the scene loads, before the test.
+    explicit KitchenTest(std::string scene, int settleFrames = 1)
+        : scene_(std::move(scene)), settleFrames_(settleFrames) {}
 
     void SetUp() override {
         resetRunWideState();
         prefs = freshFolder("kitchen");
         g = std::make_unique<GameRun>(prefs);
-        ASSERT_TRUE(g->engine.loadSceneNow(scene_));
-        g->engine.runFrames(1);
-        m = g->engine.findFirst<Manager>();
-        drag = g->engine.findFirst<GernalDragAndDropManager>();
+        e = &g->engine;
+        ASSERT_TRUE(e->loadSceneNow(scene_));
+        e->runFrames(settleFrames_);
+        m = e->findFirst<Manager>();
+        drag = e->findFirst<GernalDragAndDropManager>();
         ASSERT_TRUE(m && drag);
     }
     void TearDown() override {
@@ -59,11 +62,13 @@ class KitchenTest : public ::testing::Test {
 
     std::filesystem::path prefs;
     std::unique_ptr<GameRun> g;
+    Engine* e = nullptr;  // g's engine
     Manager* m = nullptr;
     GernalDragAndDropManager* drag = nullptr;
 
   private:
     std::string scene_;
+    int settleFrames_;
 };
 
 }  // namespace kk::test

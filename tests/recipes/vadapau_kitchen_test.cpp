@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "../shell/shell_fixture.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
+#include "recipes/kitchen_fixture.h"
 #include "recipes/vadapau/souce_spreading_controller.h"
 #include "recipes/vadapau/vada_pau_ingredients.h"
 #include "recipes/vadapau/vada_pau_manager.h"
@@ -24,21 +24,9 @@ namespace {
 
 using Counters = VadaPauIngredientsCounters;
 
-struct VadaPauKitchen : test::ShellTest {
-    Engine* e = nullptr;
-    VadaPauManager* m = nullptr;
-    GernalDragAndDropManager* g = nullptr;
+struct VadaPauKitchen : test::KitchenTest<VadaPauManager> {
+    VadaPauKitchen() : KitchenTest("5VadaPau", 12) {}
 
-    void SetUp() override {
-        test::ShellTest::SetUp();
-        e = &start().engine;
-        ASSERT_TRUE(e->loadSceneNow("5VadaPau"));
-        m = e->findFirst<VadaPauManager>();
-        g = e->findFirst<GernalDragAndDropManager>();
-        ASSERT_TRUE(m && g);
-        seconds(0.2);
-    }
-    void seconds(double s) { e->runFrames(static_cast<int>(s * 60 + 0.5)); }
     static SceneNode* at(const std::vector<NodeRef>& list, size_t i) { return list.at(i).get(); }
     static bool armed(const SceneNode* n) {
         auto* b = n ? n->getComponent<Button>() : nullptr;
@@ -56,7 +44,7 @@ struct VadaPauKitchen : test::ShellTest {
     // Drops `d` on `t` as the drop check does once the drag has brought it there.
     void drop(SceneNode* d, SceneNode* t) {
         ASSERT_TRUE(d && t);
-        g->initialPos = d->worldPosition();
+        drag->initialPos = d->worldPosition();
         if (auto* c = t->getComponent<BoxCollider>()) c->setEnabled(false);
         auto& c = controllerOf(d);
         c.startRoutine(c.WaterPotAnimtion(d, t));
@@ -73,7 +61,7 @@ struct VadaPauKitchen : test::ShellTest {
     }
     int loopStarts(const std::string& clip) {
         int n = 0;
-        for (const auto& c : run->audio->calls())
+        for (const auto& c : g->audio->calls())
             n += c.what == "loop" && c.clip.find(clip) != std::string::npos;
         return n;
     }
@@ -92,7 +80,7 @@ TEST_F(VadaPauKitchen, TheOilBottleOilsTheFirstPanThenTheSecondThroughTheSameSte
         const int logged = e->log().count("VadaPauMakingDragableIngredient");
         m->OilFlaskClicked1();  // lift
         seconds(1.1);
-        EXPECT_EQ(g->indicatorObject.get(), bottle) << "lifted and hinted";
+        EXPECT_EQ(drag->indicatorObject.get(), bottle) << "lifted and hinted";
         EXPECT_TRUE(armed(bottle));
         EXPECT_EQ(e->log().count("VadaPauMakingDragableIngredient"), logged + 1)
             << "the bottle's name is logged";
@@ -118,7 +106,7 @@ TEST_F(VadaPauKitchen, TheOilBottleOilsTheFirstPanThenTheSecondThroughTheSameSte
         } else {
             for (size_t i = 0; i < 3; ++i)
                 EXPECT_TRUE(armed(at(m->tikiesforFry, i))) << "tiki " << i;
-            EXPECT_EQ(g->indicatorObject.get(), at(m->tikiesforFry, 0))
+            EXPECT_EQ(drag->indicatorObject.get(), at(m->tikiesforFry, 0))
                 << "the first coated tiki is next";
         }
     }
@@ -134,7 +122,7 @@ TEST_F(VadaPauKitchen, ThePotatoesJoinThePanItselfAndItsChildThreeGoesToTheBack)
     EXPECT_EQ(potatoes->parent(), pan) << "the pan itself, not its frying node";
     EXPECT_EQ(pan->child(0), fry) << "the old child 3 is drawn first";
     EXPECT_TRUE(m->steamPs->node().activeSelf()) << "food in the pan steams";
-    EXPECT_EQ(g->indicatorObject.get(), m->redMirchi.get());
+    EXPECT_EQ(drag->indicatorObject.get(), m->redMirchi.get());
     EXPECT_TRUE(armed(m->redMirchi.get()));
 }
 
@@ -148,7 +136,7 @@ TEST_F(VadaPauKitchen, BothChilliPlatesHandOnToTheSalt) {
     for (int k = 0; k < 4; ++k) e->createNode("child" + std::to_string(k), &plate);
     auto& ctl = plate.addComponent<VadaPauIngredientsController>();
     ctl.dosaManager = m;
-    ctl.dragDropManager = g;
+    ctl.dragDropManager = drag;
     ctl.ingredientType = VadaPauIngredientsController::enIngredientName::GreenMirchi;
     seconds(0.1);
     SceneNode* fry = m->oilLayerInPot->parent()->child(0);
@@ -159,12 +147,12 @@ TEST_F(VadaPauKitchen, BothChilliPlatesHandOnToTheSalt) {
     const float tilt = e->findNode("kitchen/demo3/panTargets/chilliTarget")->localEuler().z;
     for (int k = 0; k < fry->childCount(); ++k)
         EXPECT_NEAR(fry->child(k)->localEuler().z, 83 + tilt, 1e-3f);
-    EXPECT_EQ(g->indicatorObject.get(), m->salt1.get());
+    EXPECT_EQ(drag->indicatorObject.get(), m->salt1.get());
     EXPECT_TRUE(armed(m->salt1.get()));
 
     drop(m->redMirchi.get(), "kitchen/demo3/panTargets/saltTarget");
     seconds(5.1);
-    EXPECT_EQ(g->indicatorObject.get(), m->salt1.get())
+    EXPECT_EQ(drag->indicatorObject.get(), m->salt1.get())
         << "the red chilli hands on to the salt too";
 }
 
@@ -184,7 +172,7 @@ TEST_F(VadaPauKitchen, ThreeTikisGoThroughEachStageOneAfterAnother) {
         EXPECT_EQ(Counters::tikiAdditionCounter, k + 1);
         seconds(1.05);
         if (k < 2) {
-            EXPECT_EQ(g->indicatorObject.get(), spoon);
+            EXPECT_EQ(drag->indicatorObject.get(), spoon);
             EXPECT_TRUE(armed(spoon));
         }
     }
@@ -205,7 +193,7 @@ TEST_F(VadaPauKitchen, ThreeTikisGoThroughEachStageOneAfterAnother) {
         }
     }
     EXPECT_FALSE(m->hand->activeSelf());
-    EXPECT_EQ(g->indicatorObject.get(), at(m->tikiesMadeFromMixture, 0));
+    EXPECT_EQ(drag->indicatorObject.get(), at(m->tikiesMadeFromMixture, 0));
     // The shaped tikis into the egg: each shows in the bowl; after the third the collection spoon.
     SceneNode* bowl = m->tikiSpoonCollider.get();
     SceneNode* collector = m->spoonTikiCollection.get();
@@ -218,14 +206,14 @@ TEST_F(VadaPauKitchen, ThreeTikisGoThroughEachStageOneAfterAnother) {
         EXPECT_TRUE(bowl->child(static_cast<int>(k))->activeSelf());
         EXPECT_FALSE(tiki->getComponent<UiImage>()->enabled()) << "it left the tray";
         if (k < 2) {
-            EXPECT_EQ(g->indicatorObject.get(), at(m->tikiesMadeFromMixture, k + 1));
+            EXPECT_EQ(drag->indicatorObject.get(), at(m->tikiesMadeFromMixture, k + 1));
             EXPECT_TRUE(colliderOn(bowl)) << "the bowl takes the next tiki";
         }
     }
     EXPECT_EQ(Counters::tikiAdditionCounter1, 0) << "reset at three";
     seconds(0.1);
     EXPECT_TRUE(collector->activeSelf());
-    EXPECT_EQ(g->indicatorObject.get(), collector);
+    EXPECT_EQ(drag->indicatorObject.get(), collector);
     EXPECT_TRUE(armed(collector));
     // The collection spoon lifts them out one by one onto the plate; the third ends the stage.
     SceneNode* plate = m->tikiCollectionCollider.get();
@@ -258,7 +246,7 @@ TEST_F(VadaPauKitchen, TheFryingSoundStartsWithTheFirstTikiInThePanAndStopsWhenT
         EXPECT_EQ(loopStarts("sizzle"), before + 1)
             << "tiki " << k << ": started once, by the first";
         if (k < 2) {
-            EXPECT_EQ(g->indicatorObject.get(), at(m->tikiesforFry, k + 1));
+            EXPECT_EQ(drag->indicatorObject.get(), at(m->tikiesforFry, k + 1));
         }
     }
     SoundChannel* sizzle = SoundManager::instance->effectloopSource.get();
@@ -272,7 +260,7 @@ TEST_F(VadaPauKitchen, TheFryingSoundStartsWithTheFirstTikiInThePanAndStopsWhenT
         EXPECT_FALSE(at(m->tikiesforFry, k)->activeSelf());
     }
     EXPECT_FALSE(sizzle->isPlaying());
-    EXPECT_EQ(g->indicatorObject.get(), at(m->friedTikies, 0));
+    EXPECT_EQ(drag->indicatorObject.get(), at(m->friedTikies, 0));
     for (size_t k = 0; k < 3; ++k) {
         drop(at(m->friedTikies, k), "kitchen/demo5/bunSpot" + std::to_string(k + 1));
         seconds(1.05);
