@@ -80,19 +80,16 @@ void noteLeft(Engine& e, const Autoplay::Action& a, BaryaniSeen& s) {
             if (p) s.left.push_back({p, fullShare(e, p)});
 }
 
-class BaryaniLook : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { seen_ = &watchOnce(kBaryaniLook, noteLeft, countPieces); }
-    static inline const BaryaniSeen* seen_ = nullptr;
-};
+// One run for every test here.
+const BaryaniSeen& seen() { return watchOnce(kBaryaniLook, noteLeft, countPieces); }
 
-TEST_F(BaryaniLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
-    EXPECT_GE(seen_->clearVegetablePieces, 5);
+TEST(BaryaniLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
+    EXPECT_GE(seen().clearVegetablePieces, 5);
 }
 
-TEST_F(BaryaniLook, WhatHasBeenPouredOutLooksEmpty) {
-    ASSERT_EQ(seen_->left.size(), 5u);
-    for (const auto& [what, left] : seen_->left) EXPECT_NEAR(left, 0, 0.05f) << what;
+TEST(BaryaniLook, WhatHasBeenPouredOutLooksEmpty) {
+    ASSERT_EQ(seen().left.size(), 5u);
+    for (const auto& [what, left] : seen().left) EXPECT_NEAR(left, 0, 0.05f) << what;
 }
 
 }  // namespace

@@ -88,29 +88,26 @@ void noteFood(Engine& e, const Autoplay::Action& a, CholaySeen& s) {
     s.oilLeft = fullShare(e, "kitchen/demo3/oilSlot/waterPot/oil");
 }
 
-class CholayLook : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { seen_ = &watchOnce(kCholayLook, noteFood, countPieces); }
-    static inline const CholaySeen* seen_ = nullptr;
-};
+// One run for every test here.
+const CholaySeen& seen() { return watchOnce(kCholayLook, noteFood, countPieces); }
 
-TEST_F(CholayLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
-    EXPECT_GE(seen_->clearVegetablePieces, 5);
+TEST(CholayLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
+    EXPECT_GE(seen().clearVegetablePieces, 5);
 }
 
-TEST_F(CholayLook, EachSpiceColoursTheFoodAndLeavesItsBowlEmpty) {
-    const Rgba chilli = seen_->foodAfterChilli, turmeric = seen_->foodAfterTurmeric;
+TEST(CholayLook, EachSpiceColoursTheFoodAndLeavesItsBowlEmpty) {
+    const Rgba chilli = seen().foodAfterChilli, turmeric = seen().foodAfterTurmeric;
     EXPECT_GT(chilli.r - chilli.b, 0.3f) << "the chilli left the chickpeas their own colour";
     EXPECT_GT(chilli.r - chilli.g, 0.2f);
     EXPECT_GT(chilli.g - turmeric.b, 0.2f) << "the turmeric changed nothing";
     EXPECT_NE(chilli, turmeric);
-    EXPECT_NEAR(seen_->chilliLeft, 0, 0.01f);
-    EXPECT_NEAR(seen_->turmericLeft, 0, 0.01f);
+    EXPECT_NEAR(seen().chilliLeft, 0, 0.01f);
+    EXPECT_NEAR(seen().turmericLeft, 0, 0.01f);
 }
 
-TEST_F(CholayLook, TheOilBottleGoesBackNearlyEmpty) {
-    EXPECT_GE(seen_->oilLeft, 0);
-    EXPECT_LT(seen_->oilLeft, 0.15f);
+TEST(CholayLook, TheOilBottleGoesBackNearlyEmpty) {
+    EXPECT_GE(seen().oilLeft, 0);
+    EXPECT_LT(seen().oilLeft, 0.15f);
 }
 
 }  // namespace
