@@ -27,18 +27,19 @@ void AlphaButtonClickMask::start() {
         return;
     }
     img->hitFilter = this;
-    const SpriteAsset* s = img->sprite.get();
+    SpriteAsset* s = img->sprite.get();
     if (!s || s->width <= 0 || s->height <= 0) {
         engine().log().error(who + kNeedsReadable);
         return;
     }
-    const size_t want = static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4;
-    if (s->rgba.size() != want) {
+    const size_t want = static_cast<size_t>(s->width) * static_cast<size_t>(s->height);
+    if (s->alpha().size() != want) {
         engine().log().error("the pixels of " + s->name + " cannot be read");
         engine().log().error(who + kNeedsReadable);
         return;
     }
     pixels_ = img->sprite;
+    alpha_ = &s->alpha();
 }
 
 void AlphaButtonClickMask::onDestroy() {
@@ -46,8 +47,9 @@ void AlphaButtonClickMask::onDestroy() {
 }
 
 float AlphaButtonClickMask::sampleAlpha(float u, float v) const {
+    if (!pixels_) return 1.0f;
     const SpriteAsset* s = pixels_.get();
-    if (!s) return 1.0f;
+    const std::vector<uint8_t>& alpha = *alpha_;
     const int w = s->width, h = s->height;
     // Pixel centres sit at half-pixel offsets; outside the picture the edge pixels repeat.
     // Rows are stored top first, texture coordinates count from the bottom.
@@ -59,9 +61,7 @@ float AlphaButtonClickMask::sampleAlpha(float u, float v) const {
     auto alphaAt = [&](float xf, float yf) {
         const int x = static_cast<int>(std::clamp(xf, 0.0f, static_cast<float>(w - 1)));
         const int y = static_cast<int>(std::clamp(yf, 0.0f, static_cast<float>(h - 1)));
-        return s->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                           4 +
-                       3] /
+        return alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] /
                255.0f;
     };
     const float top = alphaAt(x0f, y0f) * (1 - ax) + alphaAt(x0f + 1, y0f) * ax;

@@ -2,6 +2,9 @@
 // A hit test for irregular picture buttons: a tap counts only where the picture is not
 // transparent (sampled alpha above 0.1). Without readable pixels it logs why and the plain
 // rectangle test applies.
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui_components.h"
@@ -24,7 +27,8 @@ class AlphaButtonClickMask : public Component, public HitTestFilter {
     static const ComponentType& type();
 
   private:
-    SpriteRef pixels_;  // the picture whose pixels were read at start
+    SpriteRef pixels_;                             // the picture whose alpha was read at start
+    const std::vector<uint8_t>* alpha_ = nullptr;  // its alpha plane, kept by the picture
 };
 
 }  // namespace kk

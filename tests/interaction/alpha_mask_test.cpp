@@ -70,12 +70,37 @@ TEST_F(AlphaMaskTest, OnlyAlphaAboveATenthCounts) {
     }
 }
 
+TEST_F(AlphaMaskTest, APictureWhosePixelsWereLetGoStillMasksAndLetsThemGoAgain) {
+    button("below", 1, {10, 10});
+    SpriteRef pic = picture(2, 2, {0, 255, 255, 255});  // the top-left pixel is clear
+    const std::vector<uint8_t> decoded = pic->rgba;
+    int decodes = 0;
+    pic->decode = [&](std::vector<uint8_t>& out) {
+        ++decodes;
+        out = decoded;
+        return true;
+    };
+    ASSERT_TRUE(pic->releasePixels());
+    masked(pic);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(pic->rgba.empty()) << "decoded for the alpha alone, then let go again";
+    tap({-1, 1, 0});
+    tap({1, -1, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"below", "top"}));
+    EXPECT_EQ(decodes, 1) << "taps read the kept alpha, not the pixels";
+}
+
 TEST_F(AlphaMaskTest, UnreadablePixelsAreLoggedAndTheRectangleDecides) {
     auto unreadable = std::make_shared<SpriteAsset>();
     unreadable->name = "art/test/locked.png";
     unreadable->width = unreadable->height = 64;
+    auto failing = std::make_shared<SpriteAsset>(*unreadable);
+    failing->name = "art/test/broken.png";
+    failing->decode = [](std::vector<uint8_t>&) { return false; };
     masked(unreadable);
+    masked(failing);
     EXPECT_TRUE(e.log().containsError("the pixels of art/test/locked.png cannot be read"));
+    EXPECT_TRUE(e.log().containsError("the pixels of art/test/broken.png cannot be read"));
     EXPECT_TRUE(e.log().containsError("needs an image with a readable texture"));
     tap({-1.9f, 1.9f, 0});
     tap({2.5f, 0, 0});  // outside the rectangle

@@ -340,6 +340,15 @@ class PictureFiles : public SoftwareDraw {
         ASSERT_EQ(SDL_SaveBMP(s, file.string().c_str()), 0);  // SDL2_image reads BMP as well
         SDL_FreeSurface(s);
     }
+    // 64 x 64: the left half red, the right half blue.
+    void writeHalves(const fs::path& file) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_Rect right{32, 0, 32, 64};
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(SDL_SaveBMP(s, file.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
     fs::path dir;
 };
 
@@ -394,6 +403,29 @@ TEST_F(PictureFiles, BrokenPicturesGiveTheCheckerAndAnErrorNamingTheFile) {
     EXPECT_GT(white, 3);
 }
 
+TEST_F(PictureFiles, APictureWhoseDataFailToDecodeDrawsTheCheckerAndIsReportedOnce) {
+    // A true header (the size is read from it at load) over pixel data cut short.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    const fs::path file = dir / "art" / "cut.png";
+    ASSERT_EQ(SDL_SaveBMP(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    fs::resize_file(file, 200);
+    SpriteRef cut = e.assets().sprite("art/cut.png");
+    ASSERT_EQ(cut->width, 64);
+    SceneNode& n = image("cut", nullptr, {8, 8}, {}, {0, 0.5f, 0, 1});
+    n.getComponent<UiImage>()->sprite = cut;
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_EQ(e.log().count("art/cut.png"), 1);
+    EXPECT_FALSE(cut->readable());
+    int magenta = 0;
+    for (float x = -3.5f; x <= 3.5f; x += 0.5f) {
+        Px p = at(x, 0.1f);
+        magenta += p.r > 240 && p.g < 15 && p.b > 240;
+    }
+    EXPECT_GT(magenta, 3) << "the checker, not the tint over nothing";
+}
+
 TEST_F(PictureFiles, BuiltArtComesFirstThenTheAssetsFolder) {
     writePng(dir / "built" / "both.png", {0, 255, 0, 255});
     writePng(dir / "art" / "both.png", {255, 0, 0, 255});
@@ -403,9 +435,81 @@ TEST_F(PictureFiles, BuiltArtComesFirstThenTheAssetsFolder) {
     ASSERT_FALSE(both->placeholder);
     ASSERT_FALSE(source->placeholder);
     EXPECT_EQ(both->width, 4);
-    EXPECT_EQ(both->rgba[1], 255) << "green: the built picture";
-    EXPECT_EQ(source->rgba[2], 255) << "blue: from the assets folder";
-    EXPECT_EQ(both->rgba[3], 255) << "pixels are readable RGBA";
+    EXPECT_EQ(both->pixels()[1], 255) << "green: the built picture";
+    EXPECT_EQ(source->pixels()[2], 255) << "blue: from the assets folder";
+    EXPECT_EQ(both->pixels()[3], 255) << "pixels are readable RGBA";
+}
+
+TEST_F(PictureFiles, DecodedPixelsGoOnceTexturesAreMadeAndComeBackForANewSizeOrABite) {
+    writeHalves(dir / "art" / "halves.png");
+    image("behind", nullptr, {8, 8}, {}, kGreen);
+    SceneNode& pic = image("pic", nullptr, {6, 6}, {}, {1, 1, 1, 1});
+    SpriteRef sprite = e.assets().sprite("art/halves.png");
+    pic.getComponent<UiImage>()->sprite = sprite;
+    SpriteRef inMemory = solid(64, 64, {255, 255, 255, 255});
+    image("made", nullptr, {1, 1}, {-3.5f, 3.5f, 0}, kRed).getComponent<UiImage>()->sprite =
+        inMemory;
+    EXPECT_TRUE(sprite->rgba.empty()) << "decoded when first drawn, not when loaded";
+    render();
+    EXPECT_FALSE(sprite->rgba.empty()) << "kept a while: the next draws may ask for other sizes";
+
+    for (int i = 0; i < 120; ++i) render();
+    EXPECT_TRUE(sprite->rgba.empty()) << "its texture made, the picture's pixels went";
+    EXPECT_TRUE(sprite->readable());
+    EXPECT_FALSE(inMemory->rgba.empty()) << "a picture made in memory cannot be decoded again";
+    expectNear(at(-2, 0), pxRed, "still drawn from its texture, left");
+    expectNear(at(2, 0), pxBlue, "still drawn from its texture, right");
+
+    pic.setLocalScale({0.25f, 0.25f, 1});  // 15 pixels: a smaller level, decoded again
+    for (int i = 0; i < 40; ++i) render();
+    expectNear(at(-0.5f, 0), pxRed, "smaller, left");
+    expectNear(at(0.5f, 0), pxBlue, "smaller, right");
+    expectNear(at(-2, 0), pxGreen, "smaller: what lies behind shows");
+
+    for (int i = 0; i < 120; ++i) render();
+    ASSERT_TRUE(sprite->rgba.empty());
+    pic.setLocalScale({1, 1, 1});
+    pic.addComponent<SpriteCutouts>().addBite({2, 0}, 1);
+    render();
+    expectNear(at(2, 0), pxGreen, "inside the bite");
+    expectNear(at(-2, 0), pxRed, "uneaten left");
+    expectNear(at(2, 2), pxBlue, "uneaten right");
+}
+
+TEST_F(PictureFiles, APreparedSceneShowsItsHiddenPicturesWithoutDecodingThemAgain) {
+    writeHalves(dir / "art" / "halves.png");
+    image("behind", nullptr, {8, 8}, {}, kGreen);
+    SceneNode& later = image("later", nullptr, {6, 6}, {}, {1, 1, 1, 1});
+    SpriteRef sprite = e.assets().sprite("art/halves.png");
+    int decodes = 0;
+    sprite->decode = [&decodes, inner = sprite->decode](std::vector<uint8_t>& out) {
+        ++decodes;
+        return inner(out);
+    };
+    later.getComponent<UiImage>()->sprite = sprite;
+    later.setLocalScale({0, 0, 1});  // it will pop in
+    later.setActive(false);          // a later stage
+    renderer->prepareScenes = true;
+    render();
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(sprite->rgba.empty()) << "its texture made, its pixels went at once";
+    expectNear(at(-2, 0), pxGreen, "still hidden");
+
+    later.setActive(true);
+    for (int i = 1; i <= 20; ++i) {  // grows from nothing to its full size
+        later.setLocalScale({i / 20.0f, i / 20.0f, 1});
+        render();
+    }
+    EXPECT_EQ(decodes, 1) << "the pop-in drew from the prepared texture";
+    expectNear(at(-2, 0), pxRed, "shown, left");
+    expectNear(at(2, 0), pxBlue, "shown, right");
+
+    later.setLocalScale({0.25f, 0.25f, 1});  // stays small: its own level once the size settles
+    for (int i = 0; i < 40; ++i) render();
+    EXPECT_EQ(decodes, 2);
+    expectNear(at(-0.5f, 0), pxRed, "small, left");
+    expectNear(at(0.5f, 0), pxBlue, "small, right");
+    expectNear(at(-2, 0), pxGreen, "small: what lies behind shows");
 }
 
 TEST(SpriteFile, TransparentPixelsTakeTheirNeighboursColour) {
@@ -421,10 +525,12 @@ TEST(SpriteFile, TransparentPixelsTakeTheirNeighboursColour) {
     SpriteRef sp = readSpriteFile(file.string(), "dot", error);
     fs::remove(file);
     ASSERT_TRUE(sp) << error;
-    const uint8_t* ring = &sp->rgba[(1 * 5 + 1) * 4];
+    const std::vector<uint8_t>& px = sp->pixels();
+    ASSERT_EQ(px.size(), 5u * 5 * 4);
+    const uint8_t* ring = &px[(1 * 5 + 1) * 4];
     EXPECT_EQ(ring[0], 255);
     EXPECT_EQ(ring[3], 0);
-    EXPECT_EQ(sp->rgba[(2 * 5 + 2) * 4 + 3], 255);
+    EXPECT_EQ(px[(2 * 5 + 2) * 4 + 3], 255);
 }
 
 }  // namespace

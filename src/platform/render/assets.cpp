@@ -21,6 +21,41 @@ bool isAssetName(std::string_view name) {
 
 bool isPictureName(std::string_view name) { return name.starts_with("art/") && isAssetName(name); }
 
+const std::vector<uint8_t>& SpriteAsset::pixels() {
+    const size_t want =
+        static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)) * 4;
+    if (rgba.empty() && decode && want > 0) {
+        std::vector<uint8_t> out;
+        if (decode(out) && out.size() == want)
+            rgba = std::move(out);
+        else
+            decode = nullptr;  // broken: unreadable from now on, so it is reported once
+    }
+    return rgba;
+}
+
+bool SpriteAsset::releasePixels() {
+    if (!decode || rgba.empty()) return false;
+    std::vector<uint8_t>().swap(rgba);
+    return true;
+}
+
+const std::vector<uint8_t>& SpriteAsset::alpha() {
+    const size_t n =
+        static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height));
+    if (alpha_.size() != n) {
+        alpha_.clear();
+        const bool wasHeld = !rgba.empty();
+        const std::vector<uint8_t>& px = pixels();
+        if (px.size() == n * 4) {
+            alpha_.resize(n);
+            for (size_t i = 0; i < n; ++i) alpha_[i] = px[i * 4 + 3];
+        }
+        if (!wasHeld) releasePixels();  // decoded only for this: let them go again
+    }
+    return alpha_;
+}
+
 SpriteRef Assets::sprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end())

@@ -25,13 +25,34 @@ bool isAssetName(std::string_view name);
 bool isPictureName(std::string_view name);
 
 /// A picture: its pixel size and, where they could be read, its RGBA pixels (row 0 at the top).
+/// A picture read from a file keeps the file's bytes (`decode`) and is decoded when first needed;
+/// its decoded pixels, four bytes a pixel, can be let go once the renderer has made its textures
+/// and are decoded again when something needs them.
 struct SpriteAsset {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // empty when the pixels are not readable
+    std::vector<uint8_t> rgba;  // decoded pixels; empty when not readable or let go
     bool placeholder = false;
     void* texture = nullptr;  // backend texture, owned by the renderer
+    /// Decodes the picture again into `out` (width x height RGBA, row 0 at the top); false when
+    /// it cannot. Set by loaders that keep the picture's file bytes; empty for pictures made in
+    /// memory, whose pixels are never let go.
+    std::function<bool(std::vector<uint8_t>& out)> decode;
+
+    /// True when pixels are held or can be decoded again.
+    bool readable() const { return !rgba.empty() || static_cast<bool>(decode); }
+    /// The RGBA pixels, decoded first if they are not held; empty when not readable. A picture
+    /// that fails to decode stays unreadable (`decode` is dropped); the caller reports it.
+    const std::vector<uint8_t>& pixels();
+    /// Lets the decoded pixels go when `decode` can bring them back; true when it freed some.
+    bool releasePixels();
+    /// One byte of alpha a pixel, made once from the pixels and kept, so hit tests never need the
+    /// pixels themselves; empty when not readable.
+    const std::vector<uint8_t>& alpha();
+
+  private:
+    std::vector<uint8_t> alpha_;
 };
 using SpriteRef = std::shared_ptr<SpriteAsset>;
 

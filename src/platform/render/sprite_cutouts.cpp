@@ -8,7 +8,8 @@
 namespace kk {
 
 const ComponentType& SpriteCutouts::type() {
-    static const ComponentType t = TypeBuilder<SpriteCutouts>("SpriteCutouts").field("bites", &SpriteCutouts::bites).build();
+    static const ComponentType t =
+        TypeBuilder<SpriteCutouts>("SpriteCutouts").field("bites", &SpriteCutouts::bites).build();
     return t;
 }
 
@@ -17,7 +18,8 @@ void SpriteCutouts::awake() {
 }
 
 void SpriteCutouts::onDestroy() {
-    if (auto* img = node().getComponent<UiImage>(); img && img->hitFilter == this) img->hitFilter = nullptr;
+    if (auto* img = node().getComponent<UiImage>(); img && img->hitFilter == this)
+        img->hitFilter = nullptr;
 }
 
 bool SpriteCutouts::covers(Vec2 p) const {
@@ -33,12 +35,20 @@ bool SpriteCutouts::isRaycastLocationValid(Vec2 screen, const Camera& camera) {
 }
 
 SpriteRef SpriteCutouts::masked(const SpriteRef& source, Vec2 size, Vec2 pivot) {
-    if (bites.empty() || !source || source->rgba.empty() || size.x <= 0 || size.y <= 0) return source;
-    if (cached_ && cachedSource_ == source && cachedBites_ == bites && cachedSize_ == size && cachedPivot_ == pivot)
+    if (bites.empty() || !source || !source->readable() || size.x <= 0 || size.y <= 0)
+        return source;
+    if (cached_ && cachedSource_ == source && cachedBites_ == bites && cachedSize_ == size &&
+        cachedPivot_ == pivot)
         return cached_;
     const int w = source->width, h = source->height;
-    auto out = std::make_shared<SpriteAsset>(*source);
-    out->texture = nullptr;
+    // A copy of its own that cannot be decoded again: its pixels are the bitten ones.
+    auto out = std::make_shared<SpriteAsset>();
+    out->name = source->name;
+    out->width = w;
+    out->height = h;
+    out->placeholder = source->placeholder;
+    out->rgba = source->pixels();
+    if (out->rgba.size() != static_cast<size_t>(w) * h * 4) return source;
     const float pxPerUnitX = w / size.x, pxPerUnitY = h / size.y;
     const float x0 = -pivot.x * size.x, y1 = (1 - pivot.y) * size.y;
     for (const Vec3& b : bites) {
@@ -52,7 +62,8 @@ SpriteRef SpriteCutouts::masked(const SpriteRef& source, Vec2 size, Vec2 pivot) 
         for (int y = py0; y <= py1; ++y)
             for (int x = px0; x <= px1; ++x) {
                 float lx = x0 + (x + 0.5f) / pxPerUnitX, ly = y1 - (y + 0.5f) / pxPerUnitY;
-                float d = (std::sqrt((lx - b.x) * (lx - b.x) + (ly - b.y) * (ly - b.y)) - b.z) * pxPerUnit;
+                float d = (std::sqrt((lx - b.x) * (lx - b.x) + (ly - b.y) * (ly - b.y)) - b.z) *
+                          pxPerUnit;
                 float keep = std::clamp(0.5f + d, 0.0f, 1.0f);
                 if (keep >= 1) continue;
                 uint8_t& a = out->rgba[(static_cast<size_t>(y) * w + x) * 4 + 3];

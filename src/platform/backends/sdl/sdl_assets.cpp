@@ -106,6 +106,55 @@ bool readPictureBytes(const std::string& file, std::string& bytes, std::string& 
     return true;
 }
 
+// Decodes a picture whose header has been checked into `out`: RGBA, row 0 on top, the colours of
+// see-through pixels bled from their neighbours.
+bool decodePicture(const std::string& bytes, const ImageHeader& header, std::vector<uint8_t>& out,
+                   std::string& error) {
+    const char* type = header.format == ImageFormat::Png    ? "PNG"
+                       : header.format == ImageFormat::Jpeg ? "JPG"
+                                                            : "BMP";
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+    if (!raw) {
+        error = std::string("cannot decode: ") + IMG_GetError();
+        return false;
+    }
+    if (raw->w != header.width || raw->h != header.height) {
+        SDL_FreeSurface(raw);
+        error = "cannot decode: the picture's size differs from its header";
+        return false;
+    }
+    // Converted straight into `out`: a large picture is not copied twice more.
+    out.assign(static_cast<size_t>(raw->w) * raw->h * 4, 0);
+    int converted = -1;
+    if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
+        SDL_LockSurface(raw);
+        converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                      SDL_PIXELFORMAT_RGBA32, out.data(), raw->w * 4);
+        SDL_UnlockSurface(raw);
+    }
+    if (converted != 0) {
+        SDL_Surface* s =
+            SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);  // palettes, colour keys
+        if (!s) {
+            error = std::string("cannot convert: ") + SDL_GetError();
+            SDL_FreeSurface(raw);
+            out.clear();
+            return false;
+        }
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&out[static_cast<size_t>(y) * s->w * 4],
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(raw);
+    bleedTransparentColours(out, header.width, header.height);
+    return true;
+}
+
 }  // namespace
 
 SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error) {
@@ -124,51 +173,18 @@ SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::
                 std::to_string(kMaxSpriteSide) + " on a side";
         return nullptr;
     }
-    const char* type = header.format == ImageFormat::Png    ? "PNG"
-                       : header.format == ImageFormat::Jpeg ? "JPG"
-                                                            : "BMP";
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
-    if (!raw) {
-        error = std::string("cannot decode: ") + IMG_GetError();
-        return nullptr;
-    }
-    if (raw->w != header.width || raw->h != header.height) {
-        SDL_FreeSurface(raw);
-        error = "cannot decode: the picture's size differs from its header";
-        return nullptr;
-    }
-    // Converted straight into the sprite's pixels: a large picture is not copied twice more.
     auto sprite = std::make_shared<SpriteAsset>();
     sprite->name = name;
-    sprite->width = raw->w;
-    sprite->height = raw->h;
-    sprite->rgba.resize(static_cast<size_t>(raw->w) * raw->h * 4);
-    int converted = -1;
-    if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
-        SDL_LockSurface(raw);
-        converted = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
-                                      SDL_PIXELFORMAT_RGBA32, sprite->rgba.data(), raw->w * 4);
-        SDL_UnlockSurface(raw);
-    }
-    if (converted != 0) {
-        SDL_Surface* s =
-            SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);  // palettes, colour keys
-        if (!s) {
-            error = std::string("cannot convert: ") + SDL_GetError();
-            SDL_FreeSurface(raw);
-            return nullptr;
-        }
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&sprite->rgba[static_cast<size_t>(y) * s->w * 4],
-                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                        static_cast<size_t>(s->w) * 4);
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-    }
-    SDL_FreeSurface(raw);
-    bleedTransparentColours(sprite->rgba, sprite->width, sprite->height);
+    sprite->width = header.width;
+    sprite->height = header.height;
+    // Decoded when first needed (a texture, a hit test, a bite), not now: a scene's pictures for
+    // later stages cost only their file's bytes until they show, a few hundred kilobytes at most
+    // against megabytes of pixels, and the renderer can let the pixels go again.
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    sprite->decode = [kept, header](std::vector<uint8_t>& out) {
+        std::string ignored;
+        return decodePicture(*kept, header, out, ignored);
+    };
     return sprite;
 }
 

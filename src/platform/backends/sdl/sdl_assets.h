@@ -27,12 +27,13 @@ struct AssetPaths {
 inline constexpr size_t kMaxSpriteFileBytes =
     size_t(kMaxSpriteSide) * kMaxSpriteSide * 4 + (1 << 20);
 
-/// Reads a picture file (PNG, JPEG or BMP) into a sprite with RGBA pixels, row 0 on top. The
-/// format and size come from the file's header first: a picture wider or taller than
-/// kMaxSpriteSide, or a file that is not a regular one, is refused before any decoding. The
-/// colour of each fully transparent pixel is copied from its visible neighbours, so a filtered
-/// edge shows no dark fringe (alpha is untouched, so hit tests see the picture as drawn). Null
-/// with `error` set when the file is missing, refused or cannot be decoded.
+/// Reads a picture file (PNG, JPEG or BMP) into a sprite that decodes itself into RGBA pixels,
+/// row 0 on top, when first asked (SpriteAsset::pixels). The format and size come from the file's
+/// header: a picture wider or taller than kMaxSpriteSide, or a file that is not a regular one or
+/// not a picture, is refused before any decoding; a picture whose data then fail to decode turns
+/// unreadable at that point. The colour of each fully transparent pixel is copied from its
+/// visible neighbours, so a filtered edge shows no dark fringe (alpha is untouched, so hit tests
+/// see the picture as drawn). Null with `error` set when the file is missing or refused.
 SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error);
 
 /// A visible magenta and white checker standing in for a missing or broken picture; flagged

@@ -39,7 +39,7 @@ float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 // art.
 SDL_Color tintFor(const SpriteRef& sprite, Rgba color) {
     SDL_Color c = toColor(color);
-    if (sprite && (sprite->placeholder || sprite->rgba.empty())) c.r = c.g = c.b = 255;
+    if (sprite && (sprite->placeholder || !sprite->readable())) c.r = c.g = c.b = 255;
     return c;
 }
 
@@ -128,6 +128,15 @@ void SdlRenderer::draw(Engine& engine) {
     SDL_Color bg = toColor(background);
     SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(target_);
+
+    std::vector<const Scene*> loaded;
+    for (Scene* s : engine.loadedScenes())
+        if (!s->building) loaded.push_back(s);
+    if (prepareScenes)
+        for (const Scene* s : loaded)
+            if (std::find(prepared_.begin(), prepared_.end(), s) == prepared_.end())
+                for (auto& root : s->roots) prepare(*root, Affine{});
+    prepared_ = std::move(loaded);
 
     items_.clear();
     nextIndex_ = 0;
@@ -230,8 +239,38 @@ void SdlRenderer::drawParticles(ParticleEffect& pe) {
     }
 }
 
-SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW, float screenH) {
-    const SpriteAsset* src = sprite->rgba.empty() ? placeholder_.get() : sprite.get();
+void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
+    if (n.destroyPending()) return;
+    // Pictures that pop in grow from a scale of about zero: prepared at their full size.
+    auto full = [](float v) { return std::abs(v) < 0.05f ? 1.0f : v; };
+    const Vec3 sc = n.localScale();
+    const Affine m = parent * Affine::trs(n.localPosition(), n.localEuler(),
+                                          {full(sc.x), full(sc.y), full(sc.z)});
+    for (auto& c : n.components()) {
+        if (c->destroyPending()) continue;
+        Vec3 lo{}, hi{};
+        SpriteRef sprite;
+        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+            const RectData r = n.rectData().value_or(RectData{});
+            lo = {-r.pivot.x * r.size.x, -r.pivot.y * r.size.y, 0};
+            hi = {lo.x + r.size.x, lo.y + r.size.y, 0};
+            sprite = img->sprite;
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+            lo = {-sr->size.x * 0.5f, -sr->size.y * 0.5f, 0};
+            hi = {sr->size.x * 0.5f, sr->size.y * 0.5f, 0};
+            sprite = sr->sprite;
+        }
+        if (!sprite || !sprite->readable()) continue;
+        const Vec2 tl = toScreen(m.apply({lo.x, hi.y, 0})), tr = toScreen(m.apply({hi.x, hi.y, 0})),
+                   bl = toScreen(m.apply({lo.x, lo.y, 0}));
+        textureFor(sprite, length(tr - tl), length(bl - tl), true);
+    }
+    for (auto& ch : n.children()) prepare(*ch, m);
+}
+
+SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW, float screenH,
+                                          bool preparing) {
+    SpriteAsset* src = sprite->readable() ? sprite.get() : placeholder_.get();
     TextureSet& set = textures_[sprite.get()];
     if (set.owner.expired() || set.owner.lock() != sprite) {
         // New, or the address of a released sprite reused: start over.
@@ -254,13 +293,38 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
     if (static_cast<int>(set.levels.size()) <= level)
         set.levels.resize(static_cast<size_t>(level) + 1);
     Slot& slot = set.levels[static_cast<size_t>(level)];
-    if (!slot.texture) slot = makeLevel(*src, level, src->placeholder);
+    if (slot.texture) return slot;
+    if (!preparing && src->rgba.empty()) {
+        if (slot.lastWanted < frames_ - 1) slot.firstWanted = frames_;
+        slot.lastWanted = frames_;
+        if (frames_ - slot.firstWanted < kSettleDraws) {
+            // The made level nearest the one asked for, the finer one on a tie.
+            const Slot* stand = nullptr;
+            int best = 0;
+            for (int k = 0; k < static_cast<int>(set.levels.size()); ++k) {
+                const int d = std::abs(k - level) * 2 + (k > level);
+                if (set.levels[static_cast<size_t>(k)].texture && (!stand || d < best)) {
+                    stand = &set.levels[static_cast<size_t>(k)];
+                    best = d;
+                }
+            }
+            if (stand) return *stand;
+        }
+    }
+    const bool wasHeld = !src->rgba.empty();
+    if (src->pixels().empty()) {
+        log_.error("image " + sprite->name + ": cannot decode its pixels; drawing a placeholder");
+        src = placeholder_.get();
+    }
+    slot = makeLevel(*src, level, src->placeholder);
+    set.madeAt = frames_;
+    if (preparing && !wasHeld) src->releasePixels();
     return slot;
 }
 
-SdlRenderer::Slot SdlRenderer::makeLevel(const SpriteAsset& s, int level, bool crisp) {
+SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) {
     std::vector<uint8_t> scratch;
-    const std::vector<uint8_t>* px = &s.rgba;
+    const std::vector<uint8_t>* px = &s.pixels();
     int w = s.width, h = s.height;
     for (int k = 0; k < level; ++k) {
         int nw, nh;
@@ -392,13 +456,18 @@ void SdlRenderer::flush() {
 void SdlRenderer::purge() {
     bool released = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
-            for (const Slot& sl : it->second.levels) releaseSlot(sl);
+        TextureSet& set = it->second;
+        if (set.owner.expired()) {
+            for (const Slot& sl : set.levels) releaseSlot(sl);
             it = textures_.erase(it);
             released = true;
-        } else {
-            ++it;
+            continue;
         }
+        // A picture's decoded pixels go once no new level of it was needed for a while (a scale
+        // tween asks for several levels in a row; one decoding serves them all).
+        if (frames_ - set.madeAt >= kKeepPixelsDraws)
+            if (SpriteRef s = set.owner.lock(); s && s->releasePixels()) released = true;
+        ++it;
     }
 #ifdef __GLIBC__
     // A closed scene's pictures and textures were large blocks; without this the C library keeps

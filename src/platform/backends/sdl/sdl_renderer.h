@@ -17,6 +17,7 @@
 namespace kk {
 
 class Component;
+class Scene;
 class Log;
 class ParticleEffect;
 class SceneNode;
@@ -40,6 +41,12 @@ class SdlRenderer final : public Renderer {
     void draw(Engine& engine) override;
 
     Rgba background{1.0f, 0.96f, 0.88f, 1.0f};
+    /// When on, a scene drawn for the first time first gets the textures of all its pictures,
+    /// shown or not yet (a stage still hidden, a component not yet enabled), at the size each
+    /// would show at full scale, and their decoded pixels go at once: later stages then appear
+    /// without decoding anything, and only the textures stay in memory. For a window; a
+    /// one-picture renderer (a screenshot) leaves it off.
+    bool prepareScenes = false;
 
     struct Stats {
         int quads = 0;
@@ -65,11 +72,13 @@ class SdlRenderer final : public Renderer {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         int page = -1;        // atlas page, -1 for a texture of its own
         bool opaque = false;  // own texture with no see-through pixel: drawn without blending
+        int firstWanted = -1, lastWanted = -1;  // draws that asked for it while it was missing
     };
     struct TextureSet {
         std::weak_ptr<SpriteAsset> owner;
         int width = 0, height = 0;
         std::vector<Slot> levels;  // level k is (width >> k) x (height >> k); empty slot until used
+        int madeAt = 0;            // the draw that last made a level
     };
     /// An atlas page: small pictures share it, so consecutive quads batch into one draw call.
     /// Filled shelf by shelf; dropped when none of its pictures is alive.
@@ -85,17 +94,27 @@ class SdlRenderer final : public Renderer {
     void drawParticles(ParticleEffect& pe);
     /// Texture for `sprite` for a quad of about `screenW` x `screenH` pixels: the mip level
     /// nearest that size, so neither filtering nor nearest sampling minifies more than 2x.
-    Slot textureFor(const SpriteRef& sprite, float screenW, float screenH);
+    /// When that level is missing and the picture's pixels are not decoded, a level already made
+    /// stands in until the size has been asked for kSettleDraws draws in a row (a scale tween
+    /// passes through many levels; decoding for each would stall its frames). `preparing`: made
+    /// at once, and pixels decoded only for it are let go at once.
+    Slot textureFor(const SpriteRef& sprite, float screenW, float screenH, bool preparing = false);
+    /// Textures of every picture under `n` (see prepareScenes); `parent` is the parent's world
+    /// matrix with scales of about zero taken as one.
+    void prepare(const SceneNode& n, const Affine& parent);
     /// Level `level` of `s` uploaded: into an atlas page when small, else a texture of its own;
     /// `crisp` (the placeholder's checker) gets its own texture sampled nearest.
-    Slot makeLevel(const SpriteAsset& s, int level, bool crisp);
+    Slot makeLevel(SpriteAsset& s, int level, bool crisp);
     bool placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out);
     void releaseSlot(const Slot& slot);
     void quad(const Slot& tex, const Vec2 corners[4], SDL_Color color);
     void flush();
     /// Every 60 draws: textures and atlas slots of sprites nobody holds any more are destroyed,
-    /// and the freed memory handed back to the system.
+    /// the decoded pixels of pictures whose textures are all made (none new for
+    /// kKeepPixelsDraws draws) are let go, and the freed memory handed back to the system.
     void purge();
+    static constexpr int kKeepPixelsDraws = 60;
+    static constexpr int kSettleDraws = 30;
     Vec2 toScreen(Vec3 world) const;
 
     SDL_Renderer* target_;
@@ -108,6 +127,7 @@ class SdlRenderer final : public Renderer {
     std::vector<Item> items_;
     int nextIndex_ = 0;
     std::unordered_map<const SpriteAsset*, TextureSet> textures_;
+    std::vector<const Scene*> prepared_;  // the loaded scenes at the last draw
     std::vector<Page> pages_;
     int pageSize_ = 1024;
     SpriteRef placeholder_;  // for sprites without readable pixels

@@ -98,6 +98,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
         return nullptr;
     }
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, engine.log());
+    w->renderer_->prepareScenes = true;
     engine.setRenderer(w->renderer_.get());
     w->syncCameraSize();
     // Making the renderer can hide and show the window again; those events, queued by now,
