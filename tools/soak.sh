@@ -2,8 +2,9 @@
 # The soak: headless from the start-up scene, the follow-the-hints player goes menu, each dish,
 # menu, for HOURS of game time (default 8), sent to the background every 5 minutes and offline
 # 30 s of every 2 minutes, with the project's icon feed server on the loopback address. Prints the
-# game's hourly lines, the wall time and the resident memory, and fails when the memory at the end
-# is more than 2 MiB above hour 1's, or a trip fails.
+# game's hourly lines, the wall time and the resident memory, and fails when the memory in the
+# menu after the last trip is more than 2 MiB above that after hour 1's last trip (the same scene
+# both times: a kitchen's size against the menu's would say nothing), or a trip fails.
 # Usage: tools/soak.sh [HOURS] [GAME]   (GAME: $KK_GAME, else build/release/kids-kitchen)
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +27,11 @@ rc=$?
 cat "$tmp/out"
 grep -E 'Elapsed \(wall clock\)|Maximum resident' "$tmp/err" | sed 's/^\s*/  /'
 [ "$rc" -eq 0 ] || { echo "FAIL: the soak exited $rc"; grep -v '^\s' "$tmp/err" | tail -n 5; exit 1; }
-first=$(sed -nE 's/^soak: hour 1: .* resident ([0-9.]+) MiB$/\1/p' "$tmp/out")
-last=$(sed -nE 's/^soak: .* resident ([0-9.]+) MiB at the end$/\1/p' "$tmp/out")
+first=$(sed -nE 's/^soak: hour 1: .*, ([0-9.]+) MiB in the menu$/\1/p' "$tmp/out")
+last=$(sed -nE 's/^soak: .* at the end, ([0-9.]+) MiB in the menu$/\1/p' "$tmp/out")
 [ -n "$first" ] && [ -n "$last" ] || { echo "FAIL: no memory lines"; exit 1; }
 awk -v a="$first" -v b="$last" 'BEGIN {
-  d = b - a; printf "resident memory: hour 1 %.1f MiB, end %.1f MiB, %+.1f MiB\n", a, b, d
+  d = b - a; printf "resident memory in the menu after a trip: hour 1 %.1f MiB, end %.1f MiB, %+.1f MiB\n", a, b, d
   exit (d > 2.0) }' || { echo "FAIL: memory grew more than 2 MiB after hour 1"; exit 1; }
 grep -q '^GET /feed.json' "$tmp/server.log" || { echo "FAIL: the feed was never asked for"; exit 1; }
 echo "soak: ok"

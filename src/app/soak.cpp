@@ -21,6 +21,9 @@ int runSoak(Engine& engine, const SoakOptions& o) {
     };
     size_t next = 0;
     int trips = 0;
+    // Measured each time a trip has brought the player back to the menu: the same scene every
+    // time, so hour against hour compares like with like.
+    double inMenu = residentMemoryMiB();
     auto newPlayer = [&] {
         AutoplayOptions a;
         a.dish = o.dishes[next++ % o.dishes.size()];
@@ -53,8 +56,8 @@ int runSoak(Engine& engine, const SoakOptions& o) {
             upAt = -1;
         }
         if (now >= nextHour) {
-            std::printf("soak: hour %.0f: %d trips, resident %.1f MiB\n", nextHour / 3600, trips,
-                        residentMemoryMiB());
+            std::printf("soak: hour %.0f: %d trips, resident %.1f MiB, %.1f MiB in the menu\n",
+                        nextHour / 3600, trips, residentMemoryMiB(), inMenu);
             std::fflush(stdout);
             nextHour += 3600;
         }
@@ -68,6 +71,7 @@ int runSoak(Engine& engine, const SoakOptions& o) {
                     return 1;
                 }
                 ++trips;
+                inMenu = residentMemoryMiB();
                 recent.clear();
                 player = newPlayer();
             }
@@ -75,8 +79,9 @@ int runSoak(Engine& engine, const SoakOptions& o) {
         }
         engine.frame(Engine::kHeadlessFrame);
     }
-    std::printf("soak: %.1f h of game time, %d trips, resident %.1f MiB at the end\n",
-                clock.realTime() / 3600, trips, residentMemoryMiB());
+    std::printf(
+        "soak: %.1f h of game time, %d trips, resident %.1f MiB at the end, %.1f MiB in the menu\n",
+        clock.realTime() / 3600, trips, residentMemoryMiB(), inMenu);
     return 0;
 }
 
