@@ -22,12 +22,7 @@ tap $K/demo1/potGroup/potLed/lidMarker
 drag $K/demo1/sugarSlot/$D to $K/demo1/potTargetSugar
 drag $K/demo1/riceSlot/$D to $K/demo1/potTargetRice
 tap $K/riceBowlSlot/$D/tapArea
-tap $K/demo2/tomato
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedTomato
-tap $K/demo2/onion
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedOnion
+$cutting_board
 tap $K/demo2/meatCuttingKnifeButton
 tap $K/demo2/cuttedMeatButton
 tap $K/riceBowlSlot/$D/tapArea

@@ -19,12 +19,7 @@ tap $K/demo1/potGroup/potLed/lidMarker
 drag $K/demo1/saltSlot/salt to $K/demo1/potTargetSalt
 drag $K/demo1/chickpeaPlateSlot/Pan to $K/demo1/potTargetCholay
 tap $K/soakBowl/waterPot/tapArea
-tap $K/demo2/tomato
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedTomato
-tap $K/demo2/onion
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedOnion
+$cutting_board
 tap $K/demo3/stoveButton
 tap $K/demo3/oilSlot/waterPot/marker
 drag $K/demo3/oilSlot/waterPot to $K/demo3/panTargets/oilTarget

@@ -23,12 +23,7 @@ drag $K/demo1/lentilSlot/$I to $K/demo1/lentilTarget
 rub $K/demo1/riceMesher
 drag $K/demo1/batterSlot/$I to $K/demo1/garviTarget
 tap $K/clayPot/garviOfDosa/tapMarker
-tap $K/demo2/tomato
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedTomato
-tap $K/demo2/onion
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedOnion
+$cutting_board
 tap $K/demo4/stoveButton
 tap $K/oilSlot/$I/marker
 drag $K/oilSlot/$I to $K/oilAim

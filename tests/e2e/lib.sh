@@ -50,6 +50,15 @@ played() { sed -En 's/^autoplay: [0-9]+\.[0-9] s //p' <<<"$out"; }
 # go, the bites) folded into it.
 played_folded() { played | sed -E "s#^tap $1\$#tap a bite#" | uniq; }
 
+# The cutting board's steps, the same in every kitchen that has one: the tomato and then the onion
+# put on the board, cut with the knife and taken off.
+cutting_board="tap kitchen/demo2/tomato
+tap kitchen/demo2/cuttingKnife
+tap kitchen/demo2/cuttedTomato
+tap kitchen/demo2/onion
+tap kitchen/demo2/cuttingKnife
+tap kitchen/demo2/cuttedOnion"
+
 # steps_are EXPECTED ACTUAL: the dish went step by step, as EXPECTED says.
 steps_are() {
   [ "$2" = "$1" ] || fail "the dish did not go step by step:
@@ -74,3 +83,6 @@ menu_trip() {
     fail "no dish complete on the trip: $out"
   grep -Eq '^back in menu: 0MainScene' <<<"$out" || fail "not back in the menu: $out"
 }
+
+# The scenes loaded and the scripted input in $out, with the script's errors, in their order.
+scene_flow() { grep -E "^(scene loaded: |input: |error: input script)" <<<"$out"; }

@@ -6,7 +6,7 @@
 
 out=$("$bin" --headless --prefs "$tmp/prefs" --input "$src/tests/e2e/shell_dish_choice.input" --consent denied \
   --seconds 20 --log info 2>&1) || fail "run exited $?: $out"
-flow=$(grep -E "^(scene loaded: |input: |error: input script)" <<<"$out")
+flow=$(scene_flow)
 expected="scene loaded: Startup
 scene loaded: 0MainScene
 input: tap 0MainScene:uiCanvas/settingsButton

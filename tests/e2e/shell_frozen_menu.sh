@@ -7,7 +7,7 @@
 script=$src/tests/e2e/shell_frozen_menu.input
 out=$("$bin" --headless --prefs "$tmp/prefs" --input "$script" --consent denied --seconds 26 --log info 2>&1) ||
   fail "run exited $?: $out"
-flow=$(grep -E "^(scene loaded: |input: |error: input script)" <<<"$out")
+flow=$(scene_flow)
 expected="scene loaded: Startup
 scene loaded: 0MainScene
 input: tap 0MainScene:uiCanvas/settingsButton

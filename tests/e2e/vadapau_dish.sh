@@ -17,12 +17,7 @@ oil=$K/oilSlot/$I
 spoon="drag $K/demo4/spoonSlot/$I to $K/demo4/tray/trayCentre"
 collect="drag $K/demo4/collectSlot/$I to $K/demo4/tikiCollectionCollider"
 expected="tap $K/demo1/knifeBunCuttingButton
-tap $K/demo2/tomato
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedTomato
-tap $K/demo2/onion
-tap $K/demo2/cuttingKnife
-tap $K/demo2/cuttedOnion
+$cutting_board
 tap $K/demo3/stoveButton
 tap $oil/marker
 drag $oil to $K/oilSlot/oilPourSpot
