@@ -25,7 +25,14 @@ struct RectData {
 };
 
 class SceneNode final : public Object {
-public:
+    // What a frame reads of most nodes, kept together at the front: each update asks the chain
+    // of parents whether the node is active, and a tween writes the local position.
+    SceneNode* parent_ = nullptr;
+    Vec3 localPos_{};
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+
+  public:
     SceneNode(Engine& engine, std::string name);
     ~SceneNode() override;
 
@@ -102,24 +109,20 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     Vec3 anchorOffset() const;
     void attachComponent(Component& c);
 
-    Engine* engine_;
-    Scene* scene_ = nullptr;  // set on roots; children ask their root
-    SceneNode* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneNode>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Vec3 localPos_{};
     Vec3 localEuler_{};
     Vec3 localScale_ = Vec3::one();
     std::optional<RectData> rect_;
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool destroyPending_ = false;
+    Engine* engine_;
+    Scene* scene_ = nullptr;  // set on roots; children ask their root
+    std::vector<std::unique_ptr<SceneNode>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 using NodeRef = Ref<SceneNode>;
