@@ -175,13 +175,20 @@ size_t TweenEngine::count() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->removed_; }));
 }
 
-void TweenEngine::remove(Tween& tw) {
+void TweenEngine::markRemoved(Tween& tw) {
     tw.removed_ = true;
+    removals_ = true;
+}
+
+void TweenEngine::remove(Tween& tw) {
+    markRemoved(tw);
     if (!advancing_) compact();
 }
 
 void TweenEngine::compact() {
+    if (!removals_) return;  // spares a frame without endings a second walk over every tween
     std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->removed_; });
+    removals_ = false;
 }
 
 void TweenEngine::cancel(TweenHandle h) {
@@ -191,18 +198,18 @@ void TweenEngine::cancel(TweenHandle h) {
 void TweenEngine::cancelAll(const SceneNode* node) {
     if (!node) return;  // would otherwise match ownerless value tweens
     for (auto& t : tweens_)
-        if (t->target_.get() == node) t->removed_ = true;
+        if (t->target_.get() == node) markRemoved(*t);
     if (!advancing_) compact();
 }
 
 void TweenEngine::cancelAllOf(const Component& owner) {
     for (auto& t : tweens_)
-        if (t->owner_.get() == &owner) t->removed_ = true;
+        if (t->owner_.get() == &owner) markRemoved(*t);
     if (!advancing_) compact();
 }
 
 void TweenEngine::clear() {
-    for (auto& t : tweens_) t->removed_ = true;
+    for (auto& t : tweens_) markRemoved(*t);
     if (!advancing_) compact();
 }
 
@@ -236,7 +243,7 @@ bool TweenEngine::ownerGone(const Tween& tw) {
 void TweenEngine::step(Tween& tw) {
     SceneNode* node = tw.target_.get();
     if ((tw.target_.assigned() && !node) || ownerGone(tw)) {
-        tw.removed_ = true;  // the node or the owner of the callbacks is gone: end quietly
+        markRemoved(tw);  // the node or the owner of the callbacks is gone: end quietly
         return;
     }
 
@@ -276,7 +283,7 @@ void TweenEngine::step(Tween& tw) {
     const float out = apply(tw, node, static_cast<float>(t));
     if (tw.onUpdate) runGuarded([&] { tw.onUpdate(out); });
     if (!done || tw.removed_) return;  // a callback may have cancelled it
-    tw.removed_ = true;
+    markRemoved(tw);
     if (tw.target_.assigned() && !tw.target_.get()) return;  // onUpdate destroyed the node
     if (ownerGone(tw)) return;                               // or its owner
     if (tw.onComplete) {

@@ -17,7 +17,7 @@ class Clock;
 class Component;
 class SceneNode;
 
-enum class TweenProp {
+enum class TweenProp : uint8_t {
     WorldPosition,
     LocalPosition,
     AnchoredX,
@@ -43,16 +43,34 @@ struct TweenHandle {
 
 /// One running tween. The settings are read on every advance, but `delay` and the loop settings
 /// only make sense when set before the tween's first advance (the frame after it was created).
-struct Tween {
+/// Its fields are in the order of use and it starts on a cache line: all that an advance reads
+/// (up to whether onUpdate is set) lies in its first two lines.
+struct alignas(64) Tween {
     Ease ease = Ease::Linear;
-    /// Scaled seconds between the creation and the start; the start value is read when it ends.
-    float delay = 0;
     LoopMode loop = LoopMode::Once;
     /// Number of passes for Restart and PingPong; negative: forever. Once always makes one pass.
     int loops = 1;
+
+  private:
+    friend class TweenEngine;
+    TweenProp prop_ = TweenProp::Value;
+    bool started_ = false;  // the delay is over and from_ holds the start value
+    bool removed_ = false;  // finished or cancelled; dropped at the end of the running advance
+    Vec3 from_{};
+    Vec3 to_{};
+    uint64_t createdFrame_ = 0;
+    double startTime_ = 0;   // scaled clock time at creation
+    double delay_ = 0;       // `delay` as read when the tween started
+    double seconds_ = 0;     // duration of one pass
+    Ref<SceneNode> target_;  // the node written, or the owner of a value tween
+    Ref<Component> owner_;   // the owner of the callbacks, if assigned
+
+  public:
     /// Called after every write: with the value for value tweens, with the eased progress
     /// (0 at the start value, 1 at the end value) for property tweens.
     std::function<void(float)> onUpdate;
+    /// Scaled seconds between the creation and the start; the start value is read when it ends.
+    float delay = 0;
     /// Called once, after the final value was written. Never called for a cancelled tween, an
     /// endless loop, a tween whose node died, or one whose owner component died or was disabled.
     std::function<void()> onComplete;
@@ -90,20 +108,8 @@ struct Tween {
     TweenProp prop() const { return prop_; }
 
   private:
-    friend class TweenEngine;
     uint64_t id_ = 0;
-    TweenProp prop_ = TweenProp::Value;
-    Ref<SceneNode> target_;  // the node written, or the owner of a value tween
-    Ref<Component> owner_;   // the owner of the callbacks, if assigned
-    double seconds_ = 0;     // duration of one pass
-    double delay_ = 0;       // `delay` as read when the tween started
-    Vec3 from_{};
-    Vec3 to_{};
     float height_ = 0;
-    double startTime_ = 0;  // scaled clock time at creation
-    uint64_t createdFrame_ = 0;
-    bool started_ = false;  // the delay is over and from_ holds the start value
-    bool removed_ = false;  // finished or cancelled; dropped at the end of the running advance
 };
 
 /// Runs every tween of the game on one clock. A tween created during frame F is first advanced
@@ -183,6 +189,7 @@ class TweenEngine {
     static bool ownerGone(const Tween& tw);
     // Writes the value at normalised time t of a pass; returns what onUpdate receives.
     static float apply(Tween& tw, SceneNode* node, float t);
+    void markRemoved(Tween& tw);
     void remove(Tween& tw);
     void compact();
 
@@ -190,6 +197,7 @@ class TweenEngine {
     std::vector<std::unique_ptr<Tween>> tweens_;  // ascending id: appended in creation order
     uint64_t nextId_ = 1;
     bool advancing_ = false;
+    bool removals_ = false;  // some tween was marked removed since the last compaction
 };
 
 }  // namespace kk
