@@ -3,6 +3,7 @@
 // time the node is active), onEnable, start (once, before the first update), update each frame;
 // and onDisable / onDestroy, pointer and trigger events, app pause and resume.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,9 +83,9 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
-    bool destroyed_ = false;    // onDestroy ran
-    size_t registryIndex_ = 0;  // slot in the engine's list of components
-    size_t updateIndex_ = 0;    // slot in the engine's list of updates
+    bool destroyed_ = false;      // onDestroy ran
+    uint32_t registryIndex_ = 0;  // slot in the engine's list of components
+    uint32_t updateIndex_ = 0;    // slot in the engine's list of updates
 };
 
 }  // namespace kk

@@ -116,9 +116,9 @@ SceneNode* Engine::findNode(std::string_view path) {
 // --- lifecycle ---
 
 void Engine::registerComponent(Component& c) {
-    c.registryIndex_ = registry_.size();
+    c.registryIndex_ = static_cast<uint32_t>(registry_.size());
     registry_.push_back(&c);
-    c.updateIndex_ = updates_.size();
+    c.updateIndex_ = static_cast<uint32_t>(updates_.size());
     updates_.push_back(&c);
 }
 
@@ -312,12 +312,12 @@ void Engine::flushDestroys() {
 void Engine::compactRegistry() {
     if (registryHoles_) {
         std::erase(registry_, nullptr);
-        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        for (uint32_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHoles_ = false;
     }
     if (updateHoles_) {
         std::erase(updates_, nullptr);
-        for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+        for (uint32_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
         updateHoles_ = false;
     }
 }
