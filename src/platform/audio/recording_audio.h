@@ -20,8 +20,8 @@ class RecordingAudio : public AudioBackend {
         float volume;
         double realTime;
     };
-    /// The most calls kept; beyond it the older half is dropped.
-    static constexpr size_t kMaxCalls = 1u << 16;
+    /// The most calls kept (a whole dish makes a few hundred); beyond it the older half is dropped.
+    static constexpr size_t kMaxCalls = 1u << 13;
     /// The calls so far, oldest first (the latest kMaxCalls at most).
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
