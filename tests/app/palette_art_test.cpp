@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/shipped_game.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_screenshot.h"
@@ -58,15 +59,8 @@ constexpr Shot kShots[] = {{3, "during"}};
 // Screens of `scene` drawn at 1280 x 720 with sprites from `artDir`, one per shot, the player
 // cooking it on the headless clock in between.
 std::vector<Screen> screensOf(const std::string& scene, const fs::path& artDir) {
-    Engine e;
-    ComponentRegistry registry;
-    registerPlatformComponents(registry);
-    registerGameComponents(registry);
-    SceneLoader loader(registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
-    loader.install(e);
-    installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", artDir.string()});
-    e.camera().screenWidth = 1280;
-    e.camera().screenHeight = 720;
+    test::ShippedGame game(1280, 720, artDir.string());
+    Engine& e = game.e;
     std::vector<Screen> screens;
     if (!e.loadSceneNow(scene)) {
         ADD_FAILURE() << scene << " refused";

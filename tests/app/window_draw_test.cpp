@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/shipped_game.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_renderer.h"
@@ -60,15 +61,8 @@ class WindowDraw : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowDraw, ShowsWhatAFreshDrawShowsAllThroughTheDish) {
     const std::string scene = GetParam();
-    Engine e;
-    ComponentRegistry registry;
-    registerPlatformComponents(registry);
-    registerGameComponents(registry);
-    SceneLoader loader(registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
-    loader.install(e);
-    installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
-    e.camera().screenWidth = kWidth;
-    e.camera().screenHeight = kHeight;
+    test::ShippedGame game(kWidth, kHeight);
+    Engine& e = game.e;
     ASSERT_TRUE(e.loadSceneNow(scene));
 
     SDL_Surface* surface =
