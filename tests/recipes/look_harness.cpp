@@ -94,27 +94,20 @@ void checkTarget(Engine& e, const LookKitchen& k, const Autoplay::Action& a, Loo
 // Every hand that shows, a hint pointer, a tool's or the kitchen's own, is one size; a hint
 // pointer starts on its object, its fingertip on the object's middle.
 void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
-    struct Hand {
-        SceneNode* picture;
-        float min, max;  // how wide it may be drawn
-    };
-    std::vector<Hand> hands;
-    const float min = kHandWidth - kHandSlack, max = kHandWidth + kHandSlack;
+    std::vector<SceneNode*> hands;
     for (IndicatorManager* im : e.findAll<IndicatorManager>())
-        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy())
-            hands.push_back({p, min, max});
+        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
     for (handIndicatorController* h : e.findAll<handIndicatorController>())
-        if (shown(&h->node())) hands.push_back({&h->node(), min, max});
+        if (shown(&h->node())) hands.push_back(&h->node());
     if (k.hands)
-        for (SceneNode* h : k.hands(e)) hands.push_back({h, k.ownHandMin, k.ownHandMax});
-    for (const Hand& hand : hands) {
-        SceneNode* h = hand.picture;
+        for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    for (SceneNode* h : hands) {
         if (!h) {
             s.oddHands.push_back("a hand without a picture");
             continue;
         }
         const float w = std::fabs(h->rect().size.x * h->lossyScale().x);
-        if (w < hand.min || w > hand.max)
+        if (std::fabs(w - kHandWidth) > kHandSlack)
             s.oddHands.push_back(h->path() + " is " + std::to_string(w * kPixelsPerUnit) + " px");
         if (h->getComponent<UiImage>() == nullptr || h->name != "hint") continue;
         const RectData& r = h->rect();
@@ -239,8 +232,6 @@ LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(E
     k.scene = std::move(scene);
     k.finger = FingerCheck::Size;
     k.hands = [](Engine& e) { return activeHand(e, "kitchen/hand"); };
-    k.ownHandMin = 1.2f - 1e-3f;
-    k.ownHandMax = 1.3f + 1e-3f;
     k.steam = std::move(steam);
     k.steamGrace = 0;
     k.fireGrace = -1;

@@ -56,10 +56,8 @@ struct LookKitchen {
     // With a ring, the finale's bites (taken where they are drawn) are left aside; and the things
     // dragged too, when asked.
     bool ringSkipsDrags = false;
-    // The kitchen's own hands besides the hint pointers that show: the pictures that draw them,
-    // and how wide they may be drawn.
+    // The kitchen's own hands besides the hint pointers that show: the pictures that draw them.
     std::function<std::vector<SceneNode*>(Engine&)> hands;
-    float ownHandMin = kHandWidth - kHandSlack, ownHandMax = kHandWidth + kHandSlack;
     // Called once the scene is loaded: what tells each frame's steam, or empty when the scene
     // lacks what the kitchen's steam is told by.
     std::function<std::function<Steam()>(Engine&)> steam;
@@ -114,9 +112,8 @@ const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autopl
     return seen;
 }
 
-/// A kitchen on the recipe kit (its tools' hand at kitchen/hand, drawn up to 1.3 units wide) whose
-/// targets are held to a finger by their size and whose steam without food counts from its first
-/// frame.
+/// A kitchen on the recipe kit (its tools' hand at kitchen/hand) whose targets are held to a
+/// finger by their size and whose steam without food counts from its first frame.
 LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(Engine&)> steam);
 
 // Each kitchen's description, beside its own look tests.
