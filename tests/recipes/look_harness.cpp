@@ -1,5 +1,7 @@
 #include "recipes/look_harness.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "interaction/alpha_button_click_mask.h"
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/tap_to_eat.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/camera.h"
@@ -59,28 +62,67 @@ Vec2 touchSize(SceneNode& n) {
     return {std::fabs(n.rect().size.x * s.x), std::fabs(n.rect().size.y * s.y)};
 }
 
+// The corners of a collider's box in the screen's plane, in order around it.
+std::array<Vec3, 4> boxCorners(const BoxCollider& c) {
+    const Affine m = c.node().worldMatrix();
+    const Vec3 h = c.size * 0.5f, o = c.center;
+    return {m.apply({o.x - h.x, o.y - h.y, 0}), m.apply({o.x + h.x, o.y - h.y, 0}),
+            m.apply({o.x + h.x, o.y + h.y, 0}), m.apply({o.x - h.x, o.y + h.y, 0})};
+}
+
+// Whether two boxes share any of the screen (the sides of neither separate them).
+bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
+    for (const auto* box : {&a, &b})
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = (*box)[i], q = (*box)[(i + 1) % 4];
+            const Vec2 axis{q.y - p.y, p.x - q.x};
+            auto span = [&](const std::array<Vec3, 4>& r) {
+                float lo = 1e9f, hi = -1e9f;
+                for (Vec3 v : r) {
+                    const float d = v.x * axis.x + v.y * axis.y;
+                    lo = std::min(lo, d);
+                    hi = std::max(hi, d);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [alo, ahi] = span(a);
+            const auto [blo, bhi] = span(b);
+            const float slack = 1e-4f * std::hypot(axis.x, axis.y);
+            if (ahi <= blo + slack || bhi <= alo + slack) return false;
+        }
+    return true;
+}
+
 std::string px(float units) {
     return std::to_string(static_cast<int>(std::lround(units * kPixelsPerUnit)));
 }
 
 // What the child is about to touch takes a finger: a finger that lands 44 px (about 4 mm) off
-// its middle still reaches it, or what takes the press is 90 px across.
+// its middle still reaches it, or what takes the press is 90 px across; a bite does both, and its
+// area shares no part of the screen with another bite's.
 void checkTarget(Engine& e, const LookKitchen& k, const Autoplay::Action& a, LookSeen& s) {
     SceneNode* t = a.target.get();
     if (!t) return;
-    if (k.finger == FingerCheck::Size) {
+    const bool bite = t->getComponent<tapToEat>() != nullptr;
+    if (k.finger == FingerCheck::Size || bite) {
         const Vec2 size = touchSize(*t);
         if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
             s.missedTaps.push_back(t->path() + " is " + px(size.x) + " x " + px(size.y) + " px");
-        return;
     }
+    if (auto* mine = t->getComponent<BoxCollider>(); bite && mine)
+        for (tapToEat* other : e.findAll<tapToEat>()) {
+            auto* col = other->node().getComponent<BoxCollider>();
+            if (&other->node() == t || !col || !col->isActiveAndEnabled()) continue;
+            if (boxesOverlap(boxCorners(*mine), boxCorners(*col)))
+                s.missedTaps.push_back(t->path() + " overlaps " + other->node().path());
+        }
+    if (k.finger == FingerCheck::Size) return;
     if (k.ringSkipsDrags && a.kind == Autoplay::Kind::Drag) return;
-    if (t->name.rfind("bite", 0) == 0) return;
-    // The middle of what is touched; a picture that takes taps only where it is drawn (the
-    // knife) is taken where the hand points.
-    Vec3 at = t->getComponent<AlphaButtonClickMask>() ? a.at
-              : a.kind == Autoplay::Kind::Rub         ? t->worldPosition()
-                                                      : pictureMiddle(*t);
+    // The middle of what is touched: a bite's area; a tool rubbed at its pivot; a picture that
+    // takes taps only where it is drawn (the knife) is taken where the hand points.
+    Vec3 at = bite || t->getComponent<AlphaButtonClickMask>() ? a.at
+              : a.kind == Autoplay::Kind::Rub                 ? t->worldPosition()
+                                                              : pictureMiddle(*t);
     for (Vec3 w : fingerRing(at)) {
         SceneNode* r = reached(e, w);
         if (r == t) continue;

@@ -53,8 +53,7 @@ constexpr float kHandWidth = 1.2f, kHandSlack = 1e-3f;
 struct LookKitchen {
     std::string scene;  // the shipped scene
     FingerCheck finger = FingerCheck::Ring;
-    // With a ring, the finale's bites (taken where they are drawn) are left aside; and the things
-    // dragged too, when asked.
+    // With a ring, the things dragged are left aside, when asked.
     bool ringSkipsDrags = false;
     // The kitchen's own hands besides the hint pointers that show: the pictures that draw them.
     std::function<std::vector<SceneNode*>(Engine&)> hands;
