@@ -54,12 +54,33 @@ SceneNode* reached(Engine& e, Vec3 w) {
     return hit ? &hit->collider->node() : nullptr;
 }
 
-// The size a press can land in: the button's picture, or the collider of a tool or a bite.
+// The button a press on `n` goes to, if any.
+Button* buttonOf(SceneNode& n) { return n.getComponentInParent<Button>(); }
+
+// The size a press can land in: a bite's or a tool's collider, or else the largest picture that
+// takes presses for the node's button (its own, or an unseen grip under it), by its short side.
 Vec2 touchSize(SceneNode& n) {
     const Vec3 s = n.lossyScale();
     if (auto* c = n.getComponent<BoxCollider>(); c && !n.getComponent<Button>())
         return {std::fabs(c->size.x * s.x), std::fabs(c->size.y * s.y)};
-    return {std::fabs(n.rect().size.x * s.x), std::fabs(n.rect().size.y * s.y)};
+    Vec2 best{std::fabs(n.rect().size.x * s.x), std::fabs(n.rect().size.y * s.y)};
+    Button* b = buttonOf(n);
+    auto walk = [&](auto&& self, SceneNode& m) -> void {
+        for (int i = 0; i < m.childCount(); ++i) {
+            SceneNode& c = *m.child(i);
+            if (!c.activeInHierarchy()) continue;
+            auto* img = c.getComponent<UiImage>();
+            if (img && img->raycastTarget && b && buttonOf(c) == b) {
+                const Vec3 cs = c.lossyScale();
+                const Vec2 size{std::fabs(c.rect().size.x * cs.x),
+                                std::fabs(c.rect().size.y * cs.y)};
+                if (std::min(size.x, size.y) > std::min(best.x, best.y)) best = size;
+            }
+            self(self, c);
+        }
+    };
+    walk(walk, n);
+    return best;
 }
 
 // The corners of a collider's box in the screen's plane, in order around it.
@@ -97,29 +118,18 @@ std::string px(float units) {
     return std::to_string(static_cast<int>(std::lround(units * kPixelsPerUnit)));
 }
 
-// What the child is about to touch takes a finger: a finger that lands 44 px (about 4 mm) off
-// its middle still reaches it, or what takes the press is 90 px across; a bite does both, and its
-// area shares no part of the screen with another bite's.
-void checkTarget(Engine& e, const LookKitchen& k, const Autoplay::Action& a, LookSeen& s) {
+// What the child is about to touch takes a finger: what takes the press is 90 px across, a
+// finger that lands 44 px (about 4 mm) off its middle still reaches it and no neighbour, and a
+// bite's area shares no part of the screen with another bite's.
+void checkTarget(Engine& e, const Autoplay::Action& a, LookSeen& s) {
     SceneNode* t = a.target.get();
     if (!t) return;
-    const bool bite = t->getComponent<tapToEat>() != nullptr;
-    if (k.finger == FingerCheck::Size || bite) {
-        const Vec2 size = touchSize(*t);
-        if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
-            s.missedTaps.push_back(t->path() + " is " + px(size.x) + " x " + px(size.y) + " px");
-    }
-    if (auto* mine = t->getComponent<BoxCollider>(); bite && mine)
-        for (tapToEat* other : e.findAll<tapToEat>()) {
-            auto* col = other->node().getComponent<BoxCollider>();
-            if (&other->node() == t || !col || !col->isActiveAndEnabled()) continue;
-            if (boxesOverlap(boxCorners(*mine), boxCorners(*col)))
-                s.missedTaps.push_back(t->path() + " overlaps " + other->node().path());
-        }
-    if (k.finger == FingerCheck::Size) return;
-    if (k.ringSkipsDrags && a.kind == Autoplay::Kind::Drag) return;
-    // The middle of what is touched: a bite's area; a tool rubbed at its pivot; a picture that
+    const Vec2 size = touchSize(*t);
+    if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
+        s.missedTaps.push_back(t->path() + " is " + px(size.x) + " x " + px(size.y) + " px");
+    // The middle of what is touched: a bite's area, a tool rubbed at its pivot; a picture that
     // takes taps only where it is drawn (the knife) is taken where the hand points.
+    const bool bite = t->getComponent<tapToEat>() != nullptr;
     Vec3 at = bite || t->getComponent<AlphaButtonClickMask>() ? a.at
               : a.kind == Autoplay::Kind::Rub                 ? t->worldPosition()
                                                               : pictureMiddle(*t);
@@ -130,6 +140,14 @@ void checkTarget(Engine& e, const LookKitchen& k, const Autoplay::Action& a, Loo
         std::snprintf(where, sizeof where, " %+.0f,%+.0f px", (w.x - at.x) * kPixelsPerUnit,
                       (w.y - at.y) * kPixelsPerUnit);
         s.missedTaps.push_back(t->path() + where + " reaches " + (r ? r->path() : "nothing"));
+    }
+    if (!bite) return;
+    auto* mine = t->getComponent<BoxCollider>();
+    for (tapToEat* other : e.findAll<tapToEat>()) {
+        auto* col = other->node().getComponent<BoxCollider>();
+        if (&other->node() == t || !col || !col->isActiveAndEnabled() || !mine) continue;
+        if (boxesOverlap(boxCorners(*mine), boxCorners(*col)))
+            s.missedTaps.push_back(t->path() + " overlaps " + other->node().path());
     }
 }
 
@@ -209,7 +227,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
         if (std::string(moment) != "before") return;
         checkShadows(e, s);
         if (auto a = player->findAction()) {
-            checkTarget(e, k, *a, s);
+            checkTarget(e, *a, s);
             if (watch.beforeAction) watch.beforeAction(e, *a);
         }
     };
@@ -272,7 +290,6 @@ std::vector<SceneNode*> activeHand(Engine& e, const std::string& path) {
 LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(Engine&)> steam) {
     LookKitchen k;
     k.scene = std::move(scene);
-    k.finger = FingerCheck::Size;
     k.hands = [](Engine& e) { return activeHand(e, "kitchen/hand"); };
     k.steam = std::move(steam);
     k.steamGrace = 0;

@@ -43,18 +43,11 @@ struct Steam {
     bool foodOnFire = false;  // food on the lit stove (looked at only with a fire grace)
 };
 
-/// How a kitchen's targets show that they take a finger 90 px across: every press 44 px around
-/// the middle reaches the target (a ring), or what takes the press is that large.
-enum class FingerCheck { Ring, Size };
-
 /// Every hand is drawn 1.2 units (86.4 px) wide.
 constexpr float kHandWidth = 1.2f, kHandSlack = 1e-3f;
 
 struct LookKitchen {
     std::string scene;  // the shipped scene
-    FingerCheck finger = FingerCheck::Ring;
-    // With a ring, the things dragged are left aside, when asked.
-    bool ringSkipsDrags = false;
     // The kitchen's own hands besides the hint pointers that show: the pictures that draw them.
     std::function<std::vector<SceneNode*>(Engine&)> hands;
     // Called once the scene is loaded: what tells each frame's steam, or empty when the scene
@@ -111,8 +104,8 @@ const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autopl
     return seen;
 }
 
-/// A kitchen on the recipe kit (its tools' hand at kitchen/hand) whose targets are held to a
-/// finger by their size and whose steam without food counts from its first frame.
+/// A kitchen on the recipe kit (its tools' hand at kitchen/hand) whose steam without food counts
+/// from its first frame.
 LookKitchen kitKitchen(std::string scene, std::function<std::function<Steam()>(Engine&)> steam);
 
 // Each kitchen's description, beside its own look tests.

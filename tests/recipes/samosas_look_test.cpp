@@ -36,7 +36,6 @@ std::vector<SceneNode*> samosasHands(Engine& e) {
 
 }  // namespace
 
-const LookKitchen kSamosasLook{
-    .scene = "3Samosay", .ringSkipsDrags = true, .hands = samosasHands, .steam = samosasSteam};
+const LookKitchen kSamosasLook{.scene = "3Samosay", .hands = samosasHands, .steam = samosasSteam};
 
 }  // namespace kk::test::look
