@@ -222,6 +222,36 @@ TEST_F(DummyWindow, TheSceneIsDrawnOnThePlayAreaAndTheBarsKeepTheBackground) {
     }
 }
 
+TEST_F(DummyWindow, ADeviceResetMakesTheRendererAgainAndTheSceneStillDraws) {
+    // What Android does when it takes the GL context away: every texture is gone.
+    installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
+    SceneNode& wall = e.createNode("wall");
+    wall.rect().size = {100, 100};
+    wall.addComponent<Canvas>();
+    auto& img = wall.addComponent<UiImage>();
+    img.sprite = e.assets().sprite("art/ui/next.png");
+    img.color = {0, 0, 1, 1};
+    window->renderer().background = {1, 0, 0, 1};
+    SDL_SetWindowSize(window->window(), 960, 320);
+    window->step(1.0 / 60);
+    const SdlRenderer::Stats before = window->renderer().lastStats();
+    ASSERT_GT(before.textures + before.atlasPages, 0);
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    push(reset);
+    window->step(1.0 / 60);
+    EXPECT_TRUE(e.log().contains("renderer made again after a device reset"));
+    EXPECT_EQ(e.renderer(), &window->renderer());
+    EXPECT_EQ(window->renderer().lastStats().quads, before.quads);
+    EXPECT_EQ(window->renderer().lastStats().textures + window->renderer().lastStats().atlasPages,
+              before.textures + before.atlasPages)
+        << "the picture's texture made again from its file's bytes";
+    SDL_Color bar = pixelAt(*window, 10, 160);
+    EXPECT_TRUE(bar.r == 255 && bar.b == 0) << "the bars keep the background colour";
+    EXPECT_FALSE(e.log().containsError("image")) << "no picture turned into a placeholder";
+}
+
 TEST(SdlOsServices, KeepsTheSchemeCheckAndTheScreenAwakeFlag) {
     Log log;
     SdlOs os(log);

@@ -90,16 +90,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    w->sdlRenderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->sdlRenderer_) w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-    if (!w->sdlRenderer_) {
-        engine.log().error(std::string("no renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_, engine.log());
-    w->renderer_->prepareScenes = true;
-    engine.setRenderer(w->renderer_.get());
+    if (!w->makeRenderer()) return nullptr;
     w->syncCameraSize();
     // Making the renderer can hide and show the window again; those events, queued by now,
     // tell nothing of the player and must not pause the app.
@@ -107,6 +98,36 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     SDL_FlushEvent(SDL_WINDOWEVENT);
     engine.log().info(std::string("window open, renderer ") + w->driverName());
     return w;
+}
+
+bool SdlWindow::makeRenderer() {
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
+        engine_.log().error(std::string("no renderer: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.log());
+    renderer_->prepareScenes = true;
+    engine_.setRenderer(renderer_.get());
+    return true;
+}
+
+void SdlWindow::resetRenderer() {
+    // The old context's textures are gone: both renderers are made anew, and since every
+    // picture keeps its file's bytes, the next draw makes the scene's textures again.
+    const Rgba background = renderer_ ? renderer_->background : Rgba{1.0f, 0.96f, 0.88f, 1.0f};
+    if (renderer_ && engine_.renderer() == renderer_.get()) engine_.setRenderer(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (!makeRenderer()) {
+        engine_.log().error("the renderer was lost and could not be made again; drawing stops");
+        return;
+    }
+    renderer_->background = background;
+    engine_.log().info(std::string("renderer made again after a device reset: ") + driverName());
 }
 
 SdlWindow::~SdlWindow() {
@@ -185,6 +206,7 @@ void SdlWindow::clipToPlayArea() {
 }
 
 void SdlWindow::redraw() {
+    if (!renderer_) return;
     syncCameraSize();
     clipToPlayArea();
     renderer_->draw(engine_);
@@ -196,6 +218,9 @@ void SdlWindow::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             engine_.requestQuit(0);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            resetRenderer();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

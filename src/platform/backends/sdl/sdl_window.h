@@ -44,7 +44,9 @@ class SdlWindow {
     /// sets the camera's screen size, closing the window requests quit with code 0.
     /// Minimising, hiding or leaving the window, or the app going to the background, pauses
     /// the app (see AppPause: once however many of them hold) and the last of them undone
-    /// resumes it; a paused window that is uncovered is drawn again as it stood.
+    /// resumes it; a paused window that is uncovered is drawn again as it stood. A device reset
+    /// (the GL context lost, on Android) makes the renderer again; the scene's pictures are
+    /// uploaded again on the next draw.
     void handle(const SDL_Event& e);
     /// One frame of `seconds`: pending events, engine.frame (which draws, clipped to the
     /// camera's play area, the bars in the renderer's background colour), present.
@@ -70,6 +72,11 @@ class SdlWindow {
     explicit SdlWindow(Engine& engine) : engine_(engine), pause_(engine) {}
     /// Starts SDL's video on a driver that shows a window; false with `why` set when none can.
     static bool initVideo(std::string& why);
+    /// Opens the SDL renderer (accelerated with vsync, else software) and ours over it, and
+    /// installs ours on the engine; false, with an error logged, when there is none.
+    bool makeRenderer();
+    /// After SDL_RENDER_DEVICE_RESET (Android took the GL context away): both renderers anew.
+    void resetRenderer();
     void syncCameraSize();
     Vec2 toPixels(int x, int y) const;
     void clipToPlayArea();
