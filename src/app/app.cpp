@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "ads/server_icon_ad.h"
 #include "ads/simulated_ads.h"
 #include "app/autoplay.h"
@@ -234,6 +238,13 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
 }
 
 int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
+#ifdef __GLIBC__
+    // A picture's decoded pixels are megabytes that live for a moment. Left to itself the C
+    // library raises its mapping threshold after the first such block is freed and serves the
+    // next ones from the heap, which it keeps: a kitchen's first draw then leaves its peak
+    // resident. With a fixed threshold every such block goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     AppOptions opt;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
