@@ -129,14 +129,16 @@ void SdlRenderer::draw(Engine& engine) {
     SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(target_);
 
-    std::vector<const Scene*> loaded;
-    for (Scene* s : engine.loadedScenes())
-        if (!s->building) loaded.push_back(s);
-    if (prepareScenes)
-        for (const Scene* s : loaded)
+    if (prepareScenes) {
+        seen_.clear();
+        for (const Scene* s : engine.loadedScenes()) {
+            if (s->building) continue;
             if (std::find(prepared_.begin(), prepared_.end(), s) == prepared_.end())
                 for (auto& root : s->roots) prepare(*root, Affine{});
-    prepared_ = std::move(loaded);
+            seen_.push_back(s);
+        }
+        prepared_.swap(seen_);
+    }
 
     items_.clear();
     nextIndex_ = 0;

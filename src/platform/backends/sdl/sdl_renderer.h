@@ -128,6 +128,7 @@ class SdlRenderer final : public Renderer {
     int nextIndex_ = 0;
     std::unordered_map<const SpriteAsset*, TextureSet> textures_;
     std::vector<const Scene*> prepared_;  // the loaded scenes at the last draw
+    std::vector<const Scene*> seen_;      // those of this draw (kept to spare an allocation)
     std::vector<Page> pages_;
     int pageSize_ = 1024;
     SpriteRef placeholder_;  // for sprites without readable pixels
