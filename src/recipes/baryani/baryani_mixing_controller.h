@@ -21,7 +21,6 @@ class BaryaniMixingController : public DragPathTool {
     bool hasManager() const override { return Manager.alive(); }
     bool movesWithoutManager() const override { return false; }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().y; }
     void onPress() override;
     void onSnapshot() override;
     void countedFeedback() override;

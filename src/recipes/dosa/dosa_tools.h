@@ -23,7 +23,6 @@ class RiceMixerController : public DragPathTool {
     void firstActivation() override;
     bool hasManager() const override { return Manager.alive(); }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().y; }
     void onPress() override;
     void onSnapshot() override;
     void countedFeedback() override;
@@ -48,7 +47,6 @@ class DoiDoaSpreadingController : public DragPathTool {
     void firstActivation() override;
     bool hasManager() const override { return Manager.alive(); }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().y; }
     void onPress() override;
     void countedFeedback() override;
     void playRubSound() override;

@@ -24,7 +24,7 @@ struct DragPathSpec {
 };
 
 class DragPathTool : public Component, public RubbableTool {
-public:
+  public:
     Event ActionDownEvent, ActionMoveEvent, ActionUpEvent;
     Vec3 screenPoint{};
     Vec3 offset{};
@@ -46,15 +46,19 @@ public:
     std::pair<Vec3, Vec3> rubPath() const override;
     bool held() const { return held_; }
 
-protected:
+  protected:
     virtual const DragPathSpec& spec() const = 0;
     /// Looks up the manager and records what the tool needs from it.
     virtual void firstActivation() = 0;
     virtual bool hasManager() const = 0;
     /// World positions of the two bounds, min first.
     virtual std::pair<Vec3, Vec3> bounds() const = 0;
-    /// The target's coordinate on the axis that is not the tool's own (x or y).
-    virtual float crossCoordinate() const = 0;
+    /// The target's coordinate on the axis that is not the tool's own (x or y): by default the
+    /// tool's own, so it moves along a line through where it stands.
+    virtual float crossCoordinate() const {
+        const Vec3 p = node().worldPosition();
+        return spec().axis == DragPathSpec::X ? p.y : p.x;
+    }
     /// False for the classes that do not move without a manager.
     virtual bool movesWithoutManager() const { return true; }
 
@@ -77,7 +81,7 @@ protected:
     void playDirectIfQuiet(const ClipRef& clip);
     void stopEffect();
 
-private:
+  private:
     void dragStep();
     bool held_ = false;
 };

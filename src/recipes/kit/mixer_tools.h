@@ -45,7 +45,6 @@ class DoughMixerController : public DragPathTool {
     void firstActivation() override;
     bool hasManager() const override { return link() != nullptr; }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().x; }
     void onPress() override;
     void onSnapshot() override;
     void countedFeedback() override;

@@ -21,7 +21,6 @@ class RollingPanController : public DragPathTool {
     void firstActivation() override;
     bool hasManager() const override { return Manager.alive(); }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().x; }
     void onPress() override;
     void countedFeedback() override;
     void playRubSound() override;

@@ -22,7 +22,6 @@ class SouceSpreadingController : public DragPathTool {
     void firstActivation() override;
     bool hasManager() const override { return Manager.alive(); }
     std::pair<Vec3, Vec3> bounds() const override;
-    float crossCoordinate() const override { return node().worldPosition().y; }
     void onPress() override;
     void onSnapshot() override;
     void countedFeedback() override;
