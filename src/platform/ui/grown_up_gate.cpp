@@ -40,10 +40,10 @@ SceneNode& image(Engine& engine, SceneNode& parent, std::string name, const std:
 }
 }  // namespace
 
-GrownUpGate* openThroughGate(Engine& engine, std::string url) {
+GrownUpGate* openThroughGate(Engine& engine, std::string url, std::function<void()> onPassed) {
     OsServices& os = engine.os();
     if (!os.gateRequired || !OsServices::allowedUrl(url)) {
-        os.openUrl(url);
+        if (os.openUrl(url) && onPassed) onPassed();
         return nullptr;
     }
     if (GrownUpGate::showing(engine)) {
@@ -52,6 +52,7 @@ GrownUpGate* openThroughGate(Engine& engine, std::string url) {
     }
     SceneNode& root = engine.createNode(GrownUpGate::kNodeName);
     auto& gate = root.addComponent<GrownUpGate>();
+    gate.onPassed_ = std::move(onPassed);
     gate.build(std::move(url));
     return &gate;
 }
@@ -188,8 +189,9 @@ void GrownUpGate::finish(State how) {
     e.log().info(std::string("grown-up gate ") + kEnding[static_cast<int>(how)] + " for " + url_);
     if (how == State::Passed) {
         e.os().grantOpenFromGate(url_, e.clock());
-        e.os().openUrl(url_);
+        if (e.os().openUrl(url_) && onPassed_) std::exchange(onPassed_, {})();
     }
+    onPassed_ = {};
     e.clock().timeScale = timeScaleBefore_;
     e.destroy(node());
 }

@@ -8,6 +8,7 @@
 // time scale goes back to what it was, so the game is where it was left (its pause, its panels,
 // the sounds that follow the pause).
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -23,8 +24,10 @@ class GrownUpGate;
 /// the frame the last shape lands on its outline. With the gate switched off
 /// (OsServices::gateRequired false) the address opens at once, as does the error of an address
 /// the OS layer refuses, with no gate shown. A request while a gate already shows is logged and
-/// dropped. Returns the gate shown, or null.
-GrownUpGate* openThroughGate(Engine& engine, std::string url);
+/// dropped. `onPassed` runs once, right after the address was handed on (at once without a gate),
+/// and never when the gate fails, is left or is torn down. Returns the gate shown, or null.
+GrownUpGate* openThroughGate(Engine& engine, std::string url,
+                             std::function<void()> onPassed = {});
 
 class GrownUpGate : public Component {
   public:
@@ -57,7 +60,8 @@ class GrownUpGate : public Component {
     void onDestroy() override;
 
   private:
-    friend GrownUpGate* openThroughGate(Engine& engine, std::string url);
+    friend GrownUpGate* openThroughGate(Engine& engine, std::string url,
+                                        std::function<void()> onPassed);
     void build(std::string url);
     void pointerDown(Vec2 screen);
     void pointerMove(Vec2 screen);
@@ -68,6 +72,7 @@ class GrownUpGate : public Component {
     Vec3 home(int shape) const;
 
     std::string url_;
+    std::function<void()> onPassed_;
     State state_ = State::Showing;
     float timeScaleBefore_ = 1.0f;
     uint64_t shownFrame_ = 0;
