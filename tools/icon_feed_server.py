@@ -6,7 +6,7 @@
   GET /feed.json      the compact feed: records 1, 2 and 3 active, 4 inactive
   GET /icons/N.png    a generated 256 x 256 icon for record N
   GET /big.png        a 2048 x 2048 picture that compresses to a few kilobytes
-  GET /hit/N          the tracking address of record N; each hit is printed
+  GET /hit/N          the tracking address of record N; each hit is printed ("tracking hit: N")
 
 Modes, each a hostile feed the game must survive:
   normal       the feed above
@@ -15,6 +15,7 @@ Modes, each a hostile feed the game must survive:
   oversize     a feed of 100 KiB: more records than the game reads (records 1, 2, 3 ... in order)
   duplicates   records 1, 1, 2 and 3: the two records with id 1 have their own store page and
                tracking address
+  unordered    records 7, 8, 9, 1, 2 and 3, all active: the menu's records come after others
   drop         the first 3 requests for the feed get their connection closed without a reply
 
 Start the game with --icon-feed http://127.0.0.1:PORT/feed.json. The first line printed is
@@ -32,7 +33,7 @@ import zlib
 COLOURS = {1: (0xF3, 0x9C, 0x12), 2: (0x27, 0xAE, 0x60), 3: (0x29, 0x80, 0xB9), 4: (0x8E, 0x44, 0xAD)}
 SIZE = 256
 BIG = 2048
-MODES = ("normal", "many", "large", "oversize", "duplicates", "drop")
+MODES = ("normal", "many", "large", "oversize", "duplicates", "drop", "unordered")
 FEED_LIMIT = 64999
 DROPPED_FEEDS = 3
 _print_lock = threading.Lock()
@@ -135,6 +136,8 @@ def feed(base, mode):
                    record(base, 1, picture="%s/icons/4.png" % base, bundle="com.kidskitchen.second",
                           hit="%s/hit/second" % base),
                    record(base, 2), record(base, 3)]
+    elif mode == "unordered":
+        records = [record(base, n) for n in (7, 8, 9, 1, 2, 3)]
     else:
         records = [record(base, n, active) for n, active in ((1, True), (2, True), (3, True), (4, False))]
     return compact(records).encode()

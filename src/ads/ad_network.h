@@ -85,6 +85,10 @@ class FullScreenAd {
     virtual ~FullScreenAd() = default;
     /// True while the ad has not been shown yet and has not expired or been destroyed.
     virtual bool canShowAd() const = 0;
+    /// Withdraws a show that has not opened yet: the ad does not open and sends no further
+    /// events for it; it cannot be shown again. Does nothing once the ad has opened, or when it
+    /// was not shown.
+    virtual void cancelShow() = 0;
     virtual void destroy() = 0;
     virtual ResponseInfo responseInfo() const = 0;
 
@@ -175,6 +179,9 @@ class FallbackAdNetwork {
     virtual void load(const std::string& placement, const AdRequest& request,
                       std::weak_ptr<FallbackListener> listener) = 0;
     virtual void show(const std::string& placement, std::weak_ptr<FallbackListener> listener) = 0;
+    /// Withdraws the placement's show that has not started yet: no start, click or completion
+    /// follows for it. Does nothing once it has started, or when none was asked for.
+    virtual void cancelShow(const std::string& placement) = 0;
 };
 
 }  // namespace kk

@@ -18,6 +18,9 @@ class AdNetworkHost : public Component {
     std::shared_ptr<FallbackAdNetwork> fallback;
     /// Runs every frame (the simulated networks answer from here, on the main thread).
     std::function<void()> onFrame;
+    /// Runs every frame just before onFrame: the ad manager looks at the scene there, so a
+    /// scene loaded in the last frame is known to it before any answer of this one.
+    std::function<void()> beforeAnswers;
     /// The rules of the run (set through useAdRules); the families profile until one is chosen.
     AdRules rules;
     /// The rules were chosen for the whole run; the ad manager's own setting no longer changes
@@ -25,6 +28,7 @@ class AdNetworkHost : public Component {
     bool rulesFixed = false;
 
     void update() override {
+        if (beforeAnswers) beforeAnswers();
         if (onFrame) onFrame();
     }
 

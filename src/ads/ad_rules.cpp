@@ -14,6 +14,7 @@ AdRules AdRules::profile(bool families) {
     plain.interstitialNeedsFinishedDish = false;
     plain.closeControlUnits = 0.9f;
     plain.panelAloneSeconds = -1;
+    plain.lateFullScreenAds = true;
     plain.bannerOverPlayArea = true;
     plain.mediumRectangle = true;
     plain.bannersOverCovers = true;

@@ -19,6 +19,9 @@ struct AdRules {
     float closeControlUnits = 1.25f;
     /// Real seconds the ad panel may stand with no full-screen ad open; negative: no limit.
     double panelAloneSeconds = 3.0;
+    /// A full-screen ad may still open after its panel has gone, or over a kitchen loaded since
+    /// it was shown; off: such a show is cancelled before it opens.
+    bool lateFullScreenAds = false;
     /// Banners may sit over a kitchen; off: only in a strip beside its 4:3 play area, or hidden.
     bool bannerOverPlayArea = false;
     /// The medium-rectangle banner is requested and shown.

@@ -1,6 +1,7 @@
 #include "ads/icon_ad.h"
 
 #include <cctype>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -87,14 +88,22 @@ bool IconAd::validPackageName(std::string_view name) {
 }
 
 void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
-    if (validPackageName(bundle_id))
-        openThroughGate(engine, std::string(storeAddress) + bundle_id);
-    else
-        engine.log().error("icon ad: refused store page for bundle_id \"" + loggable(bundle_id) + "\"");
+    if (!validPackageName(bundle_id)) {
+        engine.log().error("icon ad: refused store page for bundle_id \"" + loggable(bundle_id) +
+                           "\"");
+        return;
+    }
+    // The tap is reported only once a grown-up has passed the gate and the store page is
+    // opening: a gate failed, left or torn down reports nothing. The link is copied, the gate
+    // may end after this record has gone.
+    std::function<void()> report;
     if (HttpClient::allowedUrl(hit_link))
-        engine.http().get(hit_link);  // the outcome is not needed
+        report = [&engine, hit = hit_link] {
+            engine.http().get(hit);  // the outcome is not needed
+        };
     else
         engine.log().error("icon ad: refused tracking address \"" + loggable(hit_link) + "\"");
+    openThroughGate(engine, std::string(storeAddress) + bundle_id, std::move(report));
 }
 
 }  // namespace kk

@@ -28,9 +28,11 @@ struct IconAd {
     /// holds a value of the wrong kind.
     static std::shared_ptr<IconAd> CreateIconFromJSON(std::string_view text, std::string* error = nullptr);
 
-    /// A tap: opens the promoted app's page, `storeAddress` followed by `bundle_id`, with the
-    /// system's URL opener, then sends a GET to `hit_link` and ignores its outcome. A `bundle_id`
-    /// that is not a package name, or a `hit_link` that is not http(s), is refused with an error.
+    /// A tap: opens the promoted app's page, `storeAddress` followed by `bundle_id`, through the
+    /// grown-up gate, and once the gate has passed (at once without one) sends one GET to
+    /// `hit_link` and ignores its outcome. A `bundle_id` that is not a package name is refused
+    /// with an error and nothing is sent; a `hit_link` that is not http(s) is refused with an
+    /// error and the page still opens.
     void CallIcon(Engine& engine, std::string_view storeAddress) const;
 
     /// Letters, digits and underscores in dot-separated parts, each part starting with a letter.

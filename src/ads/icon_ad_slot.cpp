@@ -27,6 +27,7 @@ const ComponentType& IconAdSlot::type() {
 
 void IconAdSlot::onEnable() {
     if (showingAd) return;
+    if (ServerIconAD* feed = ServerIconAD::serverAdInstance.get()) feed->slotWants(indexOfAd);
     if (auto* image = node().getComponent<UiImage>()) image->setEnabled(false);
     if (auto* button = node().getComponent<Button>()) button->setEnabled(false);
     startRoutine(CheckForIconAd());
@@ -41,6 +42,7 @@ Routine IconAdSlot::CheckForIconAd() {
 Routine IconAdSlot::WaitForAdsToBeFetched() {
     co_await waitSeconds(0.5);
     ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+    if (feed) feed->slotWants(indexOfAd);
     if (!feed || !feed->adsFetched || feed->fetchedAds.empty()) co_return;
     // The first matching record is shown; the slot then stops looking.
     for (size_t i = 0; i < feed->fetchedAds.size(); ++i) {

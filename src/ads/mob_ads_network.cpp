@@ -97,9 +97,12 @@ void MobAdsNetwork::awake() {
     }
     instance = this;
     if (PackageName.empty()) PackageName = engine().os().packageId;
-    host();
+    host().beforeAnswers = [self = self()] {
+        if (MobAdsNetwork* m = self.get()) m->noticeScene();
+    };
     useAdRules(engine(), AdRules::profile(families));
     startScene_ = engine().activeSceneName();
+    seenScene_ = &engine().activeScene();
 }
 
 void MobAdsNetwork::start() {
@@ -153,6 +156,7 @@ void MobAdsNetwork::scheduleMainMenu(bool withAds) {
 }
 
 void MobAdsNetwork::update() {
+    if (instance.get() == this) noticeScene();
     if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
     if (instance.get() == this && placesBanners()) placeBanner();
 }
@@ -393,8 +397,9 @@ void MobAdsNetwork::requestInterstitial(int index) {
             m->slot(index) = ad;
             m->isAdLoad = true;
             m->loadSucceeded(index);
-            ad->onAdFullScreenContentClosed = [self, index] {
-                if (MobAdsNetwork* mm = self.get()) mm->interstitialClosed(index);
+            ad->onAdFullScreenContentClosed = [self, index, a = ad.get()] {
+                MobAdsNetwork* mm = self.get();
+                if (mm && !mm->wasCancelled(a)) mm->interstitialClosed(index);
             };
         });
 }
@@ -411,6 +416,9 @@ void MobAdsNetwork::interstitialClosed(int index) {
 void MobAdsNetwork::setPanel(bool shown) {
     SceneNode* p = AdPanal.get();
     if (!p) return;
+    // The panel stands for the show it started: when it goes first, so does the show.
+    if (!shown && p->activeSelf() && !rules().lateFullScreenAds)
+        cancelShows(true, "its panel went before it opened");
     if (shown && !p->activeSelf()) {
         engine().log().info("Ad panel shown.");
         if (const double limit = rules().panelAloneSeconds; limit >= 0)
@@ -426,7 +434,7 @@ Routine MobAdsNetwork::hidePanelLeftAlone(uint64_t ticket, double seconds) {
     SceneNode* p = AdPanal.get();
     if (ticket != panelTicket_ || !p || !p->activeSelf()) co_return;
     engine().log().info("Ad panel hidden: no ad opened over it.");
-    p->setActive(false);
+    setPanel(false);
 }
 
 bool MobAdsNetwork::fallbackInterstitialReady() {
@@ -462,6 +470,7 @@ Routine MobAdsNetwork::retryLoad(int which, double seconds, uint64_t ticket) {
 }
 
 void MobAdsNetwork::ShowInterstitial() {
+    noticeScene();
     // The panel is shown only for an ad that is ready to be shown now.
     isAdLoad =
         engine().os().internetReachable && (ready(interstitial1) || ready(interstitial2) ||
@@ -482,6 +491,7 @@ void MobAdsNetwork::ShowInterstitial() {
 }
 
 void MobAdsNetwork::DishFinished() {
+    noticeScene();  // the scene the dish was finished in is the one seen now
     dishFinished_ = true;
     engine().log().info("ad manager: a dish was finished");
 }
@@ -492,6 +502,7 @@ void MobAdsNetwork::DelayForAd() {
             std::shared_ptr<InterstitialAd> ad = slot(i);
             if (ready(ad)) {
                 CheckinterstitialStatus(ad);
+                showAsked(ShowKind::Interstitial, ad, i);
                 ad->show();
                 return;
             }
@@ -499,6 +510,7 @@ void MobAdsNetwork::DelayForAd() {
         if (fallbackInterstitialReady()) {
             isAdClosed = true;
             fallbackInterstitialLoaded_ = false;
+            fallbackShowAsked(InterstitialPlacementId);
             fallback().show(InterstitialPlacementId, listener_);
         } else {
             setPanel(false);
@@ -514,21 +526,138 @@ void MobAdsNetwork::DelayForAd() {
 }
 
 void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd>& ad) {
-    ad->onAdFullScreenContentOpened = [self = self()] {
+    ad->onAdFullScreenContentOpened = [self = self(), a = ad.get()] {
         if (MobAdsNetwork* m = self.get()) {
+            if (!m->showOpened(a, "Interstitial")) return;
             m->isAdRunning = true;
             m->engine().log().info("Interstitial opened.");
             if (m->rules().panelAloneSeconds >= 0) m->setPanel(false);  // the ad covers it now
         }
     };
-    ad->onAdFullScreenContentFailed = [self = self()](const AdError& e) {
+    ad->onAdFullScreenContentFailed = [self = self(), a = ad.get()](const AdError& e) {
         if (MobAdsNetwork* m = self.get()) {
+            if (!m->showEnded(a)) return;
             m->isAdRunning = false;
             m->engine().log().error("Interstitial failed with error : " + e.message);
             m->isAdLoad = false;
             m->setPanel(false);
         }
     };
+}
+
+// --- shows not open yet ---
+
+void MobAdsNetwork::showAsked(ShowKind kind, std::shared_ptr<FullScreenAd> ad, int slotIndex) {
+    pendingShows_.push_back({kind, std::move(ad), slotIndex});
+}
+
+void MobAdsNetwork::fallbackShowAsked(const std::string& placement) {
+    // A new show of the placement: what comes for it from now on is this show's.
+    std::erase(cancelledPlacements_, placement);
+    pendingShows_.push_back({placement == InterstitialPlacementId ? ShowKind::FallbackInterstitial
+                                                                  : ShowKind::FallbackRewarded,
+                             nullptr, 0});
+}
+
+bool MobAdsNetwork::showOpened(const FullScreenAd* ad, const char* what) {
+    if (wasCancelled(ad)) {
+        engine().log().info(std::string(what) + " opened after its show was cancelled: ignored.");
+        return false;
+    }
+    showEnded(ad);
+    return true;
+}
+
+bool MobAdsNetwork::showEnded(const FullScreenAd* ad) {
+    if (wasCancelled(ad)) return false;
+    std::erase_if(pendingShows_, [ad](const PendingShow& p) { return p.ad.get() == ad; });
+    return true;
+}
+
+bool MobAdsNetwork::wasCancelled(const FullScreenAd* ad) const {
+    return std::any_of(cancelledAds_.begin(), cancelledAds_.end(),
+                       [ad](const auto& c) { return c.get() == ad; });
+}
+
+bool MobAdsNetwork::fallbackWasCancelled(const std::string& placement) const {
+    return std::find(cancelledPlacements_.begin(), cancelledPlacements_.end(), placement) !=
+           cancelledPlacements_.end();
+}
+
+void MobAdsNetwork::forgetFallbackShow(const std::string& placement) {
+    const ShowKind kind = placement == InterstitialPlacementId ? ShowKind::FallbackInterstitial
+                                                               : ShowKind::FallbackRewarded;
+    std::erase_if(pendingShows_, [kind](const PendingShow& p) { return p.kind == kind; });
+}
+
+void MobAdsNetwork::cancelShows(bool interstitialsOnly, const std::string& why) {
+    std::vector<PendingShow> cancel;
+    std::erase_if(pendingShows_, [&](PendingShow& p) {
+        const bool interstitial =
+            p.kind == ShowKind::Interstitial || p.kind == ShowKind::FallbackInterstitial;
+        if (interstitialsOnly && !interstitial) return false;
+        cancel.push_back(std::move(p));
+        return true;
+    });
+    constexpr size_t kKeptCancelled = 8;  // a network that still answers does so soon
+    for (PendingShow& p : cancel) {
+        switch (p.kind) {
+            case ShowKind::Interstitial:
+                engine().log().info("Interstitial show cancelled: " + why + ".");
+                p.ad->cancelShow();
+                cancelledAds_.push_back(p.ad);
+                isAdLoad = false;
+                if (slot(p.slot) == p.ad) requestInterstitial(p.slot);  // its ad is used up
+                break;
+            case ShowKind::Rewarded:
+                engine().log().info("Rewarded show cancelled: " + why + ".");
+                p.ad->cancelShow();
+                cancelledAds_.push_back(p.ad);
+                finishRewarded(RewardedVia::Primary, false);
+                CreateAndLoadRewardedAd();
+                break;
+            case ShowKind::AppOpen:
+                engine().log().info("App open ad show cancelled: " + why + ".");
+                p.ad->cancelShow();
+                cancelledAds_.push_back(p.ad);
+                LoadAppOpenAd();
+                break;
+            case ShowKind::FallbackInterstitial:
+            case ShowKind::FallbackRewarded: {
+                const bool interstitial = p.kind == ShowKind::FallbackInterstitial;
+                const std::string& placement =
+                    interstitial ? InterstitialPlacementId : RewardedPlacementId;
+                engine().log().info("Fallback ad network: show of " + placement +
+                                    " cancelled: " + why + ".");
+                fallback().cancelShow(placement);
+                cancelledPlacements_.push_back(placement);
+                if (interstitial) {
+                    LoadFallbackInterstitial();
+                } else {
+                    finishRewarded(RewardedVia::Fallback, false);
+                    LoadFallbackRewarded();
+                }
+                break;
+            }
+        }
+    }
+    if (cancelledAds_.size() > kKeptCancelled)
+        cancelledAds_.erase(cancelledAds_.begin(),
+                            cancelledAds_.end() - std::ptrdiff_t(kKeptCancelled));
+}
+
+void MobAdsNetwork::noticeScene() {
+    Scene* active = &engine().activeScene();
+    if (active == seenScene_) return;
+    seenScene_ = active;
+    const std::string& name = engine().activeSceneName();
+    if (dishFinished_ && name != kLoadingScreen) {
+        dishFinished_ = false;
+        engine().log().info("ad manager: " + name +
+                            " loaded before a loading screen; the finished dish is owed no ad");
+    }
+    if (!rules().lateFullScreenAds && inKitchen() && !pendingShows_.empty())
+        cancelShows(false, "a kitchen was loaded before it opened");
 }
 
 // --- the fallback network ---
@@ -573,6 +702,12 @@ void MobAdsNetwork::OnFallbackAdFailedToLoad(const std::string& placement, const
 }
 
 void MobAdsNetwork::OnFallbackShowStart(const std::string& placement) {
+    if (fallbackWasCancelled(placement)) {
+        engine().log().info("Fallback ad network: OnFallbackShowStart of a cancelled show of " +
+                            placement + ": ignored.");
+        return;
+    }
+    forgetFallbackShow(placement);
     engine().log().info("Fallback ad network: OnFallbackShowStart " + placement);
     isAdRunning = true;
     if (rules().panelAloneSeconds >= 0) setPanel(false);  // the ad covers it now
@@ -586,6 +721,8 @@ void MobAdsNetwork::OnFallbackShowFailure(const std::string& placement, const st
                                           const std::string& message) {
     engine().log().info("Fallback ad network: OnFallbackShowFailure " + placement + " " + error +
                         " " + message);
+    if (fallbackWasCancelled(placement)) return;
+    forgetFallbackShow(placement);
     isAdRunning = false;
     if (placement == RewardedPlacementId) {
         finishRewarded(RewardedVia::Fallback, false);
@@ -603,6 +740,7 @@ void MobAdsNetwork::OnFallbackShowComplete(const std::string& placement,
                       : state == FallbackShowCompletion::Skipped ? "SKIPPED"
                                                                  : "UNKNOWN";
     engine().log().info("Fallback ad network: OnFallbackShowComplete " + placement + " " + how);
+    if (fallbackWasCancelled(placement)) return;
     if (placement == InterstitialPlacementId) {
         LoadFallbackInterstitial();
         setPanel(false);
@@ -637,9 +775,9 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
             m->engine().log().info("Rewarded ad loaded with response : ");
             m->rewardedAd = ad;
             m->isRewardedAdLoaded = true;
-            ad->onAdFullScreenContentClosed = [self] {
+            ad->onAdFullScreenContentClosed = [self, a = ad.get()] {
                 MobAdsNetwork* mm = self.get();
-                if (!mm) return;
+                if (!mm || mm->wasCancelled(a)) return;
                 mm->CreateAndLoadRewardedAd();
                 mm->engine().log().info("Rewarded ad full screen content closed.");
                 mm->isAdRunning = false;
@@ -652,14 +790,16 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
 
 void MobAdsNetwork::CheckRewardAdStatus() {
     if (!rewardedAd) return;
-    rewardedAd->onAdFullScreenContentOpened = [self = self()] {
+    rewardedAd->onAdFullScreenContentOpened = [self = self(), a = rewardedAd.get()] {
         if (MobAdsNetwork* m = self.get()) {
+            if (!m->showOpened(a, "Rewarded")) return;
             m->isAdRunning = true;
             m->engine().log().info("Rewarded opened.");
         }
     };
-    rewardedAd->onAdFullScreenContentFailed = [self = self()](const AdError& e) {
+    rewardedAd->onAdFullScreenContentFailed = [self = self(), a = rewardedAd.get()](const AdError& e) {
         if (MobAdsNetwork* m = self.get()) {
+            if (!m->showEnded(a)) return;
             m->isAdRunning = false;
             m->engine().log().error("Rewarded failed  with error : " + e.message);
             m->finishRewarded(RewardedVia::Primary, false);
@@ -681,12 +821,14 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
             CheckRewardAdStatus();
             rewardedPending_ = RewardedVia::Primary;
             isRewardedAdLoaded = false;  // this ad is used up; the next load sets it again
+            showAsked(ShowKind::Rewarded, rewardedAd);
             rewardedAd->show([self = self()](const Reward&) {
                 if (MobAdsNetwork* m = self.get()) m->finishRewarded(RewardedVia::Primary, true);
             });
         } else if (fallback().isInitialized()) {
             isAdClosed = true;
             rewardedPending_ = RewardedVia::Fallback;
+            fallbackShowAsked(RewardedPlacementId);
             fallback().show(RewardedPlacementId, listener_);
         } else {
             rewardedPending_ = RewardedVia::Primary;
@@ -710,6 +852,7 @@ void MobAdsNetwork::finishRewarded(RewardedVia via, bool earned) {
 void MobAdsNetwork::ShowRewardedAd() {
     if (rewardedAd && rewardedAd->canShowAd()) {
         CheckRewardAdStatus();
+        showAsked(ShowKind::Rewarded, rewardedAd);
         rewardedAd->show([](const Reward&) {});
     } else {
         CreateAndLoadRewardedAd();
@@ -719,6 +862,7 @@ void MobAdsNetwork::ShowRewardedAd() {
 void MobAdsNetwork::ShowFallbackRewarded() { ShowRewardedAd(successAction, failAction); }
 
 void MobAdsNetwork::ShowFallbackInterstitial() {
+    noticeScene();
     if (rules().interstitialNeedsFinishedDish) {
         if (!dishFinished_) {
             engine().log().info("Interstitial not shown: no dish finished since the last one.");
@@ -730,6 +874,7 @@ void MobAdsNetwork::ShowFallbackInterstitial() {
         if (fallback().isInitialized()) {
             isAdClosed = true;
             fallbackInterstitialLoaded_ = false;
+            fallbackShowAsked(InterstitialPlacementId);
             fallback().show(InterstitialPlacementId, listener_);
         }
     } catch (const std::exception& e) {
@@ -777,21 +922,23 @@ void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) 
     ad->onAdClicked = [s] {
         if (MobAdsNetwork* m = s.get()) m->engine().log().info("App open ad was clicked.");
     };
-    ad->onAdFullScreenContentOpened = [s] {
+    ad->onAdFullScreenContentOpened = [s, a = ad.get()] {
         if (MobAdsNetwork* m = s.get()) {
+            if (!m->showOpened(a, "App open ad")) return;
             m->isAppOpenRunning = true;
             m->engine().log().info("App open ad full screen content opened.");
         }
     };
-    ad->onAdFullScreenContentClosed = [s] {
+    ad->onAdFullScreenContentClosed = [s, a = ad.get()] {
         if (MobAdsNetwork* m = s.get()) {
+            if (m->wasCancelled(a)) return;
             m->isAppOpenRunning = false;
             m->engine().log().info("App open ad full screen content closed.");
             m->LoadAppOpenAd();
         }
     };
-    ad->onAdFullScreenContentFailed = [s](const AdError& e) {
-        if (MobAdsNetwork* m = s.get())
+    ad->onAdFullScreenContentFailed = [s, a = ad.get()](const AdError& e) {
+        if (MobAdsNetwork* m = s.get(); m && m->showEnded(a))
             m->engine().log().error("App open ad failed to open full screen content with error : " +
                                     e.message);
     };
@@ -804,6 +951,7 @@ void MobAdsNetwork::ShowAppOpenAd() {
         return;
     }
     engine().log().info("Showing app open ad.");
+    showAsked(ShowKind::AppOpen, appOpenAd);
     appOpenAd->show();
 }
 

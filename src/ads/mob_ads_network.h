@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ad_network.h"
 #include "ads/ad_rules.h"
@@ -126,7 +127,10 @@ class MobAdsNetwork : public Component {
     void LoadAppOpenAd();
     void ShowAppOpenAd();
     /// The child has finished a dish (its last bite eaten): the next trip through the loading
-    /// screen may show an interstitial where the rules ask for a finished dish first.
+    /// screen may show an interstitial where the rules ask for a finished dish first. That trip
+    /// must start from the kitchen the dish was finished in: once any other scene but the loading
+    /// screen loads (a kitchen left straight for the menu, the menu, another kitchen), the dish
+    /// is owed nothing.
     void DishFinished();
     bool dishFinishedSinceLastAd() const { return dishFinished_; }
     /// The run's ad rules.
@@ -207,6 +211,34 @@ class MobAdsNetwork : public Component {
     /// Ends the waiting rewarded request (if it is on `via`) with its one outcome.
     void finishRewarded(RewardedVia via, bool earned);
     bool dishFinished_ = false;
+    /// Each full-screen show asked of a network that has not opened yet, so it can be cancelled
+    /// when the rules forbid it to open late; an interstitial slot's ad keeps its slot.
+    enum class ShowKind { Interstitial, Rewarded, AppOpen, FallbackInterstitial, FallbackRewarded };
+    struct PendingShow {
+        ShowKind kind;
+        std::shared_ptr<FullScreenAd> ad;  // empty for the fallback network's placements
+        int slot = 0;
+    };
+    std::vector<PendingShow> pendingShows_;
+    /// Shows cancelled here: whatever their network still says of them is ignored.
+    std::vector<std::shared_ptr<FullScreenAd>> cancelledAds_;
+    std::vector<std::string> cancelledPlacements_;
+    void showAsked(ShowKind kind, std::shared_ptr<FullScreenAd> ad, int slot = 0);
+    void fallbackShowAsked(const std::string& placement);
+    /// The ad's show has opened; false (with a log line) when it was cancelled before.
+    bool showOpened(const FullScreenAd* ad, const char* what);
+    /// The ad's show ended without opening; false when it was cancelled before.
+    bool showEnded(const FullScreenAd* ad);
+    bool wasCancelled(const FullScreenAd* ad) const;
+    bool fallbackWasCancelled(const std::string& placement) const;
+    void forgetFallbackShow(const std::string& placement);
+    /// Cancels the shows not open yet (only the interstitials when asked), each followed by what
+    /// its format does after an ad that was used up.
+    void cancelShows(bool interstitialsOnly, const std::string& why);
+    /// Follows the active scene: a kitchen loaded cancels the shows left over (unless the rules
+    /// allow late ads), any scene but the loading screen ends what a finished dish is owed.
+    void noticeScene();
+    const Scene* seenScene_ = nullptr;
     uint64_t panelTicket_ = 0;  // a panel shown later finds it changed
     Routine hidePanelLeftAlone(uint64_t ticket, double seconds);
     std::string startScene_;  // the scene the manager registered in

@@ -118,12 +118,19 @@ Routine ServerIconAD::GetRequest(std::string uri) {
 
 // The body is a compact array of flat objects: each "}" ends a record, and each record's text
 // starts one character after the previous "}" (after the "[" or the ","). The piece after the
-// last "}" holds the closing "]" and is dropped. Only as many records are kept as there are
-// placements to show them, the first active ones, one per id (a slot shows one record, and a tap
-// is one action): a feed of hundreds of records costs no more than the few icons on screen.
+// last "}" holds the closing "]" and is dropped. Only the records the icon slots ask for are
+// kept: for each id a slot shows, the first active record with that id (a slot shows one
+// record, and a tap is one action), wherever it stands in the feed. A feed of hundreds of
+// records costs no more than the few icons on screen. When no slot has said what it shows, the
+// first active records are kept, one per placement.
 void ServerIconAD::cutFeed(const std::string& body) {
-    const size_t keep = placementsOnScreen();
-    size_t left = 0;  // active records beyond those kept
+    const std::vector<int> wanted = idsWanted();
+    const size_t keep = wanted.empty() ? placementsOnScreen() : wanted.size();
+    auto isWanted = [&](int id) {
+        return wanted.empty() ? fetchedAds.size() < keep
+                              : std::find(wanted.begin(), wanted.end(), id) != wanted.end();
+    };
+    size_t left = 0;  // active records not kept
     size_t from = 0;
     for (size_t close = body.find('}'); close != std::string::npos; close = body.find('}', from)) {
         std::string_view piece(body.data() + from, close - from);
@@ -141,16 +148,34 @@ void ServerIconAD::cutFeed(const std::string& body) {
                             [&](const auto& a) { return a->id == id; }))
                 engine().log().error("icon feed: skipped a second record with id " +
                                      std::to_string(id));
-            else if (fetchedAds.size() < keep)
+            else if (isWanted(id))
                 fetchedAds.push_back(std::move(ad));
             else
                 ++left;
         }
     }
     if (left)
-        engine().log().info("icon feed: kept the first " + std::to_string(fetchedAds.size()) +
-                            " active records, one per placement; " + std::to_string(left) +
-                            " more left out");
+        engine().log().info("icon feed: kept " + std::to_string(fetchedAds.size()) +
+                            " active records, " +
+                            (wanted.empty() ? std::string("the first, one per placement")
+                                            : std::string("those the icon slots show")) +
+                            "; " + std::to_string(left) + " more left out");
+}
+
+void ServerIconAD::slotWants(int id) {
+    if (slotIds_.size() >= kMostIdsWanted ||
+        std::find(slotIds_.begin(), slotIds_.end(), id) != slotIds_.end())
+        return;
+    slotIds_.push_back(id);
+}
+
+std::vector<int> ServerIconAD::idsWanted() const {
+    std::vector<int> ids = slotIds_;
+    for (IconAdSlot* slot : engine().findAll<IconAdSlot>(true))
+        if (ids.size() < kMostIdsWanted &&
+            std::find(ids.begin(), ids.end(), slot->indexOfAd) == ids.end())
+            ids.push_back(slot->indexOfAd);
+    return ids;
 }
 
 size_t ServerIconAD::placementsOnScreen() const {

@@ -60,14 +60,23 @@ class ServerIconAD : public Component {
     static const StepTable<ServerIconAD>& steps();
     static const ComponentType& type();
 
-    /// How many records are kept: one per icon slot of the loaded scenes (the placements on
-    /// screen), or one per entry of `iconsPlacements` when no scene holds a slot.
+    /// How many records are kept when no icon slot has said which it shows: one per icon slot
+    /// of the loaded scenes (the placements on screen), or one per entry of `iconsPlacements`.
     size_t placementsOnScreen() const;
+    /// An icon slot shows the record with this `id`: the feed keeps that record when it comes.
+    /// The slots of the loaded scenes are asked again when the feed is cut, so a slot need not
+    /// have said so; this remembers those of a menu left before the feed answered.
+    void slotWants(int id);
+    /// The ids the slots have asked for and those of the slots now loaded, each once.
+    std::vector<int> idsWanted() const;
+    /// The most ids remembered.
+    static constexpr size_t kMostIdsWanted = 32;
     /// The largest side, in screen pixels, at which a slot of the loaded scenes draws its icon.
     int iconSideOnScreen() const;
 
   private:
     void cutFeed(const std::string& body);
+    std::vector<int> slotIds_;  // asked for by slots, in the order asked
     void setPlacement(size_t index, bool active);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 
 #include "ads/ad_network_host.h"
@@ -123,12 +124,14 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
     // --- full-screen ads: one at a time ---
     bool fullScreenOpen() const { return overlay_.alive(); }
 
-    /// Opens a full-screen test ad. `onTap` runs when its body is tapped, `onClose` with the
-    /// seconds it stayed open once it closes (by its close control or by itself).
-    void openFullScreen(const std::string& sprite, std::function<void()> onTap,
-                        std::function<void(double)> onClose) {
+    /// Shows a full-screen test ad; it opens `settings.openDelay` seconds later (in a later frame
+    /// in any case), when `onOpen` runs. `onTap` runs when its body is tapped, `onClose` with the
+    /// seconds it stayed open once it closes (by its close control or by itself). Returns the
+    /// show's token, for cancelFullScreen.
+    uint64_t openFullScreen(const std::string& sprite, std::function<void()> onTap,
+                            std::function<void()> onOpen, std::function<void(double)> onClose) {
         SceneNode* n = makeImage("fullScreenAd", sprite, viewSize(), {0.5f, 0.5f});
-        if (!n) return;
+        if (!n) return 0;
         n->setActive(settings.openDelay <= 0);
         n->addComponent<Button>().addListener([w = weak_from_this(), onTap] {
             if (w.lock() && onTap) onTap();
@@ -145,23 +148,35 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
             if (auto core = w.lock()) core->closeFullScreen(token);
         });
         overlay_ = n;
+        overlayOpened_ = false;
         onClose_ = std::move(onClose);
         const double opensIn = std::max(0.0, settings.openDelay);
         openedAt_ = now() + opensIn;
-        if (opensIn > 0)
-            after(opensIn, [w = weak_from_this(), token] {
-                auto core = w.lock();
-                if (!core || token != core->overlayToken_) return;
-                if (SceneNode* o = core->overlay_.get()) o->setActive(true);
-            });
+        after(opensIn, [w = weak_from_this(), token, onOpen] {
+            auto core = w.lock();
+            if (!core || token != core->overlayToken_ || !core->overlay_.alive()) return;
+            core->overlay_.get()->setActive(true);
+            core->overlayOpened_ = true;
+            if (onOpen) onOpen();
+        });
         if (settings.closeAfter >= 0)
             after(opensIn + settings.closeAfter, [w = weak_from_this(), token] {
                 if (auto core = w.lock()) core->closeFullScreen(token);
             });
+        return token;
     }
 
-    /// Seconds until a full-screen ad shown now is on screen.
-    double opensIn() const { return std::max(0.0, settings.openDelay); }
+    /// Withdraws show `token` if it has not opened yet: its ad goes without a word. True when
+    /// it was withdrawn.
+    bool cancelFullScreen(uint64_t token) {
+        if (token == 0 || token != overlayToken_ || !overlay_.alive() || overlayOpened_)
+            return false;
+        engine_.destroy(*overlay_.get());
+        overlay_.reset();
+        onClose_ = nullptr;
+        ++overlayToken_;  // its opening and closing, still to come, find the token changed
+        return true;
+    }
 
     void closeFullScreen(uint64_t token) {
         if (token != overlayToken_ || !overlay_.alive()) return;
@@ -208,6 +223,7 @@ class SimCore : public std::enable_shared_from_this<SimCore> {
     uint64_t next_ = 0;
     NodeRef overlay_;
     uint64_t overlayToken_ = 0;
+    bool overlayOpened_ = false;
     double openedAt_ = 0;
     std::function<void(double)> onClose_;
 };
@@ -334,6 +350,9 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
           description_(std::move(description)) {}
 
     bool canShowAd() const override { return !shown_ && !destroyed_; }
+    void cancelShow() override {
+        if (auto core = core_.lock()) core->cancelFullScreen(showToken_);
+    }
     void destroy() override { destroyed_ = true; }
     ResponseInfo responseInfo() const override { return {description_}; }
 
@@ -358,10 +377,17 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
         }
         shown_ = true;
         const double rewardAfter = core->settings.rewardAfter;
-        core->openFullScreen(
+        showToken_ = core->openFullScreen(
             sprite_,
             [w] {
                 if (auto self = w.lock(); self && self->onAdClicked) self->onAdClicked();
+            },
+            [w] {
+                auto self = w.lock();
+                if (!self) return;
+                if (self->onAdFullScreenContentOpened) self->onAdFullScreenContentOpened();
+                if (self->onAdImpressionRecorded) self->onAdImpressionRecorded();
+                if (self->onAdPaid) self->onAdPaid({1500, "USD"});
             },
             [w, onReward, rewardAfter](double openSeconds) {
                 auto self = w.lock();
@@ -369,13 +395,6 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
                 if (onReward && openSeconds + 1e-9 >= rewardAfter) onReward({"coins", 1});
                 if (self->onAdFullScreenContentClosed) self->onAdFullScreenContentClosed();
             });
-        core->after(core->opensIn(), [w] {
-            auto self = w.lock();
-            if (!self) return;
-            if (self->onAdFullScreenContentOpened) self->onAdFullScreenContentOpened();
-            if (self->onAdImpressionRecorded) self->onAdImpressionRecorded();
-            if (self->onAdPaid) self->onAdPaid({1500, "USD"});
-        });
     }
 
   private:
@@ -384,6 +403,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
     std::string description_;
     bool shown_ = false;
     bool destroyed_ = false;
+    uint64_t showToken_ = 0;  // of the simulated screen, once shown
 };
 
 class SimInterstitial final : public SimFullScreenAd<InterstitialAd> {
@@ -550,10 +570,13 @@ class SimFallback final : public FallbackAdNetwork {
         }
         core_->fallbackLoaded.erase(placement);
         const double rewardAfter = core_->settings.rewardAfter;
-        core_->openFullScreen(
+        showing_[placement] = core_->openFullScreen(
             "art/ads/test_fallback.png",
             [listener, placement] {
                 if (auto l = listener.lock()) l->OnFallbackShowClick(placement);
+            },
+            [listener, placement] {
+                if (auto l = listener.lock()) l->OnFallbackShowStart(placement);
             },
             [listener, placement, rewardAfter](double openSeconds) {
                 if (auto l = listener.lock())
@@ -561,13 +584,18 @@ class SimFallback final : public FallbackAdNetwork {
                                                              ? FallbackShowCompletion::Completed
                                                              : FallbackShowCompletion::Skipped);
             });
-        core_->after(core_->opensIn(), [listener, placement] {
-            if (auto l = listener.lock()) l->OnFallbackShowStart(placement);
-        });
+    }
+
+    void cancelShow(const std::string& placement) override {
+        auto it = showing_.find(placement);
+        if (it == showing_.end()) return;
+        core_->cancelFullScreen(it->second);
+        showing_.erase(it);
     }
 
   private:
     std::shared_ptr<SimCore> core_;
+    std::map<std::string, uint64_t> showing_;  // each placement's last show, by its token
 };
 
 // Settings file reading.

@@ -150,11 +150,188 @@ TEST_P(AdRulesTest, TheAdPanelNeverStandsLongWithNoAdOverIt) {
     seconds(0.2);
     EXPECT_EQ(panelShown(), !families);
     EXPECT_EQ(count("Ad panel hidden: no ad opened over it."), families ? 1 : 0);
-    seconds(9.1);  // the ad opens 12 s after the panel: the panel stays under it only when plain
-    EXPECT_TRUE(m.isAdRunning);
-    EXPECT_EQ(panelShown(), !families);
-    closeAd();
+    // The show the panel started goes with it: under the families rules the ad, due 12 s after
+    // the panel, never opens; under the plain rules it opens over the panel.
+    EXPECT_EQ(count("Interstitial show cancelled: its panel went before it opened."),
+              families ? 1 : 0);
+    seconds(9.1);
+    EXPECT_EQ(m.isAdRunning, !families);
+    EXPECT_EQ(fullScreenShows(), !families);
+    EXPECT_EQ(count("Interstitial opened."), families ? 0 : 1);
+    if (!families) {
+        EXPECT_TRUE(panelShown());
+        closeAd();
+    }
     EXPECT_FALSE(panelShown());
+    seconds(0.3);  // the slot whose ad was used up loads another
+    EXPECT_TRUE(m.interstitial1 && m.interstitial1->canShowAd());
+}
+
+// Every full-screen format shown from the menu by a network slow to open: under the families rules
+// a kitchen loaded before it opened cancels the show (a rewarded request fails, once), and what
+// the network says of it later is ignored; under the plain rules the ad opens over the kitchen.
+struct LateShow {
+    const char* name;
+    bool primaryFill;
+    const char* opened;     // the manager's line for an open
+    const char* cancelled;  // its line for the cancel
+};
+const LateShow kLateShows[] = {
+        {"interstitial", true, "Interstitial opened.",
+         "Interstitial show cancelled: a kitchen was loaded before it opened."},
+        {"fallback interstitial", false,
+         "Fallback ad network: OnFallbackShowStart Interstitial_Android",
+         "Fallback ad network: show of Interstitial_Android cancelled: a kitchen was loaded "
+         "before it opened."},
+        {"rewarded", true, "Rewarded opened.",
+         "Rewarded show cancelled: a kitchen was loaded before it opened."},
+        {"fallback rewarded", false, "Fallback ad network: OnFallbackShowStart Rewarded_Android",
+         "Fallback ad network: show of Rewarded_Android cancelled: a kitchen was loaded before "
+         "it opened."},
+};
+
+void PrintTo(const LateShow& c, std::ostream* os) { *os << c.name; }
+
+class LateShowTest : public test::AdsTest,
+                     public ::testing::WithParamInterface<std::tuple<bool, LateShow>> {
+  protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        families = std::get<0>(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LateShowTest, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kLateShows)),
+    [](const auto& info) {
+        std::string name = std::string(std::get<0>(info.param) ? "Families_" : "Plain_") +
+                           std::get<1>(info.param).name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_P(LateShowTest, AShowNotOpenWhenAKitchenLoadsIsCancelled) {
+    const LateShow& c = std::get<1>(GetParam());
+    SimulatedAdSettings s = settings();
+    s.openDelay = 5;
+    s.fill = c.primaryFill ? 1 : 0;
+    MobAdsNetwork& m = make(s);
+    m.AdPanal = {};  // no panel: only the kitchen's load stops the show
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    const bool rewarded = std::string(c.name).find("rewarded") != std::string::npos;
+    std::shared_ptr<FullScreenAd> shown;
+    int ok = 0, failed = 0;
+    if (rewarded) {
+        shown = m.rewardedAd;
+        m.ShowRewardedAd([&] { ++ok; }, [&] { ++failed; });
+    } else {
+        shown = m.interstitial1;
+        m.DelayForAd();
+    }
+    seconds(1);
+    ASSERT_TRUE(engine.loadSceneNow("4Dosa"));
+    seconds(6);
+    EXPECT_EQ(count(c.opened), families ? 0 : 1);
+    EXPECT_EQ(count(c.cancelled), families ? 1 : 0);
+    EXPECT_EQ(fullScreenShows(), !families);
+    EXPECT_EQ(m.isAdRunning, !families);
+    if (rewarded) {
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(failed, families ? 1 : 0);
+    }
+    if (!families) return;
+    // A network that opens it all the same: the manager takes no notice.
+    if (shown) {
+        ASSERT_TRUE(shown->onAdFullScreenContentOpened);
+        shown->onAdFullScreenContentOpened();
+        shown->onAdFullScreenContentClosed();
+    } else {
+        const std::string placement = rewarded ? "Rewarded_Android" : "Interstitial_Android";
+        m.OnFallbackShowStart(placement);
+        m.OnFallbackShowComplete(placement, FallbackShowCompletion::Completed);
+    }
+    EXPECT_EQ(count(c.opened), 0);
+    EXPECT_FALSE(m.isAdRunning);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(failed, rewarded ? 1 : 0);
+    if (shown && !rewarded) {
+        EXPECT_EQ(count("Interstitial opened after its show was cancelled: ignored."), 1);
+        EXPECT_TRUE(m.interstitial1 && m.interstitial1->canShowAd())
+            << "the late close left the reloaded slot alone";
+    }
+}
+
+// The plain rules' app-open ad, slow to open, still opens over a kitchen, as it always has.
+TEST_P(AdRulesTest, AnAppOpenAdSlowToOpenOpensOverAKitchenOnlyUnderThePlainRules) {
+    SimulatedAdSettings s = settings();
+    s.openDelay = 5;
+    MobAdsNetwork& m = make(s);
+    m.AppOpenRequired = true;
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    engine.applicationPause(true);
+    engine.applicationPause(false);
+    seconds(1);
+    ASSERT_TRUE(engine.loadSceneNow("4Dosa"));
+    seconds(6);
+    EXPECT_EQ(count("App open ad full screen content opened."), families ? 0 : 1);
+    EXPECT_EQ(m.isAppOpenRunning, !families);
+}
+
+// The interstitial a finished dish earns is for the trip straight back from its kitchen through
+// the loading screen, and for no later trip: not after the kitchen was left for the menu without
+// the loading screen, nor on the way out of another kitchen left unfinished (its home button).
+struct TripAfterDish {
+    const char* name;
+    std::vector<const char*> after;  // scenes loaded after the last bite, in order
+    bool familiesShows;
+};
+
+void PrintTo(const TripAfterDish& c, std::ostream* os) { *os << c.name; }
+
+class TripAfterDishTest : public test::AdsTest,
+                          public ::testing::WithParamInterface<std::tuple<bool, TripAfterDish>> {
+  protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        families = std::get<0>(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Trips, TripAfterDishTest,
+    ::testing::Combine(
+        ::testing::Bool(),
+        ::testing::Values(
+            TripAfterDish{"next_button_through_the_loading_screen", {"1.0LoadingScene"}, true},
+            TripAfterDish{"straight_to_the_menu_then_into_a_kitchen",
+                          {"0MainScene", "1.0LoadingScene"},
+                          false},
+            TripAfterDish{"home_from_another_kitchen_left_unfinished",
+                          {"1.0LoadingScene", "0MainScene", "1.0LoadingScene", "3Samosay",
+                           "1.0LoadingScene"},
+                          false},
+            TripAfterDish{"the_same_kitchen_again_left_unfinished",
+                          {"4Dosa", "1.0LoadingScene"},
+                          false})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "Families_" : "Plain_") +
+               std::get<1>(info.param).name;
+    });
+
+TEST_P(TripAfterDishTest, OnlyTheTripStraightBackFromTheFinishedDishShowsTheInterstitial) {
+    const TripAfterDish& c = std::get<1>(GetParam());
+    MobAdsNetwork& m = make();
+    ASSERT_TRUE(engine.loadSceneNow("4Dosa"));
+    engine.runFrames(1);
+    m.DishFinished();
+    for (const char* scene : c.after) {
+        ASSERT_TRUE(engine.loadSceneNow(scene));
+        engine.runFrames(1);
+    }
+    LoadingManager::PreviousScene.clear();
+    m.ShowInterstitial();
+    seconds(2.1);
+    EXPECT_EQ(fullScreenShows(), families ? c.familiesShows : true);
 }
 
 TEST_P(AdRulesTest, InAKitchenTheBannerSitsOnlyInAStripBesideThePlayArea) {

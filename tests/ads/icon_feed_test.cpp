@@ -19,6 +19,7 @@
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
+#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 #include "support/net_frames.h"
@@ -103,13 +104,15 @@ struct IconFeed : ::testing::Test {
         return "[" + record(3, true, "com.maker.three", u("/i3.png"), u("/hit3")) + "," +
                record(4, false, "com.maker.four", u("/i4.png"), u("/hit4")) + "]";
     }
-    /// More slots, on the popup placement, for feeds of more records.
-    void addPopupSlots(int n) {
+    /// More slots, on the popup placement, for feeds of more records: `n` slots for the ids
+    /// from `firstId` on.
+    void addPopupSlots(int n, int firstId) {
         std::string slots;
         for (int i = 0; i < n; ++i)
             slots += std::string(i ? "," : "") + R"({"name": "extra)" + std::to_string(i) +
                      R"(", "rect": {"size": [1, 1]}, "image": {}, "button": {},
-                "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": 99}}], "children": [{"name": "frame"}]})";
+                "components": [{"type": "IconAdSlot", "fields": {"indexOfAd": )" +
+                     std::to_string(firstId + i) + R"(}}], "children": [{"name": "frame"}]})";
         menu = replaceAll(
             kMenu, R"({"name": "popup", "active": false, "rect": {"size": [4, 4]}})",
             R"({"name": "popup", "active": false, "rect": {"size": [4, 4]}, "children": [)" +
@@ -197,6 +200,56 @@ TEST_F(IconFeed, BodyEndingInBracketAndLineBreakKeepsEveryRecord) {
     EXPECT_TRUE(shows("canvas/menuLeft/slot4"));
     EXPECT_TRUE(shows("canvas/menuRight/slot7"));
     EXPECT_FALSE(engine.log().containsError("icon feed"));
+}
+
+// A valid feed whose first active records are not the ones the slots show (ids 3, 4 and 7): the
+// records the slots ask for are kept wherever they stand, one each, and every slot shows.
+TEST_F(IconFeed, TheRecordsTheSlotsShowAreKeptWhereverTheyStandInTheFeed) {
+    std::string body = "[";
+    for (int id : {9, 8, 1, 2, 7, 3, 4, 5})
+        body += (body.size() > 1 ? "," : "") + record(id, true, "a.b" + std::to_string(id),
+                                                      u(id == 4 ? "/i4.png" : "/i3.png"),
+                                                      u("/hit" + std::to_string(id)));
+    serveFeed(body + "]");
+    loadMenu();
+    frames.runSeconds(2);
+    std::vector<int> kept;
+    for (auto& ad : feed()->fetchedAds) kept.push_back(ad->id);
+    EXPECT_EQ(kept, (std::vector<int>{7, 3, 4})) << "feed order, only the slots' ids";
+    for (const char* path : {"canvas/menuLeft/slot3", "canvas/menuLeft/slot4",
+                             "canvas/menuRight/slot7"})
+        EXPECT_TRUE(shows(path)) << path;
+    ASSERT_TRUE(shows("canvas/menuLeft/slot4"));
+    EXPECT_EQ(node("canvas/menuLeft/slot4").getComponent<UiImage>()->sprite->width, 31);
+    EXPECT_TRUE(engine.log().contains(
+        "icon feed: kept 3 active records, those the icon slots show; 5 more left out"));
+}
+
+// The feed answers after the child has left the menu for a scene without slots: the records of
+// the menu's slots are kept all the same and show when the menu comes back.
+TEST_F(IconFeed, AFeedThatAnswersAwayFromTheMenuKeepsTheMenusRecords) {
+    Reply slow{200, "", "application/json"};
+    slow.body = "[" + record(1, true, "a.one", u("/i3.png"), u("/hit1")) + "," +
+                record(2, true, "a.two", u("/i3.png"), u("/hit2")) + "," +
+                record(7, true, "a.seven", u("/i3.png"), u("/hit7")) + "," +
+                record(3, true, "a.three", u("/i3.png"), u("/hit3")) + "]";
+    slow.hold = true;
+    server.set("/feed", slow);
+    loadMenu();
+    frames.run(2);
+    const std::string theMenu = menuText;
+    menuText = R"({"nodes": [{"name": "stove"}]})";
+    ASSERT_TRUE(engine.loadSceneNow("2CholayBathuray"));
+    server.release("/feed");
+    ASSERT_TRUE(frames.runUntil([&] { return feed()->adsFetched; }, 600));
+    std::vector<int> kept;
+    for (auto& ad : feed()->fetchedAds) kept.push_back(ad->id);
+    EXPECT_EQ(kept, (std::vector<int>{7, 3}));
+    menuText = theMenu;
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    frames.runSeconds(1);
+    EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
+    EXPECT_TRUE(shows("canvas/menuRight/slot7"));
 }
 
 TEST_F(IconFeed, LateImageIsShownAtTheNextCheck) {
@@ -382,7 +435,7 @@ TEST_F(IconFeed, InvalidPiecesAreSkippedWithAnErrorAndTheOthersLoad) {
 }
 
 TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
-    addPopupSlots(5);  // eight slots: every record below is kept
+    addPopupSlots(5, 8);  // slots for 8 to 12 besides 3, 4 and 7: every record below is kept
     Reply slow{200, test::pngImage(8, 8), "image/png"};
     slow.delaySeconds = 30;
     server.set("/slow.png", slow);
@@ -395,7 +448,7 @@ TEST_F(IconFeed, PicturesThatCannotBeUsedLeaveTheirRecordsNotReady) {
     const char* bad[] = {"/slow.png", "/huge.png", "/wide.png",
                          "/page.png", "/away.png", "/gone.png"};
     std::string body = "[" + record(3, true, "a.b", u("/i3.png"), u("/hit3"));
-    int id = 7;  // one record per id: 7, then 8 ... 12 for slots that are not there
+    int id = 7;  // one record per id: 7, then 8 ... 12 for the popup's slots
     for (const char* target : bad) body += "," + record(id++, true, "a.c", u(target), u("/hit7"));
     body += "," + record(4, true, "a.c", "ftp://127.0.0.1/i4.png", u("/hit4")) + "]";
     serveFeed(body);
@@ -601,9 +654,9 @@ struct HostileFeed : ::testing::Test {
     }
 };
 
-// Hundreds of records on one 2048 x 2048 picture, or 60 records with a picture each: only one
-// record per slot is kept, each picture is fetched once and decoded to the size the slots draw
-// it at (1.5 units on a 720-pixel screen of 10 units: 108 pixels).
+// Hundreds of records on one 2048 x 2048 picture, or 60 records with a picture each: only the
+// record each slot shows is kept (ids 3, 4 and 7), each picture is fetched once and decoded to
+// the size the slots draw it at (1.5 units on a 720-pixel screen of 10 units: 108 pixels).
 TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSize) {
     for (const char* mode : {"many", "large"}) {
         SCOPED_TRACE(mode);
@@ -614,9 +667,10 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
         ASSERT_TRUE(frames.runUntil([&] { return feed().fetchedAds.back()->ready; }, 600));
         EXPECT_EQ(feed().iconSideOnScreen(), 108);
         ASSERT_EQ(feed().fetchedAds.size(), 3u);
+        const int ids[] = {3, 4, 7};
         for (size_t i = 0; i < 3; ++i) {
             const IconAd& ad = *feed().fetchedAds[i];
-            EXPECT_EQ(ad.id, int(i) + 1);
+            EXPECT_EQ(ad.id, ids[i]);
             ASSERT_TRUE(ad.ready) << i;
             EXPECT_EQ(ad.spriteRunTime->width, 108) << i;
             EXPECT_EQ(ad.spriteRunTime->height, 108) << i;
@@ -626,17 +680,16 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
         if (shared) {
             EXPECT_EQ(server.hits("/big.png"), 1);
         } else {
-            for (int n = 1; n <= 3; ++n)
-                EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 1) << n;
-            EXPECT_EQ(server.hits("/big/4.png"), 0);
+            for (int n : ids) EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 1) << n;
+            for (int n : {1, 2, 5, 8}) EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 0) << n;
         }
         EXPECT_TRUE(engine.log().contains(
-            "icon feed: kept the first 3 active records, one per placement;"));
+            "icon feed: kept 3 active records, those the icon slots show;"));
         frames.runSeconds(1);
         SceneNode* slot3 = engine.activeScene().find("canvas/menuLeft/slot3");
         ASSERT_NE(slot3, nullptr);
         EXPECT_TRUE(slot3->getComponent<IconAdSlot>()->showingAd);
-        EXPECT_EQ(slot3->getComponent<UiImage>()->sprite, feed().fetchedAds[2]->spriteRunTime);
+        EXPECT_EQ(slot3->getComponent<UiImage>()->sprite, feed().fetchedAds[0]->spriteRunTime);
         engine.destroyImmediate(feed().node());
         resetRunWideState();
     }
@@ -653,7 +706,8 @@ TEST_F(HostileFeed, AFeedOverTheLimitIsReadUpToTheRecordsThatFit) {
     EXPECT_FALSE(engine.log().containsError("icon feed"));
     EXPECT_TRUE(engine.log().contains("icon feed: the feed is larger than 65536 bytes"));
     ASSERT_EQ(feed().fetchedAds.size(), 3u);
-    EXPECT_EQ(feed().fetchedAds[2]->id, 3);
+    EXPECT_EQ(feed().fetchedAds[0]->id, 3);
+    EXPECT_EQ(feed().fetchedAds[2]->id, 7);
     EXPECT_TRUE(
         engine.activeScene().find("canvas/menuLeft/slot3")->getComponent<IconAdSlot>()->showingAd);
 }
@@ -675,7 +729,8 @@ TEST_F(HostileFeed, ADroppedConnectionIsAskedAgainAfterTheGrowingWait) {
     EXPECT_NEAR(asked[2] - asked[1], 2 + 1.0 / 60, 1e-6);
     EXPECT_TRUE(server.waitForHits("/feed.json", 4));
     EXPECT_EQ(server.hits("/feed.json"), 4);
-    EXPECT_EQ(feed().fetchedAds.size(), 3u);
+    ASSERT_EQ(feed().fetchedAds.size(), 1u) << "slot 3's record; 4 is inactive, 7 absent";
+    EXPECT_EQ(feed().fetchedAds[0]->id, 3);
 }
 
 // The feed server's duplicate ids: one store page and one tracking request per tap.
@@ -743,8 +798,9 @@ TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {
         EXPECT_EQ(engine.log().containsError("refused store page"), !c.opens) << c.bundle;
     }
     frames.run(2);
-    EXPECT_EQ(server.hits("/hit"), int(std::size(bundles)))
-        << "the tracking GET is sent either way";
+    const int opened = int(std::count_if(std::begin(bundles), std::end(bundles),
+                                         [](const Case& c) { return c.opens; }));
+    EXPECT_EQ(server.hits("/hit"), opened) << "no tracking GET for a store page refused";
 
     for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
                              "", "ftp://127.0.0.1/hit"}) {
@@ -757,7 +813,52 @@ TEST_F(IconTap, StoreAddressOnlyFromAPackageNameTrackingOnlyOverHttp) {
         EXPECT_TRUE(engine.log().contains("open url: ")) << link;
     }
     frames.run(2);
-    EXPECT_EQ(server.requests().size(), std::size(bundles));
+    EXPECT_EQ(server.requests().size(), size_t(opened));
+}
+
+// Under the grown-up gate a tap is reported only once the gate has passed: a gate left standing,
+// a second tap meanwhile, a gate closed or torn down by a scene load send nothing. Without the
+// gate each tap opens the page and sends one tracking GET at once.
+TEST_F(IconTap, TheTapIsReportedOnlyOnceTheGatePassedForTheIconItPassedFor) {
+    server.set("/hit", Reply{200, "ok"});
+    server.set("/hit-other", Reply{200, "ok"});
+    engine.setSceneSource([](Engine&, const std::string&, Scene&, std::string&) { return true; });
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    auto icon = std::make_shared<IconAd>();
+    icon->bundle_id = "com.maker.app";
+    icon->hit_link = server.url("/hit");
+    IconAd other;
+    other.bundle_id = "com.maker.other";
+    other.hit_link = server.url("/hit-other");
+
+    engine.os().gateRequired = true;
+    icon->CallIcon(engine, kStore);
+    ASSERT_NE(GrownUpGate::showing(engine), nullptr);
+    icon->CallIcon(engine, kStore);  // a second tap while the gate stands
+    other.CallIcon(engine, kStore);  // another icon meanwhile
+    icon.reset();                    // the record may go while the gate stands
+    frames.runSeconds(5);
+    EXPECT_EQ(server.requests().size(), 0u) << "the gate left unanswered";
+    EXPECT_FALSE(engine.log().contains("open url: "));
+    GrownUpGate::showing(engine)->abandon();
+    frames.runSeconds(1);
+    EXPECT_EQ(server.requests().size(), 0u) << "the gate closed";
+
+    other.CallIcon(engine, kStore);
+    ASSERT_NE(GrownUpGate::showing(engine), nullptr);
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));  // the gate goes with its scene
+    frames.runSeconds(1);
+    EXPECT_EQ(GrownUpGate::showing(engine), nullptr);
+    EXPECT_EQ(server.requests().size(), 0u) << "the gate torn down";
+
+    engine.os().gateRequired = false;
+    for (int tap = 1; tap <= 2; ++tap) {
+        other.CallIcon(engine, kStore);
+        frames.run(2);
+        EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.other"), tap);
+        EXPECT_EQ(server.hits("/hit-other"), tap);
+    }
+    EXPECT_EQ(server.hits("/hit"), 0);
 }
 
 TEST(IconAdRecord, MapsOneFlatObjectByKeyName) {

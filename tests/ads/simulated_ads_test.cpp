@@ -136,5 +136,87 @@ TEST_F(AdsTest, ATestAdWaitsForItsCloseControlWhenSetToNever) {
     EXPECT_FALSE(m.isAdRunning);
 }
 
+// A show withdrawn before it opens never opens and says nothing more; once open, a cancel does
+// nothing. The same on both networks.
+TEST_F(AdsTest, AShowCancelledBeforeItOpensNeverOpens) {
+    SimulatedAdSettings s = settings(0.1);
+    s.openDelay = 2;
+    s.closeAfter = 3;
+    installSimulatedAds(engine, s);
+    AdNetworkHost* host = AdNetworkHost::find(engine);
+    host->primary->initialize(nullptr);
+    engine.runFrames(10);
+    struct Listener final : FallbackListener {
+        std::vector<std::string> heard;
+        void OnInitializationComplete() override {}
+        void OnInitializationFailed(const std::string&, const std::string&) override {}
+        void OnFallbackAdLoaded(const std::string&) override {}
+        void OnFallbackAdFailedToLoad(const std::string&, const std::string&,
+                                      const std::string&) override {}
+        void OnFallbackShowStart(const std::string&) override { heard.push_back("start"); }
+        void OnFallbackShowClick(const std::string&) override {}
+        void OnFallbackShowFailure(const std::string&, const std::string&,
+                                   const std::string&) override {
+            heard.push_back("failure");
+        }
+        void OnFallbackShowComplete(const std::string&, FallbackShowCompletion) override {
+            heard.push_back("complete");
+        }
+    };
+    auto listener = std::make_shared<Listener>();
+    host->fallback->initialize("game", true, listener);
+    seconds(0.2);
+    host->fallback->load("P", {}, listener);
+    std::shared_ptr<InterstitialAd> ad;
+    host->primary->loadInterstitial(
+        "unit", {}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError>) { ad = a; });
+    seconds(0.2);
+    ASSERT_TRUE(ad);
+    std::vector<std::string> events;
+    ad->onAdFullScreenContentOpened = [&] { events.push_back("opened"); };
+    ad->onAdFullScreenContentClosed = [&] { events.push_back("closed"); };
+    ad->onAdFullScreenContentFailed = [&](const AdError&) { events.push_back("failed"); };
+
+    for (bool cancelEarly : {true, false}) {
+        SCOPED_TRACE(cancelEarly ? "cancelled before it opened" : "cancelled once open");
+        std::shared_ptr<InterstitialAd> shown = ad;
+        if (!cancelEarly) {
+            host->primary->loadInterstitial(
+                "unit", {}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError>) {
+                    shown = a;
+                    a->onAdFullScreenContentOpened = [&] { events.push_back("opened"); };
+                    a->onAdFullScreenContentClosed = [&] { events.push_back("closed"); };
+                });
+            seconds(0.2);
+        }
+        events.clear();
+        shown->show();
+        seconds(cancelEarly ? 1 : 2.1);
+        shown->cancelShow();
+        seconds(6);
+        const std::vector<std::string> expected =
+            cancelEarly ? std::vector<std::string>{} : std::vector<std::string>{"opened", "closed"};
+        EXPECT_EQ(events, expected);
+        EXPECT_FALSE(fullScreenShows());
+        EXPECT_FALSE(shown->canShowAd()) << "a cancelled show uses the ad up";
+    }
+
+    host->fallback->show("P", listener);
+    seconds(1);
+    host->fallback->cancelShow("P");
+    seconds(6);
+    EXPECT_TRUE(listener->heard.empty());
+    EXPECT_FALSE(fullScreenShows());
+    // Another full-screen ad may show at once: the cancelled one holds no place.
+    host->fallback->load("P", {}, listener);
+    seconds(0.2);
+    host->fallback->show("P", listener);
+    seconds(2.1);
+    EXPECT_TRUE(fullScreenShows());
+    host->fallback->cancelShow("P");  // open: nothing happens
+    seconds(3);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"start", "complete"}));
+}
+
 }  // namespace
 }  // namespace kk

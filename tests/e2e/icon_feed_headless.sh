@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The icon feed end to end: the sample feed server of tools/ on 127.0.0.1 and the game, headless,
 # started with --icon-feed. The feed and the picture of every active record are fetched and used
-# without an error; with --offline nothing is asked for; an address that is not http(s) is refused.
+# without an error; a feed that lists other records first still gives the menu's; with --offline
+# nothing is asked for; an address that is not http(s) is refused.
 set -u
 bin=$1
 src=$2
@@ -30,6 +31,23 @@ grep -qx "GET /icons/4.png" "$tmp/server.log" && fail "the inactive record's pic
 before=$(grep -c '^GET ' "$tmp/server.log")
 "$bin" --headless --scene "$scene" --icon-feed "$url" --offline --seconds 30 --log error >/dev/null 2>&1 || fail "offline run failed"
 [ "$(grep -c '^GET ' "$tmp/server.log")" -eq "$before" ] || fail "an offline run made requests"
+
+# A feed whose first records are others than the menu's (7, 8, 9, then 1, 2, 3): the menu's are
+# the ones kept, and their pictures the ones fetched.
+python3 "$src/tools/icon_feed_server.py" --port 0 --mode unordered >"$tmp/unordered.log" 2>&1 &
+other=$!
+trap 'kill "$server" "$other" 2>/dev/null; wait "$server" "$other" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do
+  grep -q '^icon feed: ' "$tmp/unordered.log" && break
+  sleep 0.1
+done
+url2=$(sed -n 's/^icon feed: //p' "$tmp/unordered.log" | head -n 1)
+[ -n "$url2" ] || fail "the unordered feed server did not start: $(cat "$tmp/unordered.log")"
+out=$("$bin" --headless --scene "$scene" --icon-feed "$url2" --seconds 20000 --log error 2>&1) || fail "unordered run exited $?: $out"
+for target in /icons/1.png /icons/2.png /icons/3.png; do
+  grep -qx "GET $target" "$tmp/unordered.log" || fail "no request for $target of the unordered feed: $(cat "$tmp/unordered.log")"
+done
+grep -qE "^GET /icons/[789]\.png$" "$tmp/unordered.log" && fail "records no slot shows were kept: $(cat "$tmp/unordered.log")"
 
 "$bin" --headless --scene "$scene" --icon-feed "ftp://127.0.0.1/feed" --seconds 1 >/dev/null 2>&1; rc=$?
 [ "$rc" -eq 2 ] || fail "a non-http feed address exited $rc, expected 2"

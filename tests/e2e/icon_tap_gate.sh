@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A tap on a cross-promotion icon is reported to its tracking address only once the grown-up gate
+# has passed. Against the sample feed server: two taps with the gate left unanswered send no
+# tracking request; with no gate to pass (--families off: it passes at once) one tap sends
+# exactly one.
+. "$(dirname "$0")/lib.sh"
+
+python3 "$src/tools/icon_feed_server.py" --port 0 >"$tmp/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do
+  grep -q '^icon feed: ' "$tmp/server.log" && break
+  sleep 0.1
+done
+url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
+[ -n "$url" ] || fail "the feed server did not start: $(cat "$tmp/server.log")"
+scene=$src/tests/fixtures/icon_feed_menu.json
+store="https://play.google.com/store/apps/details?id=com.kidskitchen.sample1"
+hits() { grep -c '^tracking hit: ' "$tmp/server.log"; }
+
+# tap_icon TAPS [OPTION...]: the icon of record 1 tapped TAPS times, late enough in game time
+# for the feed and its pictures to have come over the network (the headless clock does not wait
+# for it), and the game left running a while after, for any request to go out; run again with
+# more time while the icon was not showing yet at the first tap.
+tap_icon() {
+  local taps=$1 at=50000 i
+  shift
+  for _ in 1 2 3; do
+    : >"$tmp/taps.txt"
+    for i in $(seq "$taps"); do echo "$((at + i)) tap uiCanvas/menuIcons/slotLeft" >>"$tmp/taps.txt"; done
+    out=$("$bin" --headless --scene "$scene" --icon-feed "$url" --input "$tmp/taps.txt" \
+      --seconds $((at * 2)) --log info "$@" 2>&1) || fail "run exited $?: $out"
+    grep -qxF -e "grown-up gate shown for $store" -e "open url: $store" <<<"$out" && return 0
+    at=$((at * 4))
+  done
+  fail "the icon never showed: $out"
+}
+
+tap_icon 2
+[ "$(grep -cxF "grown-up gate shown for $store" <<<"$out")" -eq 1 ] || fail "one gate expected: $out"
+grep -q "^open url:" <<<"$out" && fail "an address opened with the gate unanswered: $out"
+sleep 0.3  # a request the game sent has landed by now
+[ "$(hits)" -eq 0 ] || fail "$(hits) tracking requests with the gate unanswered: $(cat "$tmp/server.log")"
+
+tap_icon 1 --families off
+[ "$(grep -cxF "open url: $store" <<<"$out")" -eq 1 ] || fail "the store page did not open once: $out"
+for _ in $(seq 50); do
+  [ "$(hits)" -ge 1 ] && break
+  sleep 0.1
+done
+sleep 0.3  # a second request, if one was sent, has landed too
+[ "$(hits)" -eq 1 ] || fail "$(hits) tracking requests instead of one:
+$(cat "$tmp/server.log")"
+grep -qx "tracking hit: 1" "$tmp/server.log" || fail "the tracking request was not record 1's: $(cat "$tmp/server.log")"
+echo "icon_tap_gate: ok"
