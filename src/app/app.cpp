@@ -57,7 +57,7 @@ constexpr OptionDoc kOptions[] = {
      "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
      "stuck"},
     {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
-    {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers, back presses), then --autoplay takes over"},
+    {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers), then --autoplay takes over"},
     {"--clumsy-for", "S", "with --clumsy: seconds of game time of mischief (default 40)"},
     {"--soak", "H", "headless from the start-up scene: menu, every dish in turn, menu, for H hours of game time, sent to the background every 5 min and offline 30 s of every 2 min; memory every hour"},
     {"--autoplay-dish", "SCENE",

@@ -9,6 +9,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "shell/home_button.h"
 
 namespace kk {
 
@@ -21,6 +22,14 @@ bool shown(const SceneNode& n, const Camera& c) {
     if (std::fabs(s.x) < 0.05f || std::fabs(s.y) < 0.05f) return false;
     const Vec2 p = c.worldToScreen(n.worldPosition());
     return c.onPlayArea(p);
+}
+
+// On a kitchen's home button: a child who leaves the kitchen is another test.
+bool onHomeButton(Engine& e, Vec2 s) {
+    for (HomeButton* h : e.findAll<HomeButton>())
+        if (UiImage* img = h->node().getComponent<UiImage>(); img && img->hitTest(s, e.camera()))
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -38,14 +47,19 @@ int ClumsyChild::below(int n) { return n <= 1 ? 0 : std::min(n - 1, int(uniform(
 
 Vec2 ClumsyChild::randomPoint() {
     const ScreenRect v = engine_.camera().viewport();
-    return {float(uniform(v.x, v.x + v.width)), float(uniform(v.y, v.y + v.height))};
+    Vec2 p;
+    do {
+        p = {float(uniform(v.x, v.x + v.width)), float(uniform(v.y, v.y + v.height))};
+    } while (onHomeButton(engine_, p));
+    return p;
 }
 
 Vec2 ClumsyChild::somethingTouchable(SceneNode** picked) {
     const Camera& cam = engine_.camera();
     std::vector<SceneNode*> things;
     for (Button* b : engine_.findAll<Button>())
-        if (shown(b->node(), cam)) things.push_back(&b->node());
+        if (shown(b->node(), cam) && !b->node().getComponent<HomeButton>())
+            things.push_back(&b->node());
     for (BoxCollider* c : engine_.findAll<BoxCollider>())
         if (c->enabled() && shown(c->node(), cam)) things.push_back(&c->node());
     if (things.empty()) return randomPoint();
@@ -62,7 +76,7 @@ void ClumsyChild::startNext() {
         std::snprintf(t, sizeof t, "%.1f", engine_.clock().time());
         print_(std::string("clumsy: ") + t + " s " + what);
     };
-    switch (below(9)) {
+    switch (below(8)) {
         case 0:
             say("taps anywhere");
             fingers_.push_back(PointerGesture::tap(randomPoint(), 0.1));
@@ -106,16 +120,12 @@ void ClumsyChild::startNext() {
             fingers_.push_back(second);
             break;
         }
-        case 7: {
+        default: {
             say("taps one thing again and again");
             const Vec2 at = somethingTouchable();
             repeatAt_.assign(size_t(3 + below(4)), at);
             break;
         }
-        default:
-            say("presses back");
-            engine_.input().queue({InputEvent::Back, {}});
-            break;
     }
     pause_ = uniform(0.05, 0.8);
 }

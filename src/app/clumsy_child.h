@@ -2,9 +2,10 @@
 // A clumsy child: for the first part of a run it does everything wrong through the same input
 // path as a real finger: random taps, quick taps (press and release in one frame), long
 // presses, drags across the screen and onto wrong targets, drags let go half way, two fingers
-// at once, the same thing tapped again and again, back presses. What it touches it picks from
-// what is on screen at that moment (buttons, colliders, draggable things), so it also taps
-// during fades and pours. A seed gives the same mischief on every run.
+// at once, the same thing tapped again and again. What it touches it picks from what is on
+// screen at that moment (buttons, colliders, draggable things), so it also taps during fades and
+// pours. It never presses back or a kitchen's home button: both leave the kitchen, and a child
+// who leaves is another test. A seed gives the same mischief on every run.
 #include <functional>
 #include <optional>
 #include <random>

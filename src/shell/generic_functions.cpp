@@ -158,11 +158,15 @@ void GenericFunctions::BGSoundOnOff() {
 }
 
 void GenericFunctions::LoadSelectedScene(const std::string& sceneName) {
+    loadThroughLoadingScreen(engine(), sceneName);
+}
+
+void GenericFunctions::loadThroughLoadingScreen(Engine& engine, const std::string& sceneName) {
     if (sceneName == kMainMenu) MainManager::showAdNow = true;
-    click();
-    setGamePaused(engine(), false);
+    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
+    setGamePaused(engine, false);
     MainManager::selectedSceneName = sceneName;
-    engine().loadScene(kLoadingScene);
+    engine.loadScene(kLoadingScene);
 }
 
 void GenericFunctions::ShowInt() { engine().log().error("Int Shown"); }

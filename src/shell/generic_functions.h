@@ -38,6 +38,8 @@ public:
     void BGSoundOnOff();
     /// Goes to `sceneName` through the loading screen.
     void LoadSelectedScene(const std::string& sceneName);
+    /// What LoadSelectedScene does, for a scene without this component (a kitchen's home button).
+    static void loadThroughLoadingScreen(Engine& engine, const std::string& sceneName);
     void ShowInt();
 
     /// A picture's name: its file name without folder and extension ("art/menu/music on.png"

@@ -2,6 +2,7 @@
 
 #include "shell/exit_pop_up.h"
 #include "shell/generic_functions.h"
+#include "shell/home_button.h"
 #include "shell/loading_manager.h"
 #include "shell/main_manager.h"
 #include "shell/selection_manger.h"
@@ -16,6 +17,7 @@ void registerShellComponents(ComponentRegistry& r) {
     r.add(GenericFunctions::type());
     r.add(LoadingManager::type());
     r.add(ExitPopUp::type());
+    r.add(HomeButton::type());
 }
 
 void resetShellRunState() {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A clumsy child in every kitchen: for the first 40 s of game time it taps at random, taps
 # quickly, presses long, drags across the screen and onto wrong things, lets go half way, uses
-# two fingers, taps one thing again and again and presses back; then the follow-the-hints player
-# takes over and must finish the dish. Nothing may be lost or doubled: the ingredients dropped in
-# are those of an undisturbed run, each bite is counted once. KK_CLUMSY_SEEDS picks the seeds
-# (default: two per kitchen; the closing notes record a 20-seed run).
+# two fingers and taps one thing again and again (never back or home: they leave the kitchen);
+# then the follow-the-hints player takes over and must finish the dish. Nothing may be lost or
+# doubled: the ingredients dropped in are those of an undisturbed run, each bite is counted once.
+# KK_CLUMSY_SEEDS picks the seeds (default: two per kitchen; the closing notes record a 20-seed
+# run).
 set -u
 bin=$1
 tmp=$(mktemp -d)

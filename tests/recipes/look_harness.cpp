@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "interaction/alpha_button_click_mask.h"
+#include "interaction/carry.h"
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/tap_to_eat.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
+#include "shell/home_button.h"
 #include "shell/shell_fixture.h"
 
 namespace kk::test::look {
@@ -91,6 +93,8 @@ std::array<Vec3, 4> boxCorners(const BoxCollider& c) {
             m.apply({o.x + h.x, o.y + h.y, 0}), m.apply({o.x - h.x, o.y + h.y, 0})};
 }
 
+}  // namespace
+
 // Whether two boxes share any of the screen (the sides of neither separate them).
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
     for (const auto* box : {&a, &b})
@@ -113,6 +117,8 @@ bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
         }
     return true;
 }
+
+namespace {
 
 std::string px(float units) {
     return std::to_string(static_cast<int>(std::lround(units * kPixelsPerUnit)));
@@ -182,6 +188,83 @@ void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
     }
 }
 
+std::string at(Engine& e) {
+    char t[32];
+    std::snprintf(t, sizeof t, " at %.1f s", e.clock().time());
+    return t;
+}
+
+// The home button takes a finger, stands inside the 4:3 play area that every screen shows, and a
+// finger on it reaches it and nothing else.
+void checkHomeAtStart(Engine& e, LookSeen& s) {
+    SceneNode* home = homeButton(e);
+    if (!home) {
+        s.homeFaults.push_back("no home button");
+        return;
+    }
+    const Vec2 size = touchSize(*home);
+    if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
+        s.homeFaults.push_back("the home button is " + px(size.x) + " x " + px(size.y) + " px");
+    const float halfW = e.camera().halfHeight * Camera::kNarrowestAspect, halfH = e.camera().halfHeight;
+    for (Vec3 c : rectCorners(*home))
+        if (std::fabs(c.x) > halfW || std::fabs(c.y) > halfH) {
+            s.homeFaults.push_back("the home button reaches out of the 4:3 play area");
+            break;
+        }
+}
+
+// At every moment nothing the child is asked to touch, no hand or hint and nothing carried
+// shares the home button's part of the screen, and a finger on it still reaches it.
+void checkHomeClear(Engine& e, const LookKitchen& k, LookSeen& s, bool fingers) {
+    SceneNode* home = homeButton(e);
+    if (!home || !home->activeInHierarchy()) {
+        if (home) s.homeFaults.push_back("the home button is hidden" + at(e));
+        return;
+    }
+    const auto box = rectCorners(*home);
+    auto report = [&](const std::string& what, const SceneNode& n) {
+        const std::string line = what + " " + n.path() + " is over the home button";
+        for (const auto& f : s.homeFaults)
+            if (f.rfind(line, 0) == 0) return;  // once each
+        s.homeFaults.push_back(line + at(e));
+    };
+    auto isHome = [&](const SceneNode& n) {
+        for (const SceneNode* p = &n; p; p = p->parent())
+            if (p == home) return true;
+        return false;
+    };
+    std::vector<SceneNode*> hands;
+    for (IndicatorManager* im : e.findAll<IndicatorManager>())
+        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
+    for (handIndicatorController* h : e.findAll<handIndicatorController>())
+        if (shown(&h->node())) hands.push_back(&h->node());
+    if (k.hands)
+        for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    for (SceneNode* h : hands)
+        if (h && boxesOverlap(rectCorners(*h), box)) report("the hand", *h);
+    for (UiImage* img : e.findAll<UiImage>()) {
+        SceneNode& n = img->node();
+        if (!n.activeInHierarchy() || !img->enabled() || isHome(n)) continue;
+        Button* b = buttonOf(n);
+        const bool target = img->raycastTarget && b && b->interactable && b->isActiveAndEnabled();
+        bool carried = false;
+        for (const SceneNode* p = &n; p && !carried; p = p->parent()) carried = carry::lifted(p);
+        if (!target && !(carried && img->sprite && img->color.a > 0.05f)) continue;
+        if (boxesOverlap(rectCorners(n), box)) report(target ? "the target" : "the carried", n);
+    }
+    for (BoxCollider* c : e.findAll<BoxCollider>())
+        if (c->isActiveAndEnabled() && boxesOverlap(boxCorners(*c), box))
+            report("the collider of", c->node());
+    if (!fingers) return;
+    for (Vec3 w : fingerRing(pictureMiddle(*home))) {
+        SceneNode* r = reached(e, w);
+        if (r == home) continue;
+        const std::string line = "a finger on the home button reaches " + (r ? r->path() : "nothing");
+        if (std::find(s.homeFaults.begin(), s.homeFaults.end(), line) == s.homeFaults.end())
+            s.homeFaults.push_back(line);
+    }
+}
+
 bool isShadow(const UiImage& img) {
     return img.sprite && img.sprite->name == "art/cholay/shadow.png";
 }
@@ -219,11 +302,13 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     LookSeen s;
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
     if (!e.loadSceneNow(k.scene)) return s;
+    checkHomeAtStart(e, s);
     Autoplay* player = nullptr;
     AutoplayOptions opt;
     opt.onStage = [&](int, const char* moment) {
         if (std::string(moment) == "end") return;
         checkHands(e, k, s);
+        checkHomeClear(e, k, s, true);
         if (std::string(moment) != "before") return;
         checkShadows(e, s);
         if (auto a = player->findAction()) {
@@ -247,6 +332,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
             foodNoSteam = now.foodOnFire && !now.steaming ? foodNoSteam + 1 : 0;
             if (k.fireGrace >= 0 && foodNoSteam > k.fireGrace) ++s.framesOfFoodOnFireWithoutSteam;
         }
+        checkHomeClear(e, k, s, false);
         if (watch.afterFrame) watch.afterFrame(e);
     }
     s.finished = p.finished() && p.exitCode() == 0;
@@ -254,6 +340,19 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
 }
 
 }  // namespace
+
+SceneNode* homeButton(Engine& e) {
+    auto all = e.findAll<HomeButton>();
+    return all.size() == 1 ? &all.front()->node() : nullptr;
+}
+
+std::array<Vec3, 4> rectCorners(const SceneNode& n) {
+    const RectData r = n.rectData().value_or(RectData{});
+    const Affine m = n.worldMatrix();
+    const float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
+    return {m.apply({x0, y0, 0}), m.apply({x0 + r.size.x, y0, 0}),
+            m.apply({x0 + r.size.x, y0 + r.size.y, 0}), m.apply({x0, y0 + r.size.y, 0})};
+}
 
 float dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

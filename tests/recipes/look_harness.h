@@ -4,6 +4,7 @@
 // hit, hands of one size with hint pointers that start on their objects, steam only from food
 // cooking, no shadow left where nothing stands. Each kitchen says in a LookKitchen where its
 // hands and its steam are; its own looks it takes down through a LookWatch along the same run.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ struct LookSeen {
     std::vector<std::string> missedTaps;   // a press near a target that misses it
     std::vector<std::string> oddHands;     // hands of another size, hint pointers off their aim
     std::vector<std::string> lostShadows;  // shadows with nothing above them
+    // The home button missing, smaller than a finger, out of the 4:3 play area, not reached by
+    // a finger on it, or shared with a target, a hand, a hint or a carried thing at some moment.
+    std::vector<std::string> homeFaults;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
     bool steamWatched = false;  // the kitchen's steam was told every frame
@@ -103,6 +107,13 @@ const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autopl
     }
     return seen;
 }
+
+/// The kitchen's home button (its one HomeButton), or nullptr.
+SceneNode* homeButton(Engine& e);
+/// The corners of a node's rectangle in the screen's plane, world units, in order around it.
+std::array<Vec3, 4> rectCorners(const SceneNode& n);
+/// Whether two boxes in the screen's plane share any of it.
+bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b);
 
 /// A kitchen on the recipe kit (its tools' hand at kitchen/hand) whose steam without food counts
 /// from its first frame.
