@@ -56,6 +56,32 @@ void eachButton(const SceneNode& n, const std::function<void(const SceneNode&, c
     for (auto& c : n.children()) eachButton(*c, f);
 }
 
+// The step a misspelt name most likely means: the one at most two edits away, if only one is.
+std::string_view nearestName(std::string_view name, const std::vector<std::string_view>& names) {
+    auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<size_t> row(b.size() + 1);
+        for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (size_t i = 1; i <= a.size(); ++i) {
+            size_t diag = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); ++j) {
+                const size_t up = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] != b[j - 1])});
+                diag = up;
+            }
+        }
+        return row[b.size()];
+    };
+    std::string_view best;
+    int count = 0;
+    for (std::string_view n : names)
+        if (distance(name, n) <= 2) {
+            best = n;
+            ++count;
+        }
+    return count == 1 ? best : std::string_view{};
+}
+
 }  // namespace
 
 std::vector<std::string> DishFlow::validate(const Component& manager, const Scene& scene) const {
@@ -85,10 +111,17 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
             }
         });
 
-    std::set<std::string_view> badSteps;
+    auto hasRow = [&](std::string_view s) {
+        return std::any_of(rows_.begin(), rows_.end(), [&](const FlowRow& r) { return r.step == s; });
+    };
+    std::set<std::string_view> badSteps, meant;
     for (const FlowRow& r : rows_) {
         if (!isStep(r.step)) {
-            fault(r.step, "step", cls + " has no such step");
+            std::string_view near = steps ? nearestName(r.step, steps->names()) : std::string_view{};
+            if (!near.empty() && !hasRow(near)) meant.insert(near);
+            fault(r.step, "step",
+                  cls + " has no such step" +
+                      (near.empty() ? std::string() : " (" + quoted(near) + "?)"));
             badSteps.insert(r.step);
             continue;
         }
@@ -146,15 +179,13 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
     // the scene start. Of a chain that nothing reaches, only its first step is named.
     if (steps)
         for (std::string_view s : steps->names())
-            if (std::none_of(rows_.begin(), rows_.end(), [&](const FlowRow& r) { return r.step == s; }))
-                fault(s, "trigger", "no row of the flow table starts it");
+            if (!hasRow(s) && !meant.count(s)) fault(s, "trigger", "no row of the flow table starts it");
     // Steps whose own fault is named above count as reached, so what follows them is not named
     // again: a step without a row, a timed call from what is not a step.
     std::set<std::string_view> reached;
     if (steps)
         for (std::string_view s : steps->names())
-            if (std::none_of(rows_.begin(), rows_.end(), [&](const FlowRow& r) { return r.step == s; }))
-                reached.insert(s);
+            if (!hasRow(s)) reached.insert(s);
     for (const FlowRow& r : rows_)
         if (r.trigger != FlowTrigger::Timed || !isStep(r.source)) reached.insert(r.step);
     for (bool grew = true; grew;) {
@@ -163,25 +194,37 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
             if (r.trigger == FlowTrigger::Timed && reached.count(r.source) && reached.insert(r.step).second)
                 grew = true;
     }
-    std::set<std::string_view> unreached;
+    // Of the steps nothing reaches, name the first of each chain, and of a closed loop the first
+    // in the table; what they call is not named again.
+    std::vector<std::string_view> unreached;
     for (const FlowRow& r : rows_)
-        if (!reached.count(r.step) && !badSteps.count(r.step)) unreached.insert(r.step);
-    std::vector<std::string_view> first;
-    for (std::string_view s : unreached) {
-        bool fromUnreached = false;
+        if (!reached.count(r.step) && !badSteps.count(r.step) &&
+            std::find(unreached.begin(), unreached.end(), r.step) == unreached.end())
+            unreached.push_back(r.step);
+    auto heads = [&](std::string_view s) {
         for (const FlowRow& r : rows_)
-            if (r.step == s && r.trigger == FlowTrigger::Timed && unreached.count(r.source))
-                fromUnreached = true;
-        if (!fromUnreached) first.push_back(s);
-    }
-    if (first.empty()) first.assign(unreached.begin(), unreached.end());  // a closed loop
-    for (std::string_view s : first) {
+            if (r.step == s && r.trigger == FlowTrigger::Timed &&
+                std::find(unreached.begin(), unreached.end(), r.source) != unreached.end())
+                return false;
+        return true;
+    };
+    std::stable_partition(unreached.begin(), unreached.end(), heads);
+    std::set<std::string_view> covered;
+    for (std::string_view s : unreached) {
+        if (covered.count(s)) continue;
         std::string callers;
         for (const FlowRow& r : rows_)
             if (r.step == s && r.trigger == FlowTrigger::Timed)
                 callers += (callers.empty() ? "" : ", ") + quoted(r.source);
         fault(s, "trigger",
               "nothing reaches it: it is only called by " + callers + ", which nothing starts");
+        std::vector<std::string_view> todo{s};
+        while (!todo.empty()) {
+            std::string_view t = todo.back();
+            todo.pop_back();
+            if (!covered.insert(t).second) continue;
+            for (std::string_view n : next(t)) todo.push_back(n);
+        }
     }
 
     // Children by index, each the node the dish means.
