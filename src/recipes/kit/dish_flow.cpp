@@ -50,7 +50,7 @@ bool hasComponent(const SceneNode& n, std::string_view cls) {
     return false;
 }
 
-// Every button of the scene, depth first, with the manager's bindings on it.
+// Calls `f` for every button at or under `n`, depth first.
 void eachButton(const SceneNode& n, const std::function<void(const SceneNode&, const Button&)>& f) {
     if (const Button* b = n.getComponent<Button>()) f(n, *b);
     for (auto& c : n.children()) eachButton(*c, f);
@@ -176,7 +176,7 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
     }
 
     // Every step of the manager has a row; every row is reached from a button, a drop, a tool or
-    // the scene start. Of a chain that nothing reaches, only its first step is named.
+    // the scene start.
     if (steps)
         for (std::string_view s : steps->names())
             if (!hasRow(s) && !meant.count(s)) fault(s, "trigger", "no row of the flow table starts it");
