@@ -237,6 +237,9 @@ TEST_F(TableFaults, EachFaultIsOneErrorNamingTheDishTheStepAndTheField) {
           spare("stir"), spare("stirMore"), spare("forgotten")},
          {},
          R"(step "pointHand": field "delay": outside 0..60 s)"},
+        {"a child without the button its step arms", kSoundRows,
+         {childOf<FlowProbe>("openLid", "lid", &FlowProbe::lid, {"marker", 0}, "Button")},
+         R"(step "openLid": field "lid": its child 0 "marker" has no Button)"},
         {"a missing child", kSoundRows, lidChild({"marker", 1}),
          R"(step "openLid": field "lid": "lid" has no child 1 "marker")"},
         {"another child where the step needs one", kSoundRows, lidChild({"tapMarker", 0}),
@@ -250,6 +253,36 @@ TEST_F(TableFaults, EachFaultIsOneErrorNamingTheDishTheStepAndTheField) {
         EXPECT_NE(errors[0].find(R"(probe.json: node "manager": dish "Probe": )" + c.error),
                   std::string::npos)
             << c.what << "\n  " << errors[0];
+    }
+}
+
+TEST_F(TableFaults, AStepSchedulesItsSuccessorWithTheDelayOfItsRowAndNothingWithoutOne) {
+    const DishFlow f{"Probe",
+                     {{tap("openLid", "lid"), after("pointHand", "openLid", 1.5),
+                       after("closeLid", "openLid", 1), after("closeLid", "pointHand", 2),
+                       spare("stir"), spare("stirMore"), spare("forgotten")}}};
+    const auto errors = load(f);
+    ASSERT_TRUE(built) << joined(errors);
+    auto* m = e.findFirst<FlowProbe>();
+    ASSERT_TRUE(m);
+    auto dueOf = [&](std::string_view step) {
+        for (const TimedCalls::Pending& p : e.timedCalls().describe())
+            if (p.step == step) return p.due - e.clock().time();
+        return -1.0;
+    };
+    m->flow("pointHand");
+    EXPECT_NEAR(dueOf("pointHand"), 1.5, 1e-6);
+    m->flow("closeLid", "pointHand");
+    EXPECT_NEAR(dueOf("closeLid"), 2, 1e-6);
+
+    // Called by two steps, a step needs its caller named; a step without a timed row is no call.
+    e.timedCalls().clear();
+    for (std::string_view step : {"closeLid", "stir"}) {
+        m->flow(step);
+        EXPECT_FALSE(m->isInvoking(step)) << step;
+        EXPECT_TRUE(e.log().containsError(R"(dish "Probe": step ")" + std::string(step) +
+                                          R"(": no single timed row in the flow table)"))
+            << step;
     }
 }
 

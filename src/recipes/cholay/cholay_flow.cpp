@@ -50,7 +50,8 @@ const DishFlow& cholayFlow() {
         {
             childOf<M>("openWaterPot", "waterPot", &M::waterPot, kPotMarker),
             childOf<M>("EnableWaterPotLedAgain", "potLed", &M::potLed, kLidMarker),
-            childOf<M>("EnableCholayPlacemntonShelf", "CholayBowlNew", &M::CholayBowlNew, kBowlTap),
+            childOf<M>("EnableCholayPlacemntonShelf", "CholayBowlNew", &M::CholayBowlNew, kBowlTap,
+                       "Button"),
             childOf<M>("HideWaterLayer", "CholayBowlNew", &M::CholayBowlNew, kBowlSoakWater),
             childOf<M>("PlaceCholayPlateBack", "CholayBowlNew", &M::CholayBowlNew, kBowlBack),
             childOf<M>("TurnOnStove", "oilBottle", &M::oilBottle, kOilMarker),

@@ -241,6 +241,9 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
         else if (c->name != u.slot.name)
             fault(u.user, u.field,
                   quoted(parent->path()) + " has " + quoted(c->name) + " where it needs " + slot);
+        else if (!u.component.empty() && !hasComponent(*c, u.component))
+            fault(u.user, u.field,
+                  "its " + slot + " has no " + std::string(u.component));
     }
     return out;
 }

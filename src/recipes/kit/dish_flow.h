@@ -62,18 +62,22 @@ inline FlowRow atStart(std::string_view step, double seconds) {
 }
 inline FlowRow spare(std::string_view step) { return {step, FlowTrigger::Spare}; }
 
-/// A child a step (or pour) `user` takes from the node in the manager's field `field`.
+/// A child a step (or pour) `user` takes from the node in the manager's field `field`, and the
+/// class the step needs on it (a "Button" it arms), if any.
 struct ChildUse {
     std::string_view user;
     std::string_view field;
     std::function<const SceneNode*(const Component& manager)> node;
     ChildSlot slot;
+    std::string_view component;
 };
 /// `M` is the manager's class; the field may be one of its bases' (`Owner`).
 template <class M, class Owner>
-ChildUse childOf(std::string_view user, std::string_view field, NodeRef Owner::*ref, ChildSlot slot) {
+ChildUse childOf(std::string_view user, std::string_view field, NodeRef Owner::*ref, ChildSlot slot,
+                 std::string_view component = {}) {
     return {user, field,
-            [ref](const Component& c) { return (static_cast<const M&>(c).*ref).get(); }, slot};
+            [ref](const Component& c) { return (static_cast<const M&>(c).*ref).get(); }, slot,
+            component};
 }
 
 class DishFlow {
