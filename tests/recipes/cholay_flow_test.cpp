@@ -1,6 +1,6 @@
 // The Cholay Bhotray kitchen keeps the timings of its flow table: cooked through by the
 // follow-the-hints player, every timed call its manager makes is a row of the table with the
-// row's delay, and every timed row of the table is made.
+// row's delay, every timed row of the table is made, and no step calls one without a row.
 #include "recipes/cholay/cholay_flow.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,9 @@ TEST(CholayFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) 
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<Scheduled> seen = playAndWatchTimedCalls(g.e, finished);
+    // A call of a step the table has no timed row for would have been written here, not made.
+    for (const Log::Line& l : g.e.log().lines())
+        EXPECT_EQ(l.text.find("in the flow table"), std::string::npos) << l.text;
     ASSERT_TRUE(finished) << "the dish was not cooked through";
     const DishFlow& f = cholayFlow();
 
