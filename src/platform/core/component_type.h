@@ -12,6 +12,7 @@
 namespace kk {
 
 class Component;
+class Scene;
 class StepTableBase;
 struct LoadContext;
 
@@ -31,6 +32,9 @@ struct ComponentType {
     std::vector<FieldSpec> fields;
     /// Children by index that the code needs on the component's node (checked when loading).
     std::vector<int> requiredChildren;
+    /// Checks a component once its scene is built (fields set, references and button bindings
+    /// made); each text is one fault and refuses the scene.
+    std::function<std::vector<std::string>(const Component&, const Scene&)> validate;
 
     const FieldSpec* field(std::string_view n) const {
         for (auto& f : fields)

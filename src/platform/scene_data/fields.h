@@ -293,6 +293,13 @@ class TypeBuilder {
         t_.requiredChildren = std::move(indices);
         return *this;
     }
+    /// A check of the built scene (see ComponentType::validate).
+    TypeBuilder& validate(std::function<std::vector<std::string>(const T&, const Scene&)> check) {
+        t_.validate = [check = std::move(check)](const Component& c, const Scene& s) {
+            return check(static_cast<const T&>(c), s);
+        };
+        return *this;
+    }
     ComponentType build() { return std::move(t_); }
 
   private:

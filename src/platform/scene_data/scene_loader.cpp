@@ -358,8 +358,13 @@ void Builder::bind(const PendingBinding& b) {
     if (!tc)
         return fail(b.nodePath, where + ".component", "node \"" + *target + "\" has no " + *comp);
     const StepTableBase* steps = tc->componentType() ? tc->componentType()->steps : nullptr;
-    if (!steps || !steps->has(*step))
+    if (!steps || !steps->has(*step)) {
+        // Kept without a listener, so that the component's own check of the scene knows this
+        // button's fault is named already.
+        if (Button* button = b.button.get())
+            button->bindings.push_back({*target, *comp, *step, arg.value_or("")});
         return fail(b.nodePath, where + ".step", "unknown step \"" + *step + "\" of " + *comp);
+    }
     NodeRef argNode;
     const bool textStep = steps->takesText(*step);
     if (steps->takesNode(*step)) {
@@ -457,6 +462,10 @@ bool Builder::run(const Json& doc, std::string& error) {
         if (!e.empty()) fail(deferredWhere_[i].first, deferredWhere_[i].second, e);
     }
     for (auto& b : bindings_) bind(b);
+    // Whole-scene checks of the classes that have one, after everything else is set and bound.
+    for (auto& pc : components_)
+        if (const Component* c = pc.component.get(); c && pc.type->validate)
+            for (const std::string& e : pc.type->validate(*c, ctx_.scene)) fail(pc.nodePath, "", e);
     if (!errors_.empty()) {
         error.clear();
         for (size_t i = 0; i < errors_.size(); ++i) error += (i ? "; " : "") + errors_[i];

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/cholay/cholay_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -99,15 +100,18 @@ const ComponentType& CholayBhotrayManager::type() {
             .field("lalMirchiPs", &M::lalMirchiPs)
             .field("haldiPs", &M::haldiPs)
             .field("finalCholayPs", &M::finalCholayPs)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
 }
 
+const DishFlow& CholayBhotrayManager::flowTable() const { return cholayFlow(); }
+
 void CholayBhotrayManager::start() {
     sceneStart(DragManagerFrom::OwnNode);
-    invoke("loadfirstInt", 0.1f);
+    flow("loadfirstInt");
 }
 
 // --- water pot and lid ---
@@ -126,13 +130,13 @@ void CholayBhotrayManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPo
 // --- soaked chickpeas and the bowl shuttle ---
 
 void CholayBhotrayManager::EnableHandIndicatorForTomato() {
-    invoke("EnableCholayPlacemntonShelf", 2.1f);
+    flow("EnableCholayPlacemntonShelf");
 }
 
 void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
     show(CholayBowlNew.get());
     hide(cholayBowlOld.get());
-    arm(CholayBowlNew.get() ? CholayBowlNew->child(4) : nullptr, true);
+    arm(cholay::kBowlTap.in(CholayBowlNew), true);
     pointHandAt(CholayBowlNew.get());
 }
 
@@ -140,40 +144,40 @@ void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
 // its 1 s move.
 void CholayBhotrayManager::PlaceCholayOnShelf() {
     BowlShuttle s{CholayBowlNew.get(),
-                  4,
+                  cholay::kBowlTap.index,
                   true,
                   // First tap: to the shelf at half size while the cutting stage fades in.
                   {cholayPosOnShelf.get(),
                    kHalf,
                    {{potShadow4.get(), kOne, 1}, {potShadow2.get(), kZero, 0.3f}},
-                   {{"HandforTomato", 4.1f}, {"ShowFadingDemo", 2}, {"HideWaterLayer", 3}}},
+                   {{"HandforTomato"}, {"ShowFadingDemo"}, {"HideWaterLayer"}}},
                   // Second tap: to the table at full size, ready to pour.
                   {cholayPosOnTable.get(),
                    kOne,
                    {{potShadow4.get(), kZero, 0.3f}, {potShadow3.get(), kOne, 1}},
-                   {{"EnableCholayAddition", 1.01f}}}};
+                   {{"EnableCholayAddition"}}}};
     bowlShuttleTap(*this, s, moveCholayCalledOnce);
 }
 
 void CholayBhotrayManager::ShowFadingDemo() { stageChange(demo2, demo1); }
 
 void CholayBhotrayManager::HideWaterLayer() {
-    hide(CholayBowlNew.get() ? CholayBowlNew->child(2) : nullptr);
+    hide(cholay::kBowlSoakWater.in(CholayBowlNew));
 }
 
 void CholayBhotrayManager::EnableCholayAddition() {
     SceneNode* bowl = CholayBowlNew.get();
     arm(bowl, true);
     hint(bowl);
-    hit(bowl ? bowl->child(4) : nullptr, false);
+    hit(cholay::kBowlTap.in(bowl), false);
 }
 
 void CholayBhotrayManager::PlaceCholayPlateBack() {
-    bowlShuttleBack(*this, CholayBowlNew.get(), 5,
+    bowlShuttleBack(*this, CholayBowlNew.get(), cholay::kBowlBack.index,
                     {cholayPosOnShelf.get(),
                      kHalf,
                      {{potShadow3.get(), kZero, 0.3f}, {potShadow4.get(), kOne, 1}},
-                     {{"EnableVegitablesAddition", 1.01f}}});
+                     {{"EnableVegitablesAddition"}}});
 }
 
 void CholayBhotrayManager::EnableVegitablesAddition() {
@@ -190,7 +194,10 @@ void CholayBhotrayManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *
 void CholayBhotrayManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void CholayBhotrayManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void CholayBhotrayManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] { stageChange(demo3, demo2, "EnableStoveClick", 1); });
+    cuttingEnableOnion(*this, *this, [this] {
+        stageChange(demo3, demo2);
+        flow("EnableStoveClick");
+    });
 }
 
 // --- stove and oil ---
@@ -208,7 +215,7 @@ void CholayBhotrayManager::OilFlaskClicked() {
     const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
-    BottleToggle b{oilBottle.get(),      1,       oilFlaskOrignalPos.get(),
+    BottleToggle b{oilBottle.get(),      cholay::kOilMarker.index, oilFlaskOrignalPos.get(),
                    oilFlaskNewPos.get(), nullptr, nullptr};
     b.hideHandAfterLiftOnly = true;
     b.enableAgainStep = "EnableOilFlaskAgain";
@@ -217,7 +224,7 @@ void CholayBhotrayManager::OilFlaskClicked() {
     scale(lands, kOne, 0.3f, 0.7f);
     if (back) {
         SceneNode* bowl = CholayBowlNew.get();
-        arm(bowl ? bowl->child(4) : nullptr, true);
+        arm(cholay::kBowlTap.in(bowl), true);
         handOn(bowl);
     }
 }
@@ -237,7 +244,7 @@ void CholayBhotrayManager::CholayCookingCompleted1() {
     hint(pan2.get());
 }
 
-void CholayBhotrayManager::CholayCookingCompleted() { invoke("ShowFinalEatingScene", 2); }
+void CholayBhotrayManager::CholayCookingCompleted() { flow("ShowFinalEatingScene"); }
 
 void CholayBhotrayManager::ShowFinalEatingScene() {
     stageChange(demo4, demo3);

@@ -71,6 +71,7 @@ class CholayBhotrayManager : public RecipeManager,
     void PlayKnifeCuttingSound();
 
     SceneNode* tapToEatLabelNode() const override { return taptoEatText.get(); }
+    const DishFlow& flowTable() const override;
 
     static const StepTable<CholayBhotrayManager>& steps();
     static const ComponentType& type();

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui_components.h"
+#include "recipes/cholay/cholay_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -56,6 +57,50 @@ void settle(SceneNode* layer, const Vec3 (&spots)[N], float seconds) {
         layer->engine().tweens().moveTo(layer->child(k), {c.x + o.x, c.y + o.y, 0}, seconds);
     }
 }
+
+using M = CholayBhotrayManager;
+using RM = RecipeManager;
+
+// The end of a pour on loop 1 with the manager's effect `e`.
+PourRow::Action stopLoop1And(const Ref<M>& mr, Ref<ParticleEffect> M::*e) {
+    return withManager(mr, [e](M& m, SceneNode&) {
+        if (S()) S()->StopLoop1();
+        RM::stop((m.*e).get());
+    });
+}
+
+// A plate of pieces (7 / 17): they slide into the pan (0.8 s), then `pieces` of them become part
+// of its contents and settle on their `spots` (8 / 18, 0.2 s; child 0, the plate, stays); the plate
+// goes home keeping the 20 it was given before Place (9 / 19).
+template <size_t N>
+PourRow plate(WaterAdditionController& c, const Ref<M>& mr, int pieces, const Vec3 (&spots)[N]) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = withManager(mr, [&c](M& m, SceneNode& d) { c.scatter(d, RM::pos(m.vegitablesPos.get())); });
+    r.pourSeconds = 0.8;
+    r.afterPour = withManager(mr, [&c, pieces, &spots](M& m, SceneNode& d) {
+        c.reparentPieces(d, m.beensLayerInPan.get(), pieces);
+        settle(m.beensLayerInPan.get(), spots, 0.4f);
+    });
+    r.afterPourSeconds = 0.2;
+    return r;
+}
+
+// A bowl of ground spice (11 / 14): it trickles for 3 s with the manager's effect `e`, the food
+// takes its `colour` and the bowl empties (its powder, child 1); then home (12 / 15).
+PourRow spice(const Ref<M>& mr, Ref<ParticleEffect> M::*e, Rgba colour) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = withManager(mr, [e, colour](M& m, SceneNode& d) {
+        if (S()) S()->PlayLoop1(S()->flourPouring);
+        RM::play((m.*e).get());
+        tint(m.beensLayerInPan.get(), colour, kTintSeconds);
+        m.engine().tweens().scaleTo(cholay::kPowder.in(&d), {1, 0, 1}, 3);
+    });
+    r.pourSeconds = 3.01;
+    r.stopPour = stopLoop1And(mr, e);
+    return r;
+}
 }  // namespace
 
 const ComponentType& WaterAdditionController::type() {
@@ -87,188 +132,142 @@ Routine WaterAdditionController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitc
     return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
-// The steps of each branch after the opening, numbered as in the recipe; the kit's pour routine
-// supplies the waits, the return and the order of the phases.
-PourRow WaterAdditionController::pourRow() {
-    using RM = RecipeManager;
-    auto M = [this] { return cholayBhotrayManager.get(); };
-    TweenEngine& tw = engine().tweens();
+// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
+// routine supplies the waits, the return and the order of the phases.
+namespace {
+using RM = RecipeManager;
+using M = CholayBhotrayManager;
+using C = WaterAdditionController;
+using namespace cholay;
+
+// 1-3: the water pours for 5 s, the layer rising at once and growing after 2 s; the pot goes
+// back to its pouring place and waits for its tap, no longer to be grabbed.
+PourRow water(C& c, const Ref<M>& mr) {
     PourRow r;
-    switch (liquidType) {
-        case enLiquids::Water:
-            // 1: the water pours for 5 s; the layer rises at once and grows after 2 s.
-            r.pour = [M, &tw](SceneNode& d) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop1(S()->waterPourOut);
-                RM::play(m->waterPS.get());
-                tw.moveTo(m->waterInPotLayer, RM::pos(m->waterLayerFinalPos.get()), 5);
-                if (Tween* g = tw.get(tw.scaleTo(m->waterInPotLayer, RM::kOne, 1))) g->setDelay(2);
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5;
-            // 2: back to the pouring place.
-            r.stopPour = [M](SceneNode&) {
-                if (S()) S()->StopLoop1();
-                if (CholayBhotrayManager* m = M()) RM::stop(m->waterPS.get());
-            };
-            r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) {
-                return M() ? RM::pos(M()->waterPosNewPos.get()) : Vec3{};
-            };
-            // 3: the pot waits for its tap; it can no longer be grabbed.
-            r.handOver = [this, M](SceneNode& d) {
-                markD(d, 3);
-                if (CholayBhotrayManager* m = M())
-                    if (SceneNode* pot = m->waterPot.get()) pot->tag = "Untagged";
-                RM::arm(&d, false);
-            };
-            return r;
-        case enLiquids::Oil:
-            // 4: oil pours and starts sizzling; the bottle empties (D/child 2 is its oil).
-            r.pour = [M, &tw](SceneNode& d) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                if (S()) {
-                    S()->PlayLoop1(S()->oilPouring);
-                    S()->PlayLoop3(S()->pettyBacking);
-                }
-                RM::play(m->oilPs.get());
-                tw.scaleTo(m->oilLayerInPan, RM::kOne, 3);
-                tw.scaleTo(d.child(2), {1, 0.08f, 1}, 3);  // the oil left in the bottle
-            };
-            r.pourSeconds = 3.01;
-            // 5: the bottle goes back to its pouring place.
-            r.stopPour = [M](SceneNode&) {
-                if (S()) S()->StopLoop1();
-                if (CholayBhotrayManager* m = M()) RM::stop(m->oilPs.get());
-            };
-            r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) {
-                return M() ? RM::pos(M()->oilFlaskNewPos.get()) : Vec3{};
-            };
-            // 6: its tap marker with the hand; the frying goes on.
-            r.handOver = [this](SceneNode& d) {
-                markD(d, 1);
-                RM::arm(&d, false);
-            };
-            return r;
-        case enLiquids::Vegitables:
-        case enLiquids::misalaPlate: {
-            const bool veg = liquidType == enLiquids::Vegitables;
-            r.sortBeforePlace = 20;
-            // 7 / 17: the pieces slide into the pan.
-            r.pour = [this, M](SceneNode& d) {
-                if (CholayBhotrayManager* m = M()) scatter(d, RM::pos(m->vegitablesPos.get()));
-            };
-            r.pourSeconds = 0.8;
-            // 8 / 18: they become part of the pan's contents (child 0, the plate, stays).
-            r.afterPour = [this, M, veg](SceneNode& d) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                reparentPieces(d, m->beensLayerInPan.get(), veg ? 9 : 7);
-                if (veg)
-                    settle(m->beensLayerInPan.get(), kVegetableSpots, 0.4f);
-                else
-                    settle(m->beensLayerInPan.get(), kSpiceSpots, 0.4f);
-            };
-            r.afterPourSeconds = 0.2;
-            // 9 / 19: the plate goes home, keeping the 20 it was given before Place.
-            // 10: the red chilli is next; 20: the stirring spoon and its hand.
-            r.handOver = [this, M, veg](SceneNode&) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                if (veg)
-                    next(m->lalMirchi.get());
-                else
-                    tool(m->CuttingMachine2.get(), m->handSpoonMixing.get());
-            };
-            return r;
-        }
-        case enLiquids::lalMirchi:
-        case enLiquids::haldi: {
-            // D/child 1 is the powder in the bowl.
-            const bool chilli = liquidType == enLiquids::lalMirchi;
-            auto effect = [M, chilli]() -> ParticleEffect* {
-                CholayBhotrayManager* m = M();
-                return !m ? nullptr : chilli ? m->lalMirchiPs.get() : m->haldiPs.get();
-            };
-            r.sortBeforePlace = 20;
-            // 11 / 14: the spice trickles for 3 s; the food takes its colour and the bowl empties.
-            r.pour = [effect, M, chilli, &tw](SceneNode& d) {
-                if (S()) S()->PlayLoop1(S()->flourPouring);
-                RM::play(effect());
-                if (CholayBhotrayManager* m = M())
-                    tint(m->beensLayerInPan.get(), chilli ? kChilliTint : kTurmericTint,
-                         kTintSeconds);
-                tw.scaleTo(d.child(1), {1, 0, 1}, 3);
-            };
-            r.pourSeconds = 3.01;
-            // 12 / 15: back home.
-            r.stopPour = [effect](SceneNode&) {
-                if (S()) S()->StopLoop1();
-                RM::stop(effect());
-            };
-            // 13 / 16: turmeric after the chilli, the spice plate after the turmeric.
-            r.handOver = [this, M, chilli](SceneNode&) {
-                if (CholayBhotrayManager* m = M())
-                    next(chilli ? m->haldi.get() : m->misalaPlate.get());
-            };
-            return r;
-        }
-        case enLiquids::cholay:
-            // 21: the soaked chickpeas fill the pan.
-            r.pour = [M, &tw](SceneNode& d) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                RM::play(m->cholayPS1.get());
-                // Food in the pan on the lit stove: now it steams.
-                RM::light(m->steamPs.get());
-                tw.scaleTo(m->beensLayerInPan, RM::kOne, 3);
-                tw.scaleTo(d.child(1), RM::kZero, 3);
-            };
-            r.pourSeconds = 3.01;
-            // 22: the bowl goes to the table.
-            r.stopPour = [M](SceneNode&) {
-                if (CholayBhotrayManager* m = M()) RM::stop(m->cholayPS1.get());
-            };
-            r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) {
-                return M() ? RM::pos(M()->cholayPosOnTable.get()) : Vec3{};
-            };
-            // 23: its back marker with the hand.
-            r.handOver = [this](SceneNode& d) {
-                markD(d, 5);
-                RM::sort(&d, -1);
-                RM::arm(&d, false);
-            };
-            return r;
-        case enLiquids::CholayFinalLayer:
-            r.sortBeforePlace = 30;
-            // 24: the cooked curry fills the serving bowl.
-            r.pour = [M, &tw](SceneNode& d) {
-                CholayBhotrayManager* m = M();
-                if (!m) return;
-                RM::play(m->finalCholayPs.get());
-                RM::stop(m->steamPs.get());  // the pan is being emptied
-                tw.scaleTo(m->cholayBowl.get() ? m->cholayBowl->child(0) : nullptr, RM::kOne, 3);
-                tw.scaleTo(d.child(1), RM::kZero, 3);
-            };
-            r.pourSeconds = 3.01;
-            // 25: the pan goes home.
-            r.stopPour = [M](SceneNode&) {
-                if (CholayBhotrayManager* m = M()) RM::stop(m->finalCholayPs.get());
-            };
-            r.sortOnReturn = 30;
-            // 26: on to the plate.
-            r.handOver = [M](SceneNode&) {
-                if (CholayBhotrayManager* m = M()) m->CholayCookingCompleted();
-            };
-            return r;
-    }
-    r.openingOnly = true;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        TweenEngine& tw = m.engine().tweens();
+        if (S()) S()->PlayLoop1(S()->waterPourOut);
+        RM::play(m.waterPS.get());
+        tw.moveTo(m.waterInPotLayer, RM::pos(m.waterLayerFinalPos.get()), 5);
+        if (Tween* g = tw.get(tw.scaleTo(m.waterInPotLayer, RM::kOne, 1))) g->setDelay(2);
+        tw.scaleTo(kPotWater.in(&d), RM::kZero, 5);
+    });
+    r.pourSeconds = 5;
+    r.stopPour = stopLoop1And(mr, &M::waterPS);
+    r.sortOnReturn = 20;
+    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode& d) {
+        c.markD(d, kPotMarker.index);
+        if (SceneNode* pot = m.waterPot.get()) pot->tag = "Untagged";
+        RM::arm(&d, false);
+    });
     return r;
 }
+
+// 4-6: the oil pours for 3 s and starts the sizzling, which goes on; the bottle empties, goes
+// back to its pouring place and waits for its tap.
+PourRow oil(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        if (S()) {
+            S()->PlayLoop1(S()->oilPouring);
+            S()->PlayLoop3(S()->pettyBacking);
+        }
+        RM::play(m.oilPs.get());
+        m.engine().tweens().scaleTo(m.oilLayerInPan, RM::kOne, 3);
+        m.engine().tweens().scaleTo(kOilLeft.in(&d), {1, 0.08f, 1}, 3);
+    });
+    r.pourSeconds = 3.01;
+    r.stopPour = stopLoop1And(mr, &M::oilPs);
+    r.sortOnReturn = 20;
+    r.returnPos = managerPlace(mr, &M::oilFlaskNewPos);
+    r.handOver = [&c](SceneNode& d) {
+        c.markD(d, kOilMarker.index);
+        RM::arm(&d, false);
+    };
+    return r;
+}
+
+// 7-10: the cut vegetables slide into the pan and become part of it; the red chilli is next.
+PourRow vegetables(C& c, const Ref<M>& mr) {
+    PourRow r = plate(c, mr, 9, kVegetableSpots);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.lalMirchi.get()); });
+    return r;
+}
+
+// 11-13: the red chilli trickles for 3 s and reddens the food; the turmeric is next.
+PourRow chilli(C& c, const Ref<M>& mr) {
+    PourRow r = spice(mr, &M::lalMirchiPs, kChilliTint);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.haldi.get()); });
+    return r;
+}
+
+// 14-16: the turmeric, yellowing it; the spice plate is next.
+PourRow turmeric(C& c, const Ref<M>& mr) {
+    PourRow r = spice(mr, &M::haldiPs, kTurmericTint);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.misalaPlate.get()); });
+    return r;
+}
+
+// 17-20: the whole spices go in like the vegetables; then the stirring spoon and its hand.
+PourRow spicePlate(C& c, const Ref<M>& mr) {
+    PourRow r = plate(c, mr, 7, kSpiceSpots);
+    r.handOver = withManager(
+        mr, [&c](M& m, SceneNode&) { c.tool(m.CuttingMachine2.get(), m.handSpoonMixing.get()); });
+    return r;
+}
+
+// 21-23: the soaked chickpeas fill the pan, which now steams; the bowl goes to the table and
+// waits for its tap back to the shelf.
+PourRow chickpeas(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        RM::play(m.cholayPS1.get());
+        RM::light(m.steamPs.get());  // food in the pan on the lit stove
+        m.engine().tweens().scaleTo(m.beensLayerInPan, RM::kOne, 3);
+        m.engine().tweens().scaleTo(kBowlContents.in(&d), RM::kZero, 3);
+    });
+    r.pourSeconds = 3.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode&) { RM::stop(m.cholayPS1.get()); });
+    r.sortOnReturn = 20;
+    r.returnPos = managerPlace(mr, &M::cholayPosOnTable);
+    r.handOver = [&c](SceneNode& d) {
+        c.markD(d, kBowlBack.index);
+        RM::sort(&d, -1);
+        RM::arm(&d, false);
+    };
+    return r;
+}
+
+// 24-26: the cooked curry fills the serving bowl from the emptied pan; on to the plate.
+PourRow curry(C&, const Ref<M>& mr) {
+    PourRow r;
+    r.sortBeforePlace = 30;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        RM::play(m.finalCholayPs.get());
+        RM::stop(m.steamPs.get());  // the pan is being emptied
+        m.engine().tweens().scaleTo(kCurryLayer.in(m.cholayBowl), RM::kOne, 3);
+        m.engine().tweens().scaleTo(kContents.in(&d), RM::kZero, 3);
+    });
+    r.pourSeconds = 3.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode&) { RM::stop(m.finalCholayPs.get()); });
+    r.sortOnReturn = 30;
+    r.handOver = withManager(mr, [](M& m, SceneNode&) { m.CholayCookingCompleted(); });
+    return r;
+}
+
+const PourRows<C, M, enLiquids>& rows() {
+    static const PourRows<C, M, enLiquids> r{
+        {enLiquids::Oil, oil},           {enLiquids::Water, water},
+        {enLiquids::Vegitables, vegetables}, {enLiquids::lalMirchi, chilli},
+        {enLiquids::haldi, turmeric},    {enLiquids::misalaPlate, spicePlate},
+        {enLiquids::cholay, chickpeas},  {enLiquids::CholayFinalLayer, curry},
+    };
+    return r;
+}
+}  // namespace
+
+PourRow WaterAdditionController::pourRow() { return rows().row(liquidType, *this, cholayBhotrayManager); }
 
 Routine DryPourController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
     using RM = RecipeManager;
@@ -303,7 +302,7 @@ void SaltController::handOver(CholayBhotrayManager& m) {
 }
 
 void CholayController::pour(SceneNode& d, CholayBhotrayManager& m) {
-    engine().tweens().scaleTo(d.child(1), RecipeManager::kZero, 5);
+    engine().tweens().scaleTo(cholay::kContents.in(&d), RecipeManager::kZero, 5);
     engine().tweens().moveTo(m.cholayLayerInWater,
                              RecipeManager::pos(m.cholayLayerInWaterPos.get()), 5);
 }

@@ -3,7 +3,10 @@
 // ingredient over as soon as its pivot hangs over a target, and the building blocks of the
 // pour routines (opening, place, shadow regrow, return, hand-overs, scatter).
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "interaction/drag_controllable.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
@@ -61,6 +64,44 @@ struct ScatterSpread {
     float minX = 0.1f, maxX = 0.6f, dy = 0;
 };
 
+/// A dish's pours by ingredient: one short named function per ingredient that builds its row
+/// for the dropped ingredient's controller `C` and the dish's manager `M`. `Key` is the
+/// ingredient type of the controller's field.
+template <class C, class M, class Key>
+class PourRows {
+  public:
+    using Build = PourRow (*)(C& controller, const Ref<M>& manager);
+    PourRows(std::initializer_list<std::pair<const Key, Build>> rows) : rows_(rows) {}
+    /// The row of `key`; for an ingredient without one, a row that ends after the opening.
+    PourRow row(Key key, C& controller, const Ref<M>& manager) const {
+        auto it = rows_.find(key);
+        if (it != rows_.end()) return it->second(controller, manager);
+        PourRow r;
+        r.openingOnly = true;
+        return r;
+    }
+
+  private:
+    std::map<Key, Build> rows_;
+};
+
+/// An action of a row that works on the manager and D; nothing once the manager is gone.
+template <class M, class F>
+std::function<void(SceneNode&)> withManager(const Ref<M>& manager, F f) {
+    return [manager, f](SceneNode& d) {
+        if (M* m = manager.get()) f(*m, d);
+    };
+}
+/// A row's return place: the manager's node `place`.
+template <class M, class Owner>
+std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, NodeRef Owner::*place) {
+    return [manager, place](SceneNode&) {
+        const M* m = manager.get();
+        const SceneNode* n = m ? (m->*place).get() : nullptr;
+        return n ? n->worldPosition() : Vec3{};
+    };
+}
+
 class IngredientController : public Component, public DragControllable {
   public:
     /// The physics layers on which this ingredient's targets lie.
@@ -90,7 +131,8 @@ class IngredientController : public Component, public DragControllable {
     /// Runs the pour of `row` for `dragged` dropped on `target`; ends quietly when either dies.
     Routine pourRoutine(NodeRef dragged, NodeRef target, PourRow row);
 
-    // --- building blocks of the routines ---
+  public:
+    // --- building blocks of the routines, for the rows of each dish ---
     /// Celebration burst at the target and a praise voice; then the shadow reset.
     void opening(SceneNode& d, SceneNode& t);
     /// D onto T, no longer tappable, tilted to T's local angles over 1 s (caller waits 1 s).

@@ -37,7 +37,7 @@ bool bottleToggle(RecipeManager& m, const BottleToggle& b) {
         m.scale(b.pourShadow, RecipeManager::kOne, 0.5f);
         RecipeManager::arm(b.bottle, false);
         if (b.hideHandAfterLiftOnly) m.hideHand();
-        m.invoke(b.enableAgainStep, 1.01f);
+        m.flow(b.enableAgainStep);
         return false;
     }
     m.move(b.bottle, RecipeManager::pos(b.restPlace), 1);
@@ -86,7 +86,7 @@ void cuttingMoveTomato(RecipeManager& m, CuttingChainFields& f) {
     Vec3 board = RecipeManager::pos(f.cuttingBoard.get());
     m.move(veg, {board.x, board.y + 0.3f, 0}, 1);
     f.cuttingCalledOnce = true;
-    m.invoke("EnableKnife", 1.01f);
+    m.flow("EnableKnife");
 }
 
 void cuttingEnableKnife(RecipeManager& m, CuttingChainFields& f) {
@@ -100,7 +100,7 @@ void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click) {
     RecipeManager::arm(knife, false);
     knifeAnimation(knife, true, true);
     m.hideHand();
-    m.invoke("DisableKnifeAnimation", 1.9f);
+    m.flow("DisableKnifeAnimation");
     m.move(knife, RecipeManager::pos(f.knifeOrignalPos.get()), 1, 2);
     m.rotate(knife, RecipeManager::kZero, 1, 2);
 }
@@ -127,7 +127,7 @@ void cuttingMoveCutPieces(RecipeManager& m, CuttingChainFields& f) {
     RecipeManager::arm(pieces, false);
     m.move(pieces, RecipeManager::pos(dest), 1);
     m.hideHand();
-    m.invoke("EnableOnionCutting", 1.1f);
+    m.flow("EnableOnionCutting");
 }
 
 void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f,
@@ -148,8 +148,8 @@ void potatoKnifeClicked(RecipeManager& m, PotatoKnifeFields& f) {
     RecipeManager::arm(f.knifePotatoCutting.get(), false);
     knifeAnimation(f.knifePotatoCutting.get(), true, false);
     m.hideHand();
-    m.invoke("EnablePotatoAddition", 2);
-    m.invoke("RemoveKnifeParent", 3.5f);
+    m.flow("EnablePotatoAddition");
+    m.flow("RemoveKnifeParent");
 }
 
 void potatoKnifeEnableAddition(PotatoKnifeFields& f) {
@@ -182,7 +182,7 @@ void openWaterPot(RecipeManager& m, WaterPotFields& f) {
     m.handOn(f.waterPot.get());
     RecipeManager::hit(f.waterPot.get(), true);
     RecipeManager::show(child(f.waterPot.get(), 3));
-    m.invoke("SetDhakanOrder", 1);
+    m.flow("SetDhakanOrder");
 }
 
 void setLidBehindPot(WaterPotFields& f) { RecipeManager::sort(f.potLed.get(), 0); }
@@ -206,7 +206,7 @@ void waterPotClicked(RecipeManager& m, WaterPotFields& f, const WaterPotVariant&
     RecipeManager::hit(pot, false);
     RecipeManager::arm(pot, false);
     m.hideHand();
-    m.invoke(lift ? "EnableWaterPotAgain" : "EnableWaterPotLedAgain", 1.01f);
+    m.flow(lift ? "EnableWaterPotAgain" : "EnableWaterPotLedAgain");
 }
 
 void enableWaterPotAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v) {
@@ -250,7 +250,12 @@ void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v
 
 namespace {
 void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
-    for (auto& c : t.calls) m.invoke(c.step, c.after);
+    for (auto& c : t.calls) {
+        if (c.after == Call::kFromFlow)
+            m.flow(c.step);
+        else
+            m.invoke(c.step, c.after);
+    }
     if (t.hideHand) m.hideHand();
     m.move(bowl, RecipeManager::pos(t.place), 1);
     m.scale(bowl, t.bowlScale, 1);

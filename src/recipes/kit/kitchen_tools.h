@@ -26,7 +26,7 @@ struct BottleToggle {
         false;  // Cholay: the hand hides after the lift tweens, never on return
     float returnPourShadowSeconds = 1.0f;
     float returnShelfShadowScale = 1.0f;  // the Samosas milk bottle leaves its shelf shadow at zero
-    std::string_view enableAgainStep;     // called 1.01 s after the lift
+    std::string_view enableAgainStep;     // called after the lift, as the flow table says
 };
 /// Runs one tap of a bottle; returns true when the tap sent the bottle back to the shelf (the
 /// caller then continues its recipe).
@@ -93,9 +93,12 @@ struct ScaleTo {
     Vec3 to;
     float seconds;
 };
+/// A timed call of a step; without `after`, its delay is the one of its row in the dish's flow
+/// table.
 struct Call {
+    static constexpr float kFromFlow = -1;
     std::string_view step;
-    float after;
+    float after = kFromFlow;
 };
 struct BowlTap {
     SceneNode* place;  // shelf or table place

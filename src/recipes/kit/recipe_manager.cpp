@@ -51,6 +51,17 @@ void RecipeManager::stageChange(const std::vector<NodeRef>& showList,
     if (!next.empty()) invoke(next, after);
 }
 
+void RecipeManager::flow(std::string_view step, std::string_view from) {
+    const DishFlow& f = flowTable();
+    if (std::optional<double> d = f.delay(step, from)) {
+        invoke(step, static_cast<float>(*d));
+        return;
+    }
+    engine().log().error("dish \"" + f.dish() + "\": step \"" + std::string(step) +
+                         "\": no single timed row in the flow table" +
+                         (from.empty() ? std::string() : " from \"" + std::string(from) + "\""));
+}
+
 void RecipeManager::pointHandAt(SceneNode* x) {
     SceneNode* h = hand.get();
     if (!h || !x) return;

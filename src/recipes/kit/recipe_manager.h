@@ -13,6 +13,7 @@
 #include "platform/render/render_components.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
+#include "recipes/kit/dish_flow.h"
 
 namespace kk {
 
@@ -44,6 +45,14 @@ class RecipeManager : public Component, public RecipeManagerLink {
                      std::string_view next = {}, float after = 1.0f);
     /// A random praise voice and the small star burst.
     void cheer();
+
+    // --- the dish's flow ---
+    /// The dish's flow table; the kit's rows of its tools for a manager without one of its own.
+    virtual const DishFlow& flowTable() const { return kitFlow(); }
+    /// Schedules `step` after the delay of its timed row in the flow table (the row from `from`
+    /// when several steps call it). Without such a row nothing is scheduled and the fault is
+    /// written to the error log.
+    void flow(std::string_view step, std::string_view from = {});
 
     // --- hand hint ---
     /// Shows the hand a quarter unit right of and below `x`'s pivot, at z = 0.
