@@ -154,6 +154,10 @@ void MobAdsNetwork::scheduleMainMenu(bool withAds) {
 
 void MobAdsNetwork::update() {
     if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
+    placeBannerNow();
+}
+
+void MobAdsNetwork::placeBannerNow() {
     if (instance.get() == this && placesBanners()) placeBanner();
 }
 
