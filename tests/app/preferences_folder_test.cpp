@@ -293,7 +293,9 @@ TEST_F(Migration, AnUnusableOldFileGivesDefaultsAndIsLeftAlone) {
         EXPECT_TRUE(e->log().containsError(c.reason));
         // Left exactly as it was, not set aside.
         EXPECT_EQ(fs::status(old / "settings.txt").type(), before);
-        if (before == fs::file_type::regular) EXPECT_EQ(readBytes(old / "settings.txt"), oldBytes);
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(readBytes(old / "settings.txt"), oldBytes);
+        }
         EXPECT_FALSE(fs::exists(old / "settings.txt.corrupt-1"));
 
         // The run saves in its own folder as usual.
