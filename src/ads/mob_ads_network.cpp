@@ -158,6 +158,10 @@ void MobAdsNetwork::scheduleMainMenu(bool withAds) {
 void MobAdsNetwork::update() {
     if (instance.get() == this) noticeScene();
     if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
+    placeBannerNow();
+}
+
+void MobAdsNetwork::placeBannerNow() {
     if (instance.get() == this && placesBanners()) placeBanner();
 }
 

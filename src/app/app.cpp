@@ -103,14 +103,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-std::string defaultPrefsFolder() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-        return std::string(x) + "/kids-kitchen";
-    if (const char* h = std::getenv("HOME"); h && *h)
-        return std::string(h) + "/.local/share/kids-kitchen";
-    return ".kids-kitchen";
-}
-
 // The platform's and the game's components, and the extra ones of a test build.
 void registerComponents(ComponentRegistry& r, void (*registerExtra)(ComponentRegistry&)) {
     registerPlatformComponents(r);
@@ -237,6 +229,26 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
     return true;
 }
 
+void choosePreferencesFolder(OsServices& os, const std::string& chosen, const UserEnvironment& env,
+                             Log& log) {
+    os.formerPreferencesFolder.clear();
+    if (!chosen.empty()) {
+        os.preferencesFolder = chosen;
+        return;
+    }
+#if defined(__ANDROID__)
+    (void)env;
+    os.preferencesFolder = SdlOs::defaultPreferencesFolder();
+#else
+    os.preferencesFolder = userPreferencesFolder(env);
+    os.formerPreferencesFolder = formerPreferencesFolder(env);
+#endif
+    if (os.preferencesFolder.empty())
+        log.error(
+            "settings: no folder to keep them in (no absolute XDG_DATA_HOME or HOME, and no home "
+            "in the password database); they are kept in memory for this run");
+}
+
 int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
 #ifdef __GLIBC__
     // A picture's decoded pixels are megabytes that live for a moment. Left to itself the C
@@ -290,7 +302,6 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     const AssetPaths paths{assets, folders.art};
     installSpriteLoader(engine.assets(), paths);
     std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
-    std::string prefs = opt.prefsFolder;
     if (opt.headless) {
         engine.camera().screenWidth = opt.width;
         engine.camera().screenHeight = opt.height;
@@ -313,9 +324,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
             return 2;
         }
         engine.os().keepScreenOn(true);
-        if (prefs.empty()) prefs = SdlOs::defaultPreferencesFolder();
     }
-    engine.os().preferencesFolder = prefs.empty() ? defaultPrefsFolder() : prefs;
+    choosePreferencesFolder(engine.os(), opt.prefsFolder, systemEnvironment(), engine.log());
     engine.os().internetReachable = !opt.offline;
     ServerIconAD::fetchURLOverride = opt.iconFeed;
 

@@ -5,6 +5,7 @@
 
 #include "app/ad_options.h"
 #include "platform/core/component_type.h"
+#include "platform/os/preferences_folder.h"
 
 namespace kk {
 
@@ -40,6 +41,16 @@ std::string usage();
 /// Runs the game; returns the process exit code. `registerExtra`, when given, registers
 /// components beyond the game's own (the test-only build's test kitchen).
 int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&) = nullptr);
+
+class Log;
+class OsServices;
+/// Sets where the stored settings live, the same for a run in a window and a headless one:
+/// `chosen` (--prefs) when given, else the platform's preferences folder found from `env`, with
+/// the folder older headless runs used as the one to take settings over from. Without any
+/// usable folder the settings are kept in memory for the run, with an error line; they are
+/// never written into the folder the game was started from.
+void choosePreferencesFolder(OsServices& os, const std::string& chosen, const UserEnvironment& env,
+                             Log& log);
 
 /// The folders of the game's scenes, sounds and built art.
 struct AssetFolders {

@@ -41,6 +41,9 @@ void ExitPopUp::update() {
     setShown(blackTexture, true);
     setShown(playOfMainPage, false);
     setShown(rateOfMainPage, false);
+    // The question comes up after the ad manager's update: the banner goes in this frame, not
+    // over the question in it and under the next press.
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->placeBannerNow();
 }
 
 void ExitPopUp::YesButton() {

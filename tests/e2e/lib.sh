@@ -7,6 +7,8 @@ src=${2:-}
 testkit=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# A run given no --prefs keeps its settings under the scratch folder, never in the user's own.
+export XDG_DATA_HOME="$tmp/data"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The shipped scenes in $tmp/assets with a Dosa kitchen that is only its next button (leading

@@ -67,9 +67,12 @@ void Engine::setHttp(std::unique_ptr<HttpClient> client) { http_ = std::move(cli
 
 StoredSettings& Engine::settings() {
     if (!settings_) {
-        std::string folder =
-            os_->preferencesFolder.empty() ? std::string(".kids-kitchen") : os_->preferencesFolder;
-        settings_ = std::make_unique<StoredSettings>(folder, log_);
+        if (os_->preferencesFolder.empty()) {
+            settings_ = std::make_unique<StoredSettings>(log_);
+        } else {
+            settings_ = std::make_unique<StoredSettings>(os_->preferencesFolder, log_);
+            settings_->adoptFrom(os_->formerPreferencesFolder);
+        }
     }
     return *settings_;
 }

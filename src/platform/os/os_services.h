@@ -39,8 +39,11 @@ class OsServices {
     std::string packageId = KK_PACKAGE_ID;
     /// Internet reachability as the platform reports it; tests switch it.
     bool internetReachable = true;
-    /// Folder for stored settings.
+    /// Folder for stored settings; empty: they are kept in memory for the run.
     std::string preferencesFolder;
+    /// A folder an earlier version kept the settings in; they are taken from there once when
+    /// `preferencesFolder` holds none yet. Empty: nothing to take over.
+    std::string formerPreferencesFolder;
 
     static bool allowedUrl(std::string_view url);
 

@@ -150,6 +150,8 @@ StoredSettings::StoredSettings(std::string folder, Log& log, std::string fileNam
     load();
 }
 
+StoredSettings::StoredSettings(Log& log) : log_(log), ops_(&posixFileOps()) {}
+
 bool StoredSettings::validKey(std::string_view key) {
     if (key.empty()) return false;
     for (char c : key)
@@ -195,41 +197,29 @@ void StoredSettings::deleteKey(std::string_view key) {
 
 void StoredSettings::reload() { load(); }
 
-void StoredSettings::load() {
-    values_.clear();
-    saveBlocked_.clear();
-
-    // A temp file only outlives a save that was killed before its rename; the real file is
-    // still whole, so the leftover is just dropped.
-    if (ops_->unlink(tmpPath_.c_str()) == 0)
-        log_.info("settings: removed unfinished save " + tmpPath_);
-
+std::string StoredSettings::readWhole(const std::string& path, std::string& bytes,
+                                      bool& notThere, bool& notRegular) {
+    bytes.clear();
+    notThere = notRegular = false;
     // Non-blocking, so a FIFO at the path cannot hold the open up waiting for a writer; the
     // flag changes nothing for a regular file.
-    const int fd = ops_->open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    const int fd = ops_->open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return;  // nothing saved yet
-        log_.error("settings: cannot read " + path_ + ": " + errorText(err) +
-                   "; starting with empty settings");
-        saveBlocked_ = "the existing file could not be read";
-        return;
+        notThere = err == ENOENT || err == ENOTDIR;
+        return errorText(err);
     }
     struct stat st;
     if (ops_->fstat(fd, &st) != 0) {
         const int err = errno;
         ops_->close(fd);
-        log_.error("settings: cannot read " + path_ + ": " + errorText(err) +
-                   "; starting with empty settings");
-        saveBlocked_ = "the existing file could not be read";
-        return;
+        return errorText(err);
     }
     if (!S_ISREG(st.st_mode)) {
         ops_->close(fd);
-        setAside("not a regular file");
-        return;
+        notRegular = true;
+        return "not a regular file";
     }
-    std::string bytes;
     char buf[4096];
     int readErr = 0;
     while (bytes.size() <= kMaxFileBytes) {
@@ -240,8 +230,29 @@ void StoredSettings::load() {
         bytes.append(buf, static_cast<size_t>(n));
     }
     ops_->close(fd);
-    if (readErr != 0) {
-        log_.error("settings: cannot read " + path_ + ": " + errorText(readErr) +
+    return readErr != 0 ? errorText(readErr) : std::string();
+}
+
+void StoredSettings::load() {
+    values_.clear();
+    saveBlocked_.clear();
+    noFile_ = false;
+    if (inMemoryOnly()) return;
+
+    // A temp file only outlives a save that was killed before its rename; the real file is
+    // still whole, so the leftover is just dropped.
+    if (ops_->unlink(tmpPath_.c_str()) == 0)
+        log_.info("settings: removed unfinished save " + tmpPath_);
+
+    std::string bytes;
+    bool notThere = false, notRegular = false;
+    if (const std::string err = readWhole(path_, bytes, notThere, notRegular); !err.empty()) {
+        if (notThere) {
+            noFile_ = true;  // nothing saved yet
+            return;
+        }
+        if (notRegular) return setAside(err);
+        log_.error("settings: cannot read " + path_ + ": " + err +
                    "; starting with empty settings");
         saveBlocked_ = "the existing file could not be read";
         return;
@@ -256,6 +267,35 @@ void StoredSettings::load() {
     }
     values_ = std::move(parsed);
     log_.info("settings: loaded " + std::to_string(values_.size()) + " values from " + path_);
+}
+
+bool StoredSettings::adoptFrom(const std::string& olderFolder) {
+    if (inMemoryOnly() || !noFile_ || olderFolder.empty()) return false;
+    const std::string older =
+        (std::filesystem::path(olderFolder) / std::filesystem::path(path_).filename()).string();
+    if (older == path_) return false;
+    std::string bytes;
+    bool notThere = false, notRegular = false;
+    if (const std::string err = readWhole(older, bytes, notThere, notRegular); !err.empty()) {
+        if (!notThere)
+            log_.error("settings: cannot take over " + older + ": " + err +
+                       "; starting with empty settings");
+        return false;
+    }
+    Values parsed;
+    const std::string reason =
+        bytes.size() > kMaxFileBytes ? "file too large" : parse(bytes, parsed);
+    if (!reason.empty()) {
+        // Left where it is: it is not this store's file to set aside.
+        log_.error("settings: cannot take over " + older + " (" + reason +
+                   "); starting with empty settings");
+        return false;
+    }
+    values_ = std::move(parsed);
+    noFile_ = false;
+    log_.info("settings: took over " + std::to_string(values_.size()) + " values from " + older);
+    save();
+    return true;
 }
 
 void StoredSettings::setAside(const std::string& reason) {
@@ -301,6 +341,10 @@ void StoredSettings::saveFailed(const char* step, int err) {
 }
 
 void StoredSettings::save() {
+    if (inMemoryOnly()) {
+        lastSaveOk_ = true;
+        return;
+    }
     if (!saveBlocked_.empty()) {
         lastSaveOk_ = false;
         log_.error("settings: not saving " + path_ + ": " + saveBlocked_ +

@@ -65,6 +65,9 @@ class StoredSettings {
     StoredSettings(std::string folder, Log& log, std::string fileName = "settings.txt");
     /// As above, with every file system call going through `ops`, which must outlive the store.
     StoredSettings(std::string folder, Log& log, std::string fileName, FileOps& ops);
+    /// A store kept in memory only, for a run that has no folder to keep settings in: nothing
+    /// is read or written, and every save counts as done.
+    explicit StoredSettings(Log& log);
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
@@ -81,6 +84,12 @@ class StoredSettings {
     const std::string& path() const { return path_; }
     /// Re-reads the file, replacing what is in memory.
     void reload();
+    /// Takes over the settings file of the same name in `olderFolder` when this store found no
+    /// file of its own: its values are read (the older file is left as it is) and saved here at
+    /// once. An older file that cannot be read or is corrupt is reported and left alone, and
+    /// the store stays empty. Returns whether values were taken.
+    bool adoptFrom(const std::string& olderFolder);
+    bool inMemoryOnly() const { return folder_.empty(); }
 
     /// Keys are non-empty printable ASCII without '='.
     static bool validKey(std::string_view key);
@@ -89,6 +98,10 @@ class StoredSettings {
     using Values = std::map<std::string, int, std::less<>>;
 
     void load();
+    /// Reads a whole regular file without following it into a FIFO or device; "" on success,
+    /// else why it could not be read. `notThere` tells a missing file from the rest.
+    std::string readWhole(const std::string& path, std::string& bytes, bool& notThere,
+                          bool& notRegular);
     void save();
     std::string encode() const;
     void setAside(const std::string& reason);
@@ -101,6 +114,9 @@ class StoredSettings {
     FileOps* ops_;
     Values values_;
     bool lastSaveOk_ = true;
+    // True when the last load found no file at all (a first run, or one to take over from an
+    // older folder).
+    bool noFile_ = false;
     // Non-empty while the file on disk must not be overwritten (it could not be read or set
     // aside); saves are refused with this reason until a reload succeeds.
     std::string saveBlocked_;

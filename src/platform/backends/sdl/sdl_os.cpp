@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/os/preferences_folder.h"
 
 namespace kk {
 
@@ -21,13 +22,21 @@ void SdlOs::quit() {
 }
 
 std::string SdlOs::defaultPreferencesFolder() {
+#if defined(__ANDROID__)
     char* p = SDL_GetPrefPath("kidskitchen", "kids-kitchen");
     if (!p) return {};
     std::string folder = p;
     SDL_free(p);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
+#else
+    // The same folder SDL_GetPrefPath names on Linux, found without it so that an empty or
+    // relative variable never makes it a relative path, and a missing HOME falls back to the
+    // password database.
+    return userPreferencesFolder(systemEnvironment());
+#endif
 }
+
 
 bool SdlOs::launch(std::string_view url) {
     std::string u(url);

@@ -15,7 +15,10 @@ public:
     void keepScreenOn(bool on) override;
     /// Asks the app to end as if its window were closed (an SDL_QUIT event, seen next frame).
     void quit();
-    /// SDL's per-user folder for the game's files, created if needed; empty when it cannot be had.
+    /// The folder of the stored settings for every run, in a window or headless: on Android
+    /// SDL's per-user folder (the app's internal files), elsewhere the user's data folder as
+    /// userPreferencesFolder finds it (on Linux where SDL's preference path points). Empty when
+    /// no absolute folder can be had. Needs no SDL video.
     static std::string defaultPreferencesFolder();
 
 protected:
