@@ -184,7 +184,7 @@ TEST(PictureDecoder, HeldToTheBytesAndItsMemoryCapWhenTheFileLies) {
         std::string error;
         DecodeReport report;
         EXPECT_FALSE(decodeCheckedImage(png, readImageHeader(png), error, DecodeLimits{}, &report)) << type;
-        EXPECT_FALSE(error.empty()) << type;
+        EXPECT_EQ(error, "cannot decode image: read past the end of the picture") << type;
         EXPECT_LE(report.bytesRead, png.size()) << type;
         EXPECT_LE(report.decoderPeakBytes, kMaxPngDecoderBytes) << type;
     }
