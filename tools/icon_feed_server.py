@@ -3,20 +3,29 @@
 
   tools/icon_feed_server.py [--port N] [--mode MODE]   (port 8765 by default; 0 picks a free one)
 
+It listens on 127.0.0.1 only. What it serves:
   GET /feed.json      the compact feed: records 1, 2 and 3 active, 4 inactive
-  GET /icons/N.png    a generated 256 x 256 icon for record N
-  GET /big.png        a 2048 x 2048 picture that compresses to a few kilobytes
-  GET /hit/N          the tracking address of record N; each hit is printed ("tracking hit: N")
+  GET /icons/N.png    a generated 256 x 256 icon for record N (1 to 4)
+  GET /big.png        a 2048 x 2048 picture that compresses to a few kilobytes (modes many, large)
+  GET /hit/N          the tracking address of record N; each hit is printed as "tracking hit: N"
 
-Modes, each a hostile feed the game must survive:
-  normal       the feed above
-  many         as many records as fit in 64,999 bytes (382), every one pointing at /big.png
-  large        60 records, each with its own 2048 x 2048 picture (/big/N.png)
-  oversize     a feed of 100 KiB: more records than the game reads (records 1, 2, 3 ... in order)
-  duplicates   records 1, 1, 2 and 3: the two records with id 1 have their own store page and
-               tracking address
-  unordered    records 7, 8, 9, 1, 2 and 3, all active: the menu's records come after others
-  drop         the first 3 requests for the feed get their connection closed without a reply
+Modes. normal is the sample feed; each other mode is a hostile feed or picture the game must
+survive (records it cannot use stay without an icon, the rest load, the run ends normally):
+  normal        the feed above
+  many          as many records as fit in 64,999 bytes (382), every one pointing at /big.png
+  large         60 records, each with its own 2048 x 2048 picture (/big/N.png)
+  oversize      a feed of 100 KiB: more records than the game reads (records 1, 2, 3 ... in order)
+  duplicates    records 1, 1, 2 and 3: the two records with id 1 have their own store page and
+                tracking address
+  unordered     records 7, 8, 9, 1, 2 and 3, all active: the menu's records come after others
+  drop          the first 3 requests for the feed get their connection closed without a reply
+The picture modes serve the normal feed, with record 1's picture /icons/1.png replaced:
+  lying-gama    a 74-byte PNG whose gAMA chunk claims 2,147,483,632 bytes and has a bad CRC
+                (a decoder that trusts the length reads on past the end for good)
+  lying-text    the same with a tEXt chunk (a decoder that keeps the text grows to gigabytes)
+  lying-jpeg    a JPEG whose frame header claims 65,535 bytes, more than the file holds
+  inflating     a sound 1 x 1 PNG whose data inflate to 16 MiB, a thousandfold its size (the
+                game reads only the one row it needs and shows the icon)
 
 Start the game with --icon-feed http://127.0.0.1:PORT/feed.json. The first line printed is
 "icon feed: <address>"; then one line per request.
@@ -33,7 +42,8 @@ import zlib
 COLOURS = {1: (0xF3, 0x9C, 0x12), 2: (0x27, 0xAE, 0x60), 3: (0x29, 0x80, 0xB9), 4: (0x8E, 0x44, 0xAD)}
 SIZE = 256
 BIG = 2048
-MODES = ("normal", "many", "large", "oversize", "duplicates", "drop", "unordered")
+PICTURE_MODES = ("lying-gama", "lying-text", "lying-jpeg", "inflating")
+MODES = ("normal", "many", "large", "oversize", "duplicates", "drop", "unordered") + PICTURE_MODES
 FEED_LIMIT = 64999
 DROPPED_FEEDS = 3
 _print_lock = threading.Lock()
@@ -100,6 +110,29 @@ def big_picture(shade):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
 
 
+def chunk(kind, data, length=None, crc=None):
+    """A PNG chunk; its length and CRC are the true ones unless given."""
+    body = kind + data
+    return (struct.pack(">I", len(data) if length is None else length) + body +
+            struct.pack(">I", (zlib.crc32(body) & 0xFFFFFFFF) if crc is None else crc))
+
+
+def hostile_picture(mode):
+    """Record 1's picture in the picture modes."""
+    signature = b"\x89PNG\r\n\x1a\n"
+    header = chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0))
+    pixel = chunk(b"IDAT", zlib.compress(b"\x00\xff\x80\x00\xff"))
+    if mode in ("lying-gama", "lying-text"):
+        kind = b"gAMA" if mode == "lying-gama" else b"tEXt"
+        return signature + header + chunk(kind, b"\0\0\0\0", length=0x7FFFFFF0, crc=0xDEADBEEF) + pixel
+    if mode == "lying-jpeg":
+        app0 = b"\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+        frame = b"\xff\xc0\xff\xff\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01"
+        return b"\xff\xd8" + app0 + frame + b"\xff\xd9"
+    grey = chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0))
+    return signature + grey + chunk(b"IDAT", zlib.compress(bytes(16 << 20), 9)) + chunk(b"IEND", b"")
+
+
 def record(base, n, active=True, picture=None, bundle=None, hit=None):
     return {
         "id": n,
@@ -144,12 +177,15 @@ def feed(base, mode):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--port", type=int, default=8765)
-    ap.add_argument("--mode", choices=MODES, default="normal")
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (default 8765; 0 picks a free one)")
+    ap.add_argument("--mode", choices=MODES, default="normal", metavar="MODE",
+                    help="what to serve: " + ", ".join(MODES) + " (default normal; each is described above)")
     args = ap.parse_args()
     icons = {n: icon(n) for n in COLOURS}
     big = big_picture(0x40) if args.mode in ("many", "large") else None
+    if args.mode in PICTURE_MODES:
+        icons[1] = hostile_picture(args.mode)
     feeds_asked = [0]
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -174,7 +210,8 @@ def main():
             if big and (path == "/big.png" or (path.startswith("/big/") and path.endswith(".png"))):
                 return self.send(200, big, "image/png")
             if path.startswith("/icons/") and path.endswith(".png") and path[7:-4].isdigit() and int(path[7:-4]) in icons:
-                return self.send(200, icons[int(path[7:-4])], "image/png")
+                kind = "image/jpeg" if icons[int(path[7:-4])][:2] == b"\xff\xd8" else "image/png"
+                return self.send(200, icons[int(path[7:-4])], kind)
             if path.startswith("/hit/") and path[5:].isdigit():
                 say("tracking hit: %s" % path[5:])
                 return self.send(200, b"ok", "text/plain")

@@ -756,6 +756,41 @@ TEST_F(HostileFeed, DuplicateIdsGiveOneActionPerTap) {
     EXPECT_EQ(server.hits("/hit/second"), 0);
 }
 
+// The feed server's hostile pictures for record 1: each is refused with one line naming what is
+// wrong, its record stays without a sprite, and the pictures of records 2 and 3 still arrive.
+// The inflating one is sound: it shows.
+TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArrive) {
+    const struct {
+        const char* mode;
+        const char* reason;  // empty: the picture is sound
+    } cases[] = {
+        {"lying-gama", "(PNG chunk \"gAMA\" claims 2147483632 bytes, only "},
+        {"lying-text", "(PNG chunk \"tEXt\" claims 2147483632 bytes, only "},
+        {"lying-jpeg", "(JPEG marker FFC0 claims 65535 bytes, only "},
+        {"inflating", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        resetRunWideState();
+        engine.log().clear();
+        test::FeedServerProcess server(c.mode);
+        loadMenu(server);
+        ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
+        ASSERT_TRUE(frames.runUntil([&] { return feed().fetchedAds[1]->ready && feed().fetchedAds[2]->ready; }, 600));
+        frames.runSeconds(1);
+        ASSERT_EQ(feed().fetchedAds[0]->id, 1);
+        const bool sound = !*c.reason;
+        EXPECT_EQ(feed().fetchedAds[0]->ready, sound);
+        EXPECT_EQ(engine.log().count("icon ad 1: no picture from"), sound ? 0 : 1);
+        if (!sound) {
+            EXPECT_EQ(engine.log().count(c.reason), 1);
+        }
+        EXPECT_EQ(engine.log().count("libpng"), 0);
+        engine.destroyImmediate(feed().node());
+        resetRunWideState();
+    }
+}
+
 struct IconTap : ::testing::Test {
     TestHttpServer server;
     Engine engine;

@@ -84,7 +84,7 @@ TEST(ImageDecode, RefusesForeignOversizedAndBrokenData) {
         {"taller than 2048", encodedImage(Encoding::Jpeg, 1, 2049), "larger than 2048"},
         {"text", "hello", "not a PNG or JPEG"},
         {"gif", "GIF89a" + std::string(40, '\0'), "not a PNG or JPEG"},
-        {"png cut in its data", png.substr(0, png.size() / 2), "cannot decode"},
+        {"png cut in its data", png.substr(0, png.size() / 2), "chunk \"IDAT\" claims"},
         {"png whose header lies", liesAboutSize, ""},
         {"png bytes after a jpeg start", jpegHeaderPngBody, ""},
     };

@@ -3,8 +3,15 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/sdl/sdl_image_decode.h"
 
@@ -20,6 +27,90 @@ void globalInit() {
 long millis(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0)); }
 
 }  // namespace
+
+struct CurlHttpClient::Shared {
+    struct Picture {
+        uint64_t id;
+        std::string body;
+        int fitSide;
+        double decodeSeconds;
+        HttpResponse response;  // transferred, status 200: gets the image or the reason
+    };
+
+    std::mutex mutex;
+    std::condition_variable finishedCv;
+    std::deque<Job> incoming;                                 // guarded by mutex
+    std::vector<std::pair<uint64_t, HttpResponse>> finished;  // guarded by mutex
+    bool stop = false;                                        // guarded by mutex
+    uint64_t finishedCount = 0;                               // guarded by mutex
+    std::deque<Picture> pictures;  // guarded by mutex: bodies waiting for a decoder
+    int decoders = 0;              // guarded by mutex: decoder threads running
+    std::atomic<int> inFlight{0};
+    std::atomic<bool> abandon{false};  // the client is gone: decoders stop at their next read
+
+    void finish(uint64_t id, HttpResponse r) {
+        {
+            std::lock_guard lock(mutex);
+            finished.emplace_back(id, std::move(r));
+            ++finishedCount;
+            inFlight.fetch_sub(1);
+        }
+        finishedCv.notify_all();
+    }
+
+    // A decoder thread: takes pictures until none wait or the client is gone.
+    static void decode(std::shared_ptr<Shared> s) {
+        for (;;) {
+            Picture p;
+            {
+                std::lock_guard lock(s->mutex);
+                if (s->pictures.empty() || s->abandon.load()) {
+                    --s->decoders;
+                    return;
+                }
+                p = std::move(s->pictures.front());
+                s->pictures.pop_front();
+            }
+            DecodeLimits limits;
+            limits.fitSide = p.fitSide;
+            limits.deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(std::max(0.0, p.decodeSeconds)));
+            limits.abandon = &s->abandon;
+            std::string why;
+            if (auto img = decodeImage(p.body, why, limits))
+                p.response.image = std::make_shared<DecodedImage>(std::move(*img));
+            else
+                p.response.error = why;
+            p.body = std::string();
+            if (!s->abandon.load()) s->finish(p.id, std::move(p.response));
+        }
+    }
+
+    // Queues a picture, starting a decoder when fewer than kMaxDecoders run. Never waits.
+    void queuePicture(std::shared_ptr<Shared> self, Picture p) {
+        {
+            std::lock_guard lock(mutex);
+            pictures.push_back(std::move(p));
+            if (decoders >= kMaxDecoders) return;
+            ++decoders;
+        }
+        try {
+            std::thread(&Shared::decode, std::move(self)).detach();
+        } catch (const std::system_error&) {
+            std::deque<Picture> left;
+            {
+                std::lock_guard lock(mutex);
+                if (--decoders > 0) return;  // a running decoder takes them
+                left.swap(pictures);
+            }
+            for (Picture& q : left) {
+                q.response.error = "no thread to decode the picture";
+                finish(q.id, std::move(q.response));
+            }
+        }
+    }
+};
 
 struct CurlHttpClient::Transfer {
     Job job;
@@ -68,13 +159,14 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient() { globalInit(); }
+CurlHttpClient::CurlHttpClient() : shared_(std::make_shared<Shared>()) { globalInit(); }
 
 CurlHttpClient::~CurlHttpClient() {
+    shared_->abandon.store(true);  // decoders still running stop at their next read, unwaited
     if (worker_.joinable()) {
         {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
+            std::lock_guard lock(shared_->mutex);
+            shared_->stop = true;
         }
         curl_multi_wakeup(static_cast<CURLM*>(multi_));
         worker_.join();
@@ -102,10 +194,10 @@ HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool im
     ensureWorker();
     const uint64_t id = nextId_++;
     waiting_.emplace(id, state);
-    inFlight_.fetch_add(1);
+    shared_->inFlight.fetch_add(1);
     {
-        std::lock_guard lock(mutex_);
-        incoming_.push_back({id, std::string(url), maxBytes, image, fitSide, keepFirst, timeouts});
+        std::lock_guard lock(shared_->mutex);
+        shared_->incoming.push_back({id, std::string(url), maxBytes, image, fitSide, keepFirst, timeouts});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     return state;
@@ -119,12 +211,14 @@ void CurlHttpClient::ensureWorker() {
     worker_ = std::thread([this] { workerLoop(); });
 }
 
+int CurlHttpClient::inFlight() const { return shared_->inFlight.load(); }
+
 void CurlHttpClient::deliverFinished() {
     std::vector<std::pair<uint64_t, HttpResponse>> done;
     {
-        std::lock_guard lock(mutex_);
-        if (finished_.empty()) return;
-        done.swap(finished_);
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->finished.empty()) return;
+        done.swap(shared_->finished);
     }
     for (auto& [id, response] : done) {
         auto it = waiting_.find(id);
@@ -136,10 +230,11 @@ void CurlHttpClient::deliverFinished() {
 }
 
 bool CurlHttpClient::waitForFinished(double realSeconds) {
-    std::unique_lock lock(mutex_);
-    const uint64_t seen = finishedCount_;
-    return finishedCv_.wait_for(lock, std::chrono::duration<double>(realSeconds),
-                                [&] { return finishedCount_ != seen; });
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    const uint64_t seen = s.finishedCount;
+    return s.finishedCv.wait_for(lock, std::chrono::duration<double>(realSeconds),
+                                 [&] { return s.finishedCount != seen; });
 }
 
 void CurlHttpClient::workerLoop() {
@@ -148,9 +243,9 @@ void CurlHttpClient::workerLoop() {
     for (;;) {
         std::deque<Job> jobs;
         {
-            std::lock_guard lock(mutex_);
-            if (stop_) break;
-            jobs.swap(incoming_);
+            std::lock_guard lock(shared_->mutex);
+            if (shared_->stop) break;
+            jobs.swap(shared_->incoming);
         }
         for (Job& job : jobs) {
             auto t = std::make_unique<Transfer>();
@@ -257,22 +352,15 @@ void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
     }
     if (t.job.image) {
         if (r.transferred && r.status == 200 && r.error.empty()) {
-            std::string why;
-            if (auto img = decodeImage(t.body, why, kMaxDecodedImageSide, t.job.fitSide))
-                r.image = std::make_shared<DecodedImage>(std::move(*img));
-            else
-                r.error = why;
+            // Decoded elsewhere: the worker goes back to its transfers at once.
+            shared_->queuePicture(shared_, {t.job.id, std::move(t.body), t.job.fitSide,
+                                            t.job.timeouts.decodeSeconds, std::move(r)});
+            return;
         }
     } else if (r.transferred) {
         r.body = std::move(t.body);
     }
-    {
-        std::lock_guard lock(mutex_);
-        finished_.emplace_back(t.job.id, std::move(r));
-        ++finishedCount_;
-        inFlight_.fetch_sub(1);
-    }
-    finishedCv_.notify_all();
+    shared_->finish(t.job.id, std::move(r));
 }
 
 }  // namespace kk

@@ -40,6 +40,8 @@ struct HttpTimeouts {
     /// A transfer slower than `lowSpeedBytes` per second for `lowSpeedSeconds` is abandoned.
     long lowSpeedBytes = 32;
     double lowSpeedSeconds = 10;
+    /// A picture still decoding this long after its decoder took it up is abandoned and refused.
+    double decodeSeconds = 2;
 };
 
 /// The game's HTTP client: asynchronous GETs whose results reach the waiting routines on the
@@ -65,9 +67,10 @@ class HttpClient {
     /// set.
     virtual HttpRequest get(std::string_view url, size_t maxBytes = kTextLimit,
                             bool keepFirst = false) = 0;
-    /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, decoded off the main thread
-    /// (at most kMaxDecodedImageSide a side) and, when `fitSide` is above 0, shrunk there to at
-    /// most `fitSide` pixels a side (shrinkToFit), so only the pixels that will be drawn are kept.
+    /// Starts a GET for a PNG or JPEG picture of at most `maxBytes`, checked (checkPicture) and
+    /// decoded off the main thread (at most kMaxDecodedImageSide a side, within
+    /// `timeouts.decodeSeconds`) and, when `fitSide` is above 0, shrunk there to at most
+    /// `fitSide` pixels a side (shrinkToFit), so only the pixels that will be drawn are kept.
     virtual HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit,
                                  int fitSide = 0) = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The headers of pictures, downloaded or read from files: format and pixel size from the leading
-// bytes, read before any decoder sees the data. The decoder is the SDL backend's
-// (backends/sdl/sdl_image_decode.h); it runs only the format's own decoder, never one that guesses.
+// bytes, read before any decoder sees the data. A downloaded picture's whole structure is checked
+// too (render/picture_check.h). The decoder is the SDL backend's (backends/sdl/sdl_image_decode.h);
+// it runs only the format's own decoder, never one that guesses.
 #include <cstdint>
 #include <optional>
 #include <string>
