@@ -418,7 +418,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         } else {
             installAutoplayDriver(engine, std::move(play));
             window->run(std::nullopt);
-            code = engine.exitCode();
+            code = autoplayDriverResult(engine);
         }
     } else if (window) {
         window->run(opt.seconds);
