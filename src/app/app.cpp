@@ -22,6 +22,7 @@
 #include "app/option_values.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
+#include "platform/backends/sdl/sdl_asset_files.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_os.h"
@@ -300,6 +301,13 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     if (opt.autoplay && !opt.window) opt.headless = true;
     resetRunWideState();
     std::error_code ec;
+#ifdef __ANDROID__
+    // Inside the package there is no folder to find (and /proc/self/exe is the app process):
+    // SDL's file calls reach the package's assets.
+    const AssetFiles& files = packageFiles();
+    const AssetFolders folders{kPackageAssetsDir, kPackageArtDir};
+#else
+    const AssetFiles& files = AssetFiles::folders();
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     const AssetFolders folders = findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe,
                                                   opt.assetsFolder, opt.artFolder);
@@ -318,6 +326,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
                      folders.art.empty() ? folders.assets.c_str() : folders.art.c_str());
         return 2;
     }
+#endif
     const std::string& assets = folders.assets;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
@@ -332,7 +341,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     engine.random().seed(opt.seed);
 
     // Pictures are read in both modes: hit tests use their pixels.
-    const AssetPaths paths{assets, folders.art};
+    const AssetPaths paths{assets, folders.art, &files};
     installSpriteLoader(engine.assets(), paths);
     std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
     std::string prefs = opt.prefsFolder;
@@ -366,7 +375,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
 
     ComponentRegistry registry;
     registerComponents(registry, registerExtra);
-    SceneLoader loader(registry, assets + "/scenes");
+    SceneLoader loader(registry, assets + "/scenes", files);
     loader.install(engine);
 
     SimulatedAdSettings adSettings;
