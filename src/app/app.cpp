@@ -80,7 +80,9 @@ constexpr OptionDoc kOptions[] = {
      "folder of the rasterized pictures (default: art/ beside the game or in its installed data "
      "folder, else beside --assets)"},
     {"--icon-feed", "URL",
-     "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
+     "address of the cross-promotion icon feed (http or https); without it no icons are fetched. "
+     "The feed arrives in real time: a headless run of a few game seconds ends first (give it "
+     "thousands)"},
     {"--offline", "", "report the internet as unreachable"},
     {"--log-sounds", "",
      "log each sound played and each volume the sound switches set (information level)"},
