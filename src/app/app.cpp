@@ -51,8 +51,8 @@ constexpr OptionDoc kOptions[] = {
      "allows"},
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
     {"--seconds", "N",
-     "stop after N seconds of game time and exit 0 (with --autoplay: 1 only if the player was "
-     "stuck)"},
+     "stop after N seconds of run time and exit 0, also while a panel holds game time (with "
+     "--autoplay: 1 only if the player was stuck)"},
     {"--size", "WxH", "the window's size, or the headless screen's, in pixels (default 1280x720)"},
     {"--autoplay", "",
      "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
