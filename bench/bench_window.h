@@ -16,6 +16,9 @@ namespace kk::bench {
 /// benchmark is skipped with an error and the answer is empty.
 inline std::unique_ptr<SdlWindow> openWindow(benchmark::State& state, Engine& e) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // SDL would turn SIGINT and SIGTERM into a quit event that no benchmark reads: left alone,
+    // they end the run as they end any program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     auto window = SdlWindow::open(e, {1280, 720});
     if (!window) {
         state.SkipWithError("no window (run under xvfb-run -a)");

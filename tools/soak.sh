@@ -11,6 +11,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 hours=${1:-8}
 game=${2:-${KK_GAME:-$here/build/release/kids-kitchen}}
 [ -x "$game" ] || { echo "$0: no game at $game" >&2; exit 2; }
+# AddressSanitizer keeps freed memory in quarantine (256 MiB by default), which the resident
+# memory would show as growth; a sanitizer build is measured with none. Options already set stay
+# and win.
+if grep -qa '__asan_init' "$game"; then
+  export ASAN_OPTIONS="quarantine_size_mb=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+fi
 tmp=$(mktemp -d)
 python3 "$here/tools/icon_feed_server.py" --port 0 >"$tmp/server.log" 2>&1 &
 server=$!

@@ -22,6 +22,7 @@
 #include "app/option_values.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
+#include "platform/backends/sdl/sdl_asset_files.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_os.h"
@@ -50,8 +51,8 @@ constexpr OptionDoc kOptions[] = {
      "allows"},
     {"--scene", "NAME", "start in this scene (a scene name or a scene file path)"},
     {"--seconds", "N",
-     "stop after N seconds of game time and exit 0 (with --autoplay: 1 only if the player was "
-     "stuck)"},
+     "stop after N seconds of run time and exit 0, also while a panel holds game time (with "
+     "--autoplay: 1 only if the player was stuck)"},
     {"--size", "WxH", "the window's size, or the headless screen's, in pixels (default 1280x720)"},
     {"--autoplay", "",
      "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
@@ -73,10 +74,15 @@ constexpr OptionDoc kOptions[] = {
     {"--log", "info|error", "print the engine's log to stderr from that level up"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
     {"--assets", "DIR",
-     "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed share "
+     "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed data "
      "folder)"},
+    {"--art", "DIR",
+     "folder of the rasterized pictures (default: art/ beside the game or in its installed data "
+     "folder, else beside --assets)"},
     {"--icon-feed", "URL",
-     "address of the cross-promotion icon feed (http or https); without it no icons are fetched"},
+     "address of the cross-promotion icon feed (http or https); without it no icons are fetched. "
+     "The feed arrives in real time: a headless run of a few game seconds ends first (give it "
+     "thousands)"},
     {"--offline", "", "report the internet as unreachable"},
     {"--log-sounds", "",
      "log each sound played and each volume the sound switches set (information level)"},
@@ -84,8 +90,18 @@ constexpr OptionDoc kOptions[] = {
      "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
      "\"TIME back\"; with --autoplay, the script first"},
     {"--components", "", "print the component classes this build registers, one a line, and exit"},
-    {"--help", "", "print the options, one line each"},
+    {"--help", "", "print the options, one line each, and the exit codes (also -h)"},
+    {"--version", "", "print the game's version and exit"},
 };
+
+// The exit codes, listed once here for --help (and the man page made from it).
+constexpr const char* kExitCodes =
+    "exit codes:\n"
+    "  0  the run ended as asked: its time was up, the game was quit, the dish was complete\n"
+    "  1  the run failed: the player was stuck or the game was quit before the dish was done, the\n"
+    "     first scene could not start, pictures could not be read, the screenshot not written\n"
+    "  2  a usage error or nothing to run: a bad option, --input or --ads file, no assets or art\n"
+    "     folder, no window\n";
 
 bool parseNumber(const std::string& s, double& out) { return parseNumberIn(s, 0, 1e9, out); }
 
@@ -117,24 +133,39 @@ bool hasScenes(const std::filesystem::path& assets) {
 
 }  // namespace
 
-AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride) {
+#ifndef KK_DATA_FROM_BIN
+#define KK_DATA_FROM_BIN "../share/kids-kitchen"
+#endif
+const char* const kInstalledDataFromBin = KK_DATA_FROM_BIN;
+
+AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride,
+                              const std::string& artOverride, const std::string& dataFromBin) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path bin = fs::weakly_canonical(fs::path(exe), ec).parent_path();
     AssetFolders out;
-    for (const fs::path& base : {bin, bin / ".." / "share" / "kids-kitchen"}) {
+    for (const fs::path& base : {bin, bin / dataFromBin}) {
         if (!hasScenes(base / "assets")) continue;
         out.assets = (base / "assets").lexically_normal().string();
         if (fs::is_directory(base / "art", ec))
             out.art = (base / "art").lexically_normal().string();
         break;
     }
-    if (!assetsOverride.empty()) out.assets = assetsOverride;
+    if (!assetsOverride.empty()) {
+        out.assets = assetsOverride;
+        const fs::path beside = fs::path(assetsOverride) / ".." / "art";
+        if (out.art.empty() && fs::is_directory(beside, ec))
+            out.art = beside.lexically_normal().string();
+    }
+    if (!artOverride.empty()) out.art = artOverride;
     return out;
 }
 
 std::string usage() {
-    std::string s = "usage: kids-kitchen [options]\n";
+    std::string s =
+        "Usage: kids-kitchen [options]\n\n"
+        "A cooking game for young children: pick a dish and cook it, guided by pictures and "
+        "sounds.\n\noptions:\n";
     for (auto& o : kOptions) {
         std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
         char line[256];
@@ -146,7 +177,7 @@ std::string usage() {
         s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " +
              o.help + "\n";
     }
-    return s;
+    return s + kExitCodes;
 }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -181,6 +212,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.listComponents = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--seconds") {
@@ -209,6 +242,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
                 return error = "--size needs WIDTHxHEIGHT, each 64 to 8192 pixels", false;
         } else if (a == "--assets") {
             if (!value(out.assetsFolder)) return false;
+        } else if (a == "--art") {
+            if (!value(out.artFolder)) return false;
         } else if (a == "--icon-feed") {
             if (!value(out.iconFeed)) return false;
             if (!HttpClient::allowedUrl(out.iconFeed))
@@ -260,11 +295,15 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     AppOptions opt;
     std::string error;
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
-        std::fprintf(stderr, "kids-kitchen: %s\n%s", error.c_str(), usage().c_str());
+        std::fprintf(stderr, "kids-kitchen: %s; try --help\n", error.c_str());
         return 2;
     }
     if (opt.help) {
         std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("kids-kitchen %s\n", KK_VERSION);
         return 0;
     }
     if (opt.listComponents) {
@@ -276,15 +315,32 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     if (opt.autoplay && !opt.window) opt.headless = true;
     resetRunWideState();
     std::error_code ec;
+#ifdef __ANDROID__
+    // Inside the package there is no folder to find (and /proc/self/exe is the app process):
+    // SDL's file calls reach the package's assets.
+    const AssetFiles& files = packageFiles();
+    const AssetFolders folders{kPackageAssetsDir, kPackageArtDir};
+#else
+    const AssetFiles& files = AssetFiles::folders();
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    const AssetFolders folders =
-        findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe, opt.assetsFolder);
+    const AssetFolders folders = findAssetFolders(ec || exe.empty() ? std::string(argv[0]) : exe,
+                                                  opt.assetsFolder, opt.artFolder);
     if (folders.assets.empty()) {
         std::fprintf(stderr,
-                     "kids-kitchen: no assets folder beside the game or in its share folder (give "
-                     "one with --assets DIR)\n");
+                     "kids-kitchen: no assets folder beside the game or in %s from it (give one "
+                     "with --assets DIR)\n",
+                     kInstalledDataFromBin);
         return 2;
     }
+    if (folders.art.empty() || !std::filesystem::is_directory(folders.art, ec)) {
+        std::fprintf(stderr,
+                     "kids-kitchen: no art folder %s%s (give one with --art DIR)\n",
+                     folders.art.empty() ? "beside the game, in its data folder or beside "
+                                         : "",
+                     folders.art.empty() ? folders.assets.c_str() : folders.art.c_str());
+        return 2;
+    }
+#endif
     const std::string& assets = folders.assets;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
@@ -299,7 +355,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     engine.random().seed(opt.seed);
 
     // Pictures are read in both modes: hit tests use their pixels.
-    const AssetPaths paths{assets, folders.art};
+    const AssetPaths paths{assets, folders.art, &files};
     installSpriteLoader(engine.assets(), paths);
     std::unique_ptr<SdlWindow> window;  // declared after the engine: closed before it
     if (opt.headless) {
@@ -331,7 +387,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
 
     ComponentRegistry registry;
     registerComponents(registry, registerExtra);
-    SceneLoader loader(registry, assets + "/scenes");
+    SceneLoader loader(registry, assets + "/scenes", files);
     loader.install(engine);
 
     SimulatedAdSettings adSettings;
@@ -383,7 +439,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         } else {
             installAutoplayDriver(engine, std::move(play));
             window->run(std::nullopt);
-            code = engine.exitCode();
+            code = autoplayDriverResult(engine);
         }
     } else if (window) {
         window->run(opt.seconds);
@@ -397,6 +453,16 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     }
     if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
         std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
+        return code ? code : 1;
+    }
+    // A picture that could not be read was drawn as a placeholder: the run is not what it
+    // should have been, even when it otherwise went fine.
+    if (const size_t missing = engine.assets().missingPictures(); missing > 0) {
+        std::fprintf(stderr,
+                     "kids-kitchen: %zu picture%s could not be read (first %s, looked for in "
+                     "%s); run with --log error for each\n",
+                     missing, missing == 1 ? "" : "s", engine.assets().firstMissingPicture().c_str(),
+                     folders.art.c_str());
         return code ? code : 1;
     }
     return code;

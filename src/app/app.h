@@ -17,6 +17,7 @@ struct AppOptions {
     std::string logLevel;  // "", "info" or "error"
     std::string prefsFolder;
     std::string assetsFolder;
+    std::string artFolder;  // --art: the rasterized pictures
     std::string screenshot;  // PNG of the last frame, written when the run ends
     int width = 1280;        // --size: the window's size, or the headless screen's, in pixels
     int height = 720;
@@ -24,6 +25,7 @@ struct AppOptions {
     std::string iconFeed;  // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;
+    bool version = false;
     bool listComponents = false;  // --components: print the registered classes and exit
     std::string inputScript;  // --input: scripted taps, drags and back presses
     AdOptions ads;            // the simulated ad networks' settings
@@ -57,9 +59,17 @@ struct AssetFolders {
     std::string assets;  // holds scenes/ and sound/
     std::string art;     // the rasterized pictures
 };
-/// Looks for assets/ and art/ beside the binary at `exe`, then in ../share/kids-kitchen/ from
-/// it (the installed layout). `assetsOverride` (--assets) replaces the assets folder. Empty
-/// folders when nothing is found.
-AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride);
+/// Where an installed game's data folder lies from the folder of its binary: the configured
+/// install folders' relative path ("../share/kids-kitchen" by default, "../share/games/
+/// kids-kitchen" from games/ in Debian's games layout), so a moved prefix still works.
+extern const char* const kInstalledDataFromBin;
+/// Looks for assets/ and art/ beside the binary at `exe` (a build tree), then in `dataFromBin`
+/// from its folder (the installed layout). `assetsOverride` (--assets) replaces the assets
+/// folder, `artOverride` (--art) the art folder; given only --assets, the art is the one found
+/// for the binary, else an art/ beside the named assets folder. Empty folders when nothing is
+/// found.
+AssetFolders findAssetFolders(const std::string& exe, const std::string& assetsOverride,
+                              const std::string& artOverride = {},
+                              const std::string& dataFromBin = kInstalledDataFromBin);
 
 }  // namespace kk

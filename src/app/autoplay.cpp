@@ -11,6 +11,8 @@
 #include "interaction/recipe_manager_link.h"
 #include "interaction/rubbable_tool.h"
 #include "interaction/tap_to_eat.h"
+#include "shell/exit_pop_up.h"
+#include "shell/generic_functions.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
@@ -130,6 +132,42 @@ bool Autoplay::nextButtonShows() const {
     for (RecipeManagerLink* m : engine_.findAll<RecipeManagerLink>())
         if (SceneNode* next = m->nextButtonNode(); next && visible(engine_, *next)) return true;
     return false;
+}
+
+std::optional<Autoplay::Action> Autoplay::panelAction() const {
+    Engine& e = engine_;
+    auto shown = [](const NodeRef& n) { return n.get() && n.get()->activeInHierarchy(); };
+    // A button bound to `step` that a tap would reach.
+    auto closer = [&](const char* step) -> std::optional<Action> {
+        for (Button* b : e.findAll<Button>()) {
+            if (!b->interactable || !b->isActiveAndEnabled() || !visible(e, b->node())) continue;
+            for (const auto& binding : b->bindings) {
+                if (binding.step != step) continue;
+                const Vec3 at = b->node().worldPosition();
+                if (buttonAt(e, at) == b) return Action{Kind::Tap, &b->node(), nullptr, at};
+            }
+        }
+        return std::nullopt;
+    };
+    // The exit question first: it stands above the panels.
+    for (ExitPopUp* x : e.findAll<ExitPopUp>())
+        if (shown(x->ExitPopBg))
+            if (auto a = closer("NoButton")) return a;
+    for (GenericFunctions* g : e.findAll<GenericFunctions>()) {
+        if (shown(g->privacyPolicyPanal))
+            if (auto a = closer("PrivacyOkBtn")) return a;
+        if (shown(g->settingPanel))
+            if (auto a = closer("CloseSettingsPanel")) return a;
+    }
+    return std::nullopt;
+}
+
+int Autoplay::quitBeforeFinished() {
+    if (finished_) return exitCode_;
+    print_("autoplay: the game was quit at " + fmt("%.1f", engine_.clock().time()) +
+           " s game time, before the dish was done");
+    finish(1);
+    return 1;
 }
 
 std::optional<Autoplay::Action> Autoplay::findAction() const {
@@ -312,7 +350,8 @@ std::string Autoplay::describeScreen() const {
 
 void Autoplay::beforeFrame(double dt) {
     if (finished_) return;
-    if (opt_.stopAt && engine_.clock().time() >= *opt_.stopAt) {
+    playedFor_ += dt;
+    if (opt_.stopAt && engine_.clock().reachedReal(*opt_.stopAt)) {
         print_("autoplay: stopped at " + fmt("%.1f", engine_.clock().time()) +
                " s game time, the dish still going");
         finish(0);
@@ -321,7 +360,7 @@ void Autoplay::beforeFrame(double dt) {
     if (script_) {
         script_->beforeFrame(dt);
         if (!script_->finished()) {
-            if (engine_.clock().time() >= opt_.maxSeconds)
+            if (playedFor_ >= opt_.maxSeconds)
                 fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
             return;
         }
@@ -332,7 +371,7 @@ void Autoplay::beforeFrame(double dt) {
     if (clumsy_) {
         clumsy_->beforeFrame(dt);
         if (!clumsy_->finished()) {
-            if (engine_.clock().time() >= opt_.maxSeconds)
+            if (playedFor_ >= opt_.maxSeconds)
                 fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
             return;
         }
@@ -355,7 +394,7 @@ void Autoplay::beforeFrame(double dt) {
         pause_ = opt_.pauseSeconds;
         return;
     }
-    if (engine_.clock().time() >= opt_.maxSeconds) {
+    if (playedFor_ >= opt_.maxSeconds) {
         fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
         return;
     }
@@ -366,7 +405,7 @@ void Autoplay::beforeFrame(double dt) {
     // Nothing was indicated at the last look: a child looks again a moment later, not every frame.
     if (lookIn_ > 0) {
         lookIn_ -= dt;
-        idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
+        idle_ += dt;
         return;
     }
     if (!started_) {
@@ -402,13 +441,14 @@ void Autoplay::beforeFrame(double dt) {
         dishDone_ = false;  // the next button is still coming in: look again next frame
         return;
     }
-    std::optional<Action> a = findAction();
+    std::optional<Action> a = panelAction();
+    if (!a) a = findAction();
     if (!a && journey_ && !dishDone_)
         if (SceneNode* dish = dishButton())
             a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
     if (!a) {
         lookIn_ = kLookSeconds;
-        idle_ += dt * std::max(0.0f, engine_.clock().timeScale);
+        idle_ += dt;
         if (idle_ >= opt_.idleLimitSeconds)
             fail("nothing indicated for " + fmt("%.0f", opt_.idleLimitSeconds) + " s");
         return;
@@ -439,6 +479,7 @@ class AutoplayDriver : public Component {
   public:
     explicit AutoplayDriver(AutoplayOptions opt) : opt_(std::move(opt)) {}
     void awake() override { player_.emplace(engine(), printLine, std::move(opt_)); }
+    Autoplay* player() { return player_ ? &*player_ : nullptr; }
     void update() override {
         if (!player_ || player_->finished()) return;
         player_->beforeFrame(engine().clock().unscaledDeltaTime());
@@ -457,13 +498,19 @@ void installAutoplayDriver(Engine& engine, AutoplayOptions options) {
     n.addComponent<AutoplayDriver>(std::move(options));
 }
 
+int autoplayDriverResult(Engine& engine) {
+    for (AutoplayDriver* d : engine.findAll<AutoplayDriver>())
+        if (Autoplay* p = d->player()) return p->quitBeforeFinished();
+    return engine.exitCode();
+}
+
 int runAutoplay(Engine& engine, AutoplayOptions options) {
     Autoplay player(engine, printLine, std::move(options));
     while (!player.finished() && !engine.quitRequested()) {
         player.beforeFrame(Engine::kHeadlessFrame);
         engine.frame(Engine::kHeadlessFrame);
     }
-    return player.finished() ? player.exitCode() : engine.exitCode();
+    return player.quitBeforeFinished();
 }
 
 }  // namespace kk

@@ -20,11 +20,15 @@ namespace kk {
 class Engine;
 
 struct AutoplayOptions {
-    /// Game seconds with nothing to do after which the run fails.
+    // The limits count real frames, not game time: a panel or the grown-up gate pauses game
+    // time, and a run must end all the same.
+    /// Seconds of frames with nothing to do after which the run fails.
     double idleLimitSeconds = 30;
-    /// Game seconds after which a dish still not complete fails the run.
+    /// Seconds of frames since the player started after which a dish still not complete fails
+    /// the run.
     double maxSeconds = 1800;
-    /// Game seconds at which the run stops early with exit code 0 (the player was not stuck).
+    /// Run time (real, as --seconds counts it) at which the run stops early with exit code 0
+    /// (the player was not stuck).
     std::optional<double> stopAt;
     /// Called as each action starts (moment "before", the screen the child acted on) and half
     /// way through its gesture ("during"), with the action's number from 1, and once more with
@@ -76,6 +80,12 @@ class Autoplay {
     bool nextButtonShows() const;
     /// The menu's button that opens `options.dish`, when it shows and takes taps.
     SceneNode* dishButton() const;
+    /// The tap that closes what stands between the child and the game: the settings or privacy
+    /// panel's close button, the exit question's no. Nothing when none of them is open.
+    std::optional<Action> panelAction() const;
+    /// The line and exit code of a run whose game was quit (the exit question's yes, the window
+    /// closed) before the player finished: 1, unless the player had already finished.
+    int quitBeforeFinished();
 
   private:
     void start(const Action& a);
@@ -93,6 +103,7 @@ class Autoplay {
     std::optional<PointerGesture> gesture_;
     NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
     double idle_ = 0;
+    double playedFor_ = 0;  // seconds of frames since the player started
     double lookIn_ = 0;  // seconds until the next look while nothing is indicated
     double pause_ = 0;
     std::string lastKey_;
@@ -112,5 +123,8 @@ int runAutoplay(Engine& engine, AutoplayOptions options);
 /// The same player driven by the window's own frame loop, to watch it at real speed; it asks
 /// the engine to quit with its exit code when it finishes.
 void installAutoplayDriver(Engine& engine, AutoplayOptions options);
+/// After the window's loop: the installed player's exit code, or 1 (with a line) when the game
+/// was quit before it finished.
+int autoplayDriverResult(Engine& engine);
 
 }  // namespace kk

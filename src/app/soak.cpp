@@ -27,7 +27,7 @@ int runSoak(Engine& engine, const SoakOptions& o) {
     auto newPlayer = [&] {
         AutoplayOptions a;
         a.dish = o.dishes[next++ % o.dishes.size()];
-        a.maxSeconds = clock.time() + 1800;
+        a.maxSeconds = 1800;  // from the trip's start
         return std::make_unique<Autoplay>(engine, keep, a);
     };
     AppPause away(engine);

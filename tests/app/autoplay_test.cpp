@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "game/registry.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
@@ -27,8 +29,10 @@ struct Played {
     double gameSeconds = 0;
 };
 
-// Plays a fixture scene until the player finishes (or a generous frame limit).
-Played play(const std::string& fixture, AutoplayOptions opt = {}) {
+// Plays a fixture scene until the player finishes (or a generous frame limit); `setup` runs once
+// the scene is loaded.
+Played play(const std::string& fixture, AutoplayOptions opt = {},
+            const std::function<void(Engine&)>& setup = {}) {
     Engine e;
     ComponentRegistry registry;
     registerPlatformComponents(registry);
@@ -41,6 +45,7 @@ Played play(const std::string& fixture, AutoplayOptions opt = {}) {
         ADD_FAILURE() << "fixture refused: " << e.log().lines().back().text;
         return r;
     }
+    if (setup) setup(e);
     Autoplay player(
         e, [&](const std::string& s) { r.lines.push_back(s); }, opt);
     for (int i = 0; i < 60 * 600 && !player.finished(); ++i) {
@@ -122,6 +127,62 @@ TEST(Autoplay, WithAHintMissingItGivesUpAfterThirtySecondsAndSaysWhatItSaw) {
     // The tomato goes in by about 4 s; the player waits 30 s of game time after that.
     EXPECT_GT(r.gameSeconds, 33);
     EXPECT_LT(r.gameSeconds, 36);
+}
+
+TEST(Autoplay, ItsLimitsCountFramesWhileTheGameIsPaused) {
+    // A panel or the grown-up gate holds game time at 0: nothing the player waits for comes, and
+    // its limits must still run out.
+    auto pause = [](Engine& e) { e.clock().timeScale = 0; };
+    struct Case {
+        const char* what;
+        std::optional<double> stopAt;
+        int exitCode;
+        const char* line;
+    } cases[] = {
+        {"the idle limit", std::nullopt, 1, "nothing indicated for 30 s"},
+        {"--seconds", 12.0, 0, "autoplay: stopped at 0.0 s game time, the dish still going"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoplayOptions opt;
+        opt.stopAt = c.stopAt;
+        Played r = play("test_kitchen.json", opt, pause);
+        EXPECT_EQ(r.exitCode, c.exitCode) << joined(r.lines);
+        EXPECT_TRUE(has(r.lines, c.line)) << joined(r.lines);
+        EXPECT_EQ(r.gameSeconds, 0);
+    }
+    AutoplayOptions opt;
+    opt.maxSeconds = 20;
+    opt.idleLimitSeconds = 1000;
+    Played r = play("test_kitchen.json", opt, pause);
+    EXPECT_EQ(r.exitCode, 1) << joined(r.lines);
+    EXPECT_TRUE(has(r.lines, "no dish complete after 20 s")) << joined(r.lines);
+}
+
+TEST(Autoplay, AGameQuitBeforeTheDishIsDoneEndsTheRunAsAFailure) {
+    Engine e;
+    ComponentRegistry registry;
+    registerPlatformComponents(registry);
+    registerGameComponents(registry);
+    registerTestComponents(registry);
+    SceneLoader loader(registry, "unused");
+    loader.install(e);
+    ASSERT_TRUE(e.loadSceneNow(std::string(KK_SOURCE_DIR) + "/tests/fixtures/test_kitchen.json"));
+    std::vector<std::string> lines;
+    Autoplay player(e, [&](const std::string& s) { lines.push_back(s); });
+    for (int i = 0; i < 60; ++i) {
+        player.beforeFrame(Engine::kHeadlessFrame);
+        e.frame(Engine::kHeadlessFrame);
+    }
+    e.requestQuit(0);
+    EXPECT_EQ(player.quitBeforeFinished(), 1);
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(has(lines, "autoplay: the game was quit at 1.0 s game time, before the dish was done"))
+        << joined(lines);
+    EXPECT_EQ(player.quitBeforeFinished(), 1) << "asked again, the same answer and no new line";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("quit") != std::string::npos; }),
+              1);
 }
 
 TEST(Autoplay, AHintThatLeadsNowhereEndsAsNoProgress) {

@@ -42,7 +42,7 @@ struct LayerMask {
 
 class Physics {
 public:
-    explicit Physics(Engine& engine) : engine_(engine) {}
+    explicit Physics(Engine&) {}
 
     /// The nearest enabled collider on a layer in `mask` hit by the ray, of unlimited length.
     std::optional<RaycastHit> raycast(const Ray& ray, uint32_t mask) const;
@@ -53,7 +53,6 @@ public:
     void remove(BoxCollider& c);
 
 private:
-    Engine& engine_;
     std::vector<Ref<BoxCollider>> colliders_;
     std::set<std::pair<const BoxCollider*, const BoxCollider*>> contacts_;
     std::vector<std::pair<Ref<BoxCollider>, Ref<BoxCollider>>> contactRefs_;

@@ -61,6 +61,9 @@ SpriteRef Assets::sprite(const std::string& name) {
     if (it != sprites_.end())
         if (SpriteRef live = it->second.lock()) return live;
     SpriteRef s = spriteLoader_ ? spriteLoader_(name, log_) : nullptr;
+    if (spriteLoader_ && (!s || s->placeholder)) {
+        if (missingPictures_++ == 0) firstMissingPicture_ = name;
+    }
     if (!s) {
         s = std::make_shared<SpriteAsset>();
         s->name = name;

@@ -79,6 +79,10 @@ class Assets {
     SpriteRef sprite(const std::string& name);
     /// How many sprites are in use, each name counted once.
     size_t liveSprites() const;
+    /// How many pictures a loader was asked for and could not give (each load that ended in a
+    /// placeholder), and the first of them.
+    size_t missingPictures() const { return missingPictures_; }
+    const std::string& firstMissingPicture() const { return firstMissingPicture_; }
     /// The clip called `name`; a missing or broken one is logged and plays as silence.
     ClipRef clip(const std::string& name);
     /// Forgets every sprite and clip; those still held elsewhere stay valid.
@@ -89,7 +93,9 @@ class Assets {
     SpriteLoader spriteLoader_;
     ClipLoader clipLoader_;
     std::map<std::string, std::weak_ptr<SpriteAsset>> sprites_;
-    size_t sweepAt_ = 64;  // entries of freed sprites are swept when the table grows this large
+    size_t sweepAt_ = 64;
+    size_t missingPictures_ = 0;
+    std::string firstMissingPicture_;  // entries of freed sprites are swept when the table grows this large
     std::map<std::string, ClipRef> clips_;
 };
 

@@ -485,19 +485,10 @@ std::string SceneLoader::fileFor(const std::string& name) const {
 bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into,
                         std::string& error) const {
     std::string file = fileFor(name);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open";
+    std::string text, why;
+    if (!files_.read(file, kMaxFileBytes, text, why)) {
+        error = file + ": " + (why.starts_with("larger") ? "file too large" : "cannot open (" + why + ")");
         return false;
-    }
-    std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            error = file + ": file too large";
-            return false;
-        }
     }
     into.sourcePath = file;
     return buildFromText(engine, text, file, into, error);

@@ -7,6 +7,7 @@
 
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
+#include "platform/os/asset_files.h"
 
 namespace kk {
 
@@ -16,8 +17,10 @@ public:
     static constexpr size_t kMaxFileBytes = 8u << 20;
     static constexpr size_t kMaxNodes = 20000;
 
-    SceneLoader(const ComponentRegistry& registry, std::string sceneFolder)
-        : registry_(registry), folder_(std::move(sceneFolder)) {}
+    /// Scene files are read through `files` (the desktop's folders unless told otherwise).
+    SceneLoader(const ComponentRegistry& registry, std::string sceneFolder,
+                const AssetFiles& files = AssetFiles::folders())
+        : registry_(registry), folder_(std::move(sceneFolder)), files_(files) {}
 
     /// Scene files live in `sceneFolder` as NAME.json; a name with '/' or ".json" is a path.
     std::string fileFor(const std::string& name) const;
@@ -32,6 +35,7 @@ public:
 private:
     const ComponentRegistry& registry_;
     std::string folder_;
+    const AssetFiles& files_;
 };
 
 /// Registers the engine's own component classes (canvas, image, button, collider, ...).

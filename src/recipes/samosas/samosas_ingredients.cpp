@@ -62,7 +62,7 @@ PourRow SamosasDragableIngredientsController::pourRow() {
             return r;
         case enIngredientName::Egg:
             // The egg cracks into the pot where it was dropped; nothing is carried back.
-            r.openInstead = [this, M](SceneNode& d, SceneNode&) {
+            r.openInstead = [M](SceneNode& d, SceneNode&) {
                 if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
                 RM::arm(&d, false);
                 // Gone from sight, it takes no taps either: what lies below it gets them.

@@ -22,8 +22,7 @@ std::string AssetPaths::fileFor(const std::string& name) const {
     if (!isAssetName(name)) return {};
     if (!builtArtDir.empty() && name.starts_with("art/")) {
         std::string built = builtArtDir + "/" + name.substr(4);
-        std::error_code ec;
-        if (fs::is_regular_file(built, ec)) return built;
+        if (files->exists(built)) return built;
     }
     return assetsDir + "/" + name;
 }
@@ -63,47 +62,6 @@ void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h) {
         if (fresh.empty()) break;
         for (size_t i : fresh) known[i] = 1;
     }
-}
-
-// Reads the whole file, if it is a regular one of at most kMaxSpriteFileBytes.
-bool readPictureBytes(const std::string& file, std::string& bytes, std::string& error) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) {
-        error = "no such file";
-        return false;
-    }
-    // A FIFO or device would block the read or never end.
-    if (!fs::is_regular_file(status)) {
-        error = "not a regular file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open";
-        return false;
-    }
-    // Read in pieces up to the limit, so a file that grew since the check is caught too.
-    const uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kMaxSpriteFileBytes) {
-        error = "file larger than " + std::to_string(kMaxSpriteFileBytes) + " bytes";
-        return false;
-    }
-    bytes.clear();
-    if (!ec) bytes.reserve(size_t(size));
-    char piece[1 << 16];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-        bytes.append(piece, size_t(in.gcount()));
-        if (bytes.size() > kMaxSpriteFileBytes) {
-            error = "file larger than " + std::to_string(kMaxSpriteFileBytes) + " bytes";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = "cannot read";
-        return false;
-    }
-    return true;
 }
 
 // Decodes a picture whose header has been checked into `out`: RGBA, row 0 on top, the colours of
@@ -157,9 +115,13 @@ bool decodePicture(const std::string& bytes, const ImageHeader& header, std::vec
 
 }  // namespace
 
-SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error) {
+SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error,
+                         const AssetFiles& files) {
     std::string bytes;
-    if (!readPictureBytes(file, bytes, error)) return nullptr;
+    if (!files.read(file, kMaxSpriteFileBytes, bytes, error)) {
+        if (error.starts_with("larger")) error = "file " + error;
+        return nullptr;
+    }
     // The size from the header, before a decoder allocates anything for the pixels.
     ImageHeader header = readImageHeader(bytes);
     if (header.format == ImageFormat::Unknown) header = readBmpHeader(bytes);
@@ -217,19 +179,20 @@ void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
         }
         std::string file = paths.fileFor(name);
         std::string error;
-        if (SpriteRef s = readSpriteFile(file, name, error)) return s;
+        if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) return s;
         log.error("image " + name + " (" + file + "): " + error + "; drawing a placeholder");
         return makePlaceholderSprite(name);
     });
 }
 
-void ClipLengths::read(const std::string& file, Log& log) {
+void ClipLengths::read(const std::string& file, Log& log, const AssetFiles& files) {
     seconds_.clear();
-    std::ifstream in(file);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text, error;
+    if (!files.read(file, kMaxFileBytes, text, error)) {
+        if (error != "no such file") log.error("clip lengths " + file + ": " + error);
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         log.error("clip lengths " + file + ": expected an object of seconds by file name");
         return;
@@ -250,12 +213,11 @@ void installHeadlessClipLoader(Assets& assets, const AssetPaths& paths) {
     auto loaded = std::make_shared<bool>(false);
     assets.setClipLoader([paths, lengths, loaded](const std::string& name, Log& log) -> ClipRef {
         if (!*loaded) {
-            lengths->read(paths.assetsDir + "/sound/lengths.json", log);
+            lengths->read(paths.assetsDir + "/sound/lengths.json", log, *paths.files);
             *loaded = true;
         }
         std::string file = paths.fileFor(name);
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec))
+        if (!paths.files->exists(file))
             log.error("sound " + name + " (" + file + "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/os/asset_files.h"
 #include "platform/render/assets.h"
 
 namespace kk {
@@ -15,6 +16,8 @@ class Log;
 struct AssetPaths {
     std::string assetsDir;    // holds scenes/, art/ and sound/
     std::string builtArtDir;  // the rasterized art of the build; empty for none
+    /// How the files are read: the desktop's folders, or the package's files on Android.
+    const AssetFiles* files = &AssetFiles::folders();
 
     /// The file for `name`: "art/..." from the built art when it exists there, otherwise (and
     /// for every other name) below the assets folder. Empty for a name that is not an asset
@@ -34,7 +37,8 @@ inline constexpr size_t kMaxSpriteFileBytes =
 /// unreadable at that point. The colour of each fully transparent pixel is copied from its
 /// visible neighbours, so a filtered edge shows no dark fringe (alpha is untouched, so hit tests
 /// see the picture as drawn). Null with `error` set when the file is missing or refused.
-SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error);
+SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error,
+                         const AssetFiles& files = AssetFiles::folders());
 
 /// A visible magenta and white checker standing in for a missing or broken picture; flagged
 /// `placeholder`, 64 x 64 pixels.
@@ -53,10 +57,12 @@ class ClipLengths {
     static constexpr double kDefaultSeconds = 1.0;
     /// Reads the table; a missing or malformed file leaves it empty (and logs an error when
     /// malformed).
-    void read(const std::string& file, Log& log);
+    void read(const std::string& file, Log& log, const AssetFiles& files = AssetFiles::folders());
     /// Length of clip `name` ("sound/x.ogg" or "x.ogg").
     double lengthOf(const std::string& name) const;
     size_t size() const { return seconds_.size(); }
+    /// The largest table read.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
   private:
     std::map<std::string, double> seconds_;

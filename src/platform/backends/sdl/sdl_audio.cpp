@@ -122,8 +122,7 @@ int SdlAudio::mixVolume(float v) const {
 ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name,
                            const ClipLengths& lengths, Log& log) {
     if (!device_) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
+        if (!files_->exists(file))
             log.error("sound " + name + " (" + file + "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
@@ -312,8 +311,9 @@ void installClipLoader(Assets& assets, const AssetPaths& paths, SdlAudio& audio)
     auto loaded = std::make_shared<bool>(false);
     assets.setClipLoader([paths, lengths, loaded, &audio](const std::string& name, Log& log) {
         if (!*loaded && !audio.hasDevice())
-            lengths->read(paths.assetsDir + "/sound/lengths.json", log);
+            lengths->read(paths.assetsDir + "/sound/lengths.json", log, *paths.files);
         *loaded = true;
+        audio.setFiles(*paths.files);
         return audio.loadClip(paths.fileFor(name), name, *lengths, log);
     });
 }

@@ -47,6 +47,9 @@ class SdlAudio final : public AudioBackend {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool hasDevice() const { return device_; }
+    /// How clip files are looked for without a device (with one, SDL_mixer reads them through
+    /// SDL's file calls, which reach an Android package too).
+    void setFiles(const AssetFiles& files) { files_ = &files; }
     /// Reads an OGG or WAV file into a clip with its length in seconds; a missing or broken file
     /// is logged as an error naming it and gives a silent clip. Without a device the length
     /// comes from `lengths` and nothing is decoded.
@@ -102,6 +105,7 @@ class SdlAudio final : public AudioBackend {
     SoundTime time_;  // silent plays end on it; paused with the sounds
     Log& log_;
     bool device_ = false;
+    const AssetFiles* files_ = &AssetFiles::folders();
     int next_ = 0;
     uint64_t playCount_ = 0;
     std::map<int, Channel> channels_;
