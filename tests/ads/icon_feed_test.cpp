@@ -612,6 +612,18 @@ TEST_F(IconFeed, PicturesStopOnceTheRunsDownloadBudgetIsSpent) {
 }
 
 // The project's feed server in its hostile modes, against the menu of three slots.
+// The menu with slots that ask for records 1, 2 and 3, the ones the feed server's picture modes
+// serve.
+const std::string kSlotsOneTwoThreeText = [] {
+    std::string m = kMenu;
+    for (auto [from, to] : {std::pair{"\"indexOfAd\": 3", "\"indexOfAd\": 1"},
+                            std::pair{"\"indexOfAd\": 4", "\"indexOfAd\": 2"},
+                            std::pair{"\"indexOfAd\": 7", "\"indexOfAd\": 3"}})
+        m = replaceAll(m, from, to);
+    return m;
+}();
+const char* const kSlotsOneTwoThree = kSlotsOneTwoThreeText.c_str();
+
 struct HostileFeed : ::testing::Test {
     TestHttpServer idle;  // the frames' settling needs one; the feed server is another process
     Engine engine;
@@ -635,9 +647,10 @@ struct HostileFeed : ::testing::Test {
         if (HasFailure())
             for (auto& l : engine.log().lines()) std::printf("  log: %s\n", l.text.c_str());
     }
-    void loadMenu(const test::FeedServerProcess& server) {
+    // The menu's slots ask for records 3, 4 and 7; `slots` may ask for others.
+    void loadMenu(const test::FeedServerProcess& server, const char* menu = kMenu) {
         ASSERT_FALSE(server.feedUrl().empty()) << "the feed server did not start";
-        menuText = replaceAll(kMenu, "FEED", server.feedUrl());
+        menuText = replaceAll(menu, "FEED", server.feedUrl());
         ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
     }
     ServerIconAD& feed() { return *ServerIconAD::serverAdInstance.get(); }
@@ -774,8 +787,9 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
         resetRunWideState();
         engine.log().clear();
         test::FeedServerProcess server(c.mode);
-        loadMenu(server);
+        loadMenu(server, kSlotsOneTwoThree);
         ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
+        ASSERT_EQ(feed().fetchedAds.size(), 3u);
         ASSERT_TRUE(frames.runUntil([&] { return feed().fetchedAds[1]->ready && feed().fetchedAds[2]->ready; }, 600));
         frames.runSeconds(1);
         ASSERT_EQ(feed().fetchedAds[0]->id, 1);
