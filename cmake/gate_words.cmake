@@ -29,20 +29,21 @@ foreach(i RANGE ${kk_last_language})
       message(FATAL_ERROR "${KK_GATE_WORDS_JSON}: \"${code}\" word ${d} is empty or holds \" \\ < > &")
     endif()
     string(APPEND words "\"${word}\", ")
-    # A card 2.45 x 1.3 units (64 px a unit); the longer the word, the smaller its letters, and
-    # the line they stand on is set so they sit in the card's middle.
+    # A card 2.05 x 1.25 units (64 px a unit); the longer the word, the smaller its letters (a
+    # bold letter is up to 0.6 of its size wide and 100 px of the 131 hold the word), and the line
+    # they stand on is set so they sit in the card's middle.
     string(LENGTH "${word}" len)
-    math(EXPR size "13000 / (66 * ${len})")
-    if(size GREATER 40)
-      set(size 40)
+    math(EXPR size "10000 / (60 * ${len})")
+    if(size GREATER 36)
+      set(size 36)
     endif()
-    math(EXPR baseline "39 + ${size} * 36 / 100")
+    math(EXPR baseline "37 + ${size} * 36 / 100")
     file(CONFIGURE OUTPUT ${kk_gate_svg_dir}/ui/gate_words/${code}/${d}.svg CONTENT [=[<?xml version="1.0" encoding="UTF-8"?>
 <!-- Grown-up gate: a number word on its card, made by the build from the gate's word table. -->
-<svg xmlns="http://www.w3.org/2000/svg" width="157" height="83" viewBox="0 0 157 83">
-  <rect x="4" y="8" width="149" height="72" rx="22" fill="#d9a441"/>
-  <rect x="4" y="3" width="149" height="72" rx="22" fill="#ffffff" stroke="#f0b24a" stroke-width="4"/>
-  <text x="78.5" y="@baseline@" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" font-size="@size@" fill="#5a3a1e">@word@</text>
+<svg xmlns="http://www.w3.org/2000/svg" width="131" height="80" viewBox="0 0 131 80">
+  <rect x="4" y="8" width="123" height="69" rx="21" fill="#d9a441"/>
+  <rect x="4" y="3" width="123" height="69" rx="21" fill="#ffffff" stroke="#f0b24a" stroke-width="4"/>
+  <text x="65.5" y="@baseline@" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" font-size="@size@" fill="#5a3a1e">@word@</text>
 </svg>
 ]=] @ONLY)
     kk_rasterize(${kk_gate_svg_dir}/ui/gate_words/${code}/${d}.svg ui/gate_words/${code}/${d}.png)

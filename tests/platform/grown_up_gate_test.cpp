@@ -488,6 +488,53 @@ TEST_F(Gate, ABrokenStoredWaitNeverLocksTheGateForLong) {
     }
 }
 
+TEST_F(Gate, AReadingAdultPassesOnTheFirstTryInUnderTenSecondsOnEveryScreenShape) {
+    // 16:9, 4:3 and 19.5:9, and a phone held the other way round's worth of pixels at 4:3.
+    const int screens[][2] = {{1280, 720}, {1024, 768}, {1560, 720}, {2340, 1080}};
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        forgetFailures();
+        engine.log().clear();
+        engine.camera().screenWidth = w;
+        engine.camera().screenHeight = h;
+        ASSERT_NE(openThroughGate(engine, kA), nullptr);
+        const double start = engine.clock().realTime();
+        engine.runFrames(1);
+        // Everything to read or tap lies on the play area, each key at least 90 px a side on a
+        // 720-pixel-tall screen (and as much larger on a larger one).
+        const Camera& cam = engine.camera();
+        const float scale = cam.viewport().height / 720.0f;
+        for (SceneNode* n :
+             {engine.findNode(std::string(GrownUpGate::kNodeName) + "/panel"), part("close"),
+              part("word0"), part("word4")}) {
+            ASSERT_NE(n, nullptr);
+            for (float sx : {-0.5f, 0.5f})
+                for (float sy : {-0.5f, 0.5f}) {
+                    const Vec3 corner = n->worldPosition() +
+                                        Vec3{sx * n->rect().size.x, sy * n->rect().size.y, 0};
+                    EXPECT_TRUE(cam.onPlayArea(cam.worldToScreen(corner))) << n->name;
+                }
+        }
+        for (int d = 0; d < 10; ++d)
+            EXPECT_GE(test::gateKey(engine, d)->rect().size.x * cam.pixelsPerUnit(), 90 * scale);
+        // The adult: a second to read each word, a tap of a tenth of a second on its digit.
+        for (int i = 0; i < GrownUpGate::kWords; ++i) {
+            engine.runSeconds(1.0);
+            ASSERT_NE(gate(), nullptr) << "the gate ended before word " << i;
+            const Vec2 key = test::gateKeyOnScreen(engine, test::nextGateDigit(*gate()));
+            press(key);
+            engine.runSeconds(0.1);
+            release(key);
+            engine.runFrames(1);
+        }
+        EXPECT_EQ(gate(), nullptr);
+        EXPECT_EQ(engine.log().count(std::string("open url: ") + kA), 1) << "not passed";
+        EXPECT_LT(engine.clock().realTime() - start, 10.0);
+        EXPECT_FALSE(engine.log().contains("grown-up gate failed"));
+        engine.runFrames(1);
+    }
+}
+
 TEST_F(Gate, SwitchedOffOrRefusedAddressesShowNoGate) {
     engine.os().gateRequired = false;
     EXPECT_EQ(openThroughGate(engine, kA), nullptr);

@@ -19,8 +19,8 @@ namespace {
 // World units; the view is 10 units tall, 72 px a unit on a 720-pixel screen. The panel fits
 // the narrowest play area (4:3, 13.3 units wide) and every key is over 110 px.
 constexpr Vec2 kPanelSize{12.0f, 8.6f};
-constexpr Vec2 kCardSize{2.45f, 1.3f};
-constexpr float kCardX[GrownUpGate::kWords] = {-4.0f, -1.33f, 1.33f, 4.0f};
+constexpr Vec2 kCardSize{2.05f, 1.25f};
+constexpr float kCardX[GrownUpGate::kWords] = {-4.3f, -2.15f, 0.0f, 2.15f, 4.3f};
 constexpr float kCardY = 2.2f;
 constexpr float kSlotSize = 0.6f;
 constexpr float kSlotY = 0.95f;
@@ -201,6 +201,7 @@ void GrownUpGate::startWait(int64_t left) {
     const int failures = std::max(e.settings().getInt(kFailuresKey), 0);
     waitTotal_ = static_cast<double>(std::max(waitAfter(failures), left));
     waitEndReal_ = e.clock().realTime() + static_cast<double>(left);
+    e.log().info("grown-up gate shows its hourglass: " + std::to_string(left) + " s to wait");
     for (int i = 0; i < kWords; ++i) {
         if (SceneNode* n = words_[i].get()) n->setActive(false);
         if (SceneNode* n = slots_[i].get()) n->setActive(false);

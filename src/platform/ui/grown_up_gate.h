@@ -1,10 +1,10 @@
 #pragma once
 // The grown-up gate: a question a reading adult answers and a child of 3 to 7 cannot, standing
-// before every address the game opens (a store page, a web page). Four number words ("seven",
-// "two", "five", "nine") stand in a row; a grown-up enters their digits, in order, on a pad of
-// the digits 0 to 9 whose keys are shuffled each time. A dot under each word fills as its digit
-// is entered. Only a wrong digit fails a try, and it fails it at once. Entering digits at random
-// passes once in 10,000 tries.
+// before every address the game opens (a store page, a web page). Five number words ("seven",
+// "two", "five", "nine", "two") stand in a row; a grown-up enters their digits, in order, on a
+// pad of the digits 0 to 9 whose keys are shuffled each time. A dot under each word fills as its
+// digit is entered. Only a wrong digit fails a try, and it fails it at once. Entering digits
+// without reading the words passes once in 100,000 tries.
 //
 // After failed tries in a row the gate waits before it takes another: none after the first two,
 // then 1 minute, 2, 4, 8, and 15 minutes after each failure from the seventh on, until a pass.
@@ -43,7 +43,7 @@ GrownUpGate* openThroughGate(Engine& engine, std::string url,
 class GrownUpGate : public Component {
   public:
     /// Words to read and enter in one try.
-    static constexpr int kWords = 4;
+    static constexpr int kWords = 5;
     /// Drawn above everything else, the ads' canvas included.
     static constexpr int kSortingOrder = 30000;
     /// Name of the gate's root node in the active scene; its parts are "panel/close",
