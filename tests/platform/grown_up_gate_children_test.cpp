@@ -73,9 +73,9 @@ class Child {
                 continue;
             }
             if (g->waiting()) {
-                // The hourglass: the child taps about now and then, a tap every 5 s.
+                // The hourglass: the child taps about now and then, a tap every 10 s.
                 tap(anywhere());
-                engine_.frame(5.0);
+                engine_.frame(10.0);
                 continue;
             }
             const int before = engine_.log().count("grown-up gate failed") + t.passes;

@@ -10,7 +10,6 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/gate_words.h"
-#include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 
 namespace kk {
