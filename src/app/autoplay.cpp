@@ -18,6 +18,8 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/gate_words.h"
+#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
 
@@ -172,6 +174,19 @@ int Autoplay::quitBeforeFinished() {
 
 std::optional<Autoplay::Action> Autoplay::findAction() const {
     Engine& e = engine_;
+    // The grown-up gate, as a parent meets it: read the next word, tap its digit on the pad; while
+    // the hourglass runs, wait for it.
+    if (GrownUpGate* gate = GrownUpGate::showing(e)) {
+        if (gate->waiting() || gate->entered() >= GrownUpGate::kWords) return std::nullopt;
+        const int digit = gate->language().digitOf(gate->word(gate->entered()));
+        SceneNode* key = e.findNode(std::string(GrownUpGate::kNodeName) + "/panel/key" +
+                                    std::to_string(digit));
+        if (!key) return std::nullopt;
+        const Vec3 at = key->worldPosition();
+        if (Button* b = buttonAt(e, at); b && &b->node() == key)
+            return Action{Kind::Tap, key, nullptr, at};
+        return std::nullopt;
+    }
     // A tool whose hand hint shows is rubbed along its path.
     for (RubbableTool* t : e.findAll<RubbableTool>()) {
         SceneNode* hint = t->rubHandHint();

@@ -34,4 +34,38 @@ grep -qx "grown-up gate left for market://details?id=.*" <<<"$out" || fail "the 
 grep -q "input script: line" <<<"$out" && fail "a tap after the gate found nothing: $out"
 grep -qx "scene loaded: 1.0LoadingScene" <<<"$out" || fail "the dish button did not work after the gate: $out"
 grep -qx "scene loaded: 2CholayBathuray" <<<"$out" || fail "the kitchen did not open after the gate: $out"
+
+# A parent gets through: the follow-the-hints player reads the words and taps their digits on the
+# pad; the store page opens once and the menu plays on.
+store='market://details?id=com.kidskitchen.cooking'
+printf '6.0 tap 0MainScene:uiCanvas/rateButton\n' >"$tmp/rate.txt"
+out=$("$bin" --headless --prefs "$tmp/prefs-adult" --input "$tmp/rate.txt" --autoplay --seconds 10 --log info 2>&1) ||
+  fail "adult run exited $?: $out"
+grep -qx "grown-up gate passed for $store" <<<"$out" || fail "the player did not pass the gate: $out"
+[ "$(grep -c "^open url: " <<<"$out")" -eq 1 ] || fail "not one address opened: $out"
+[ "$(grep -Ec "^autoplay: [0-9.]+ s tap grownUpGate/panel/key[0-9]$" <<<"$out")" -eq 5 ] ||
+  fail "the player did not tap five keys: $out"
+
+# Three wrong digits in a row earn a wait that a restart does not end: the next run's gate shows
+# its hourglass, and the player gets through once the sand has run out.
+cat >"$tmp/fail.txt" <<'SCRIPT'
+6.0 tap 0MainScene:uiCanvas/rateButton
+6.5 tap 0MainScene:grownUpGate/panel/key9
+6.7 tap 0MainScene:grownUpGate/panel/key1
+7.0 tap 0MainScene:uiCanvas/rateButton
+7.5 tap 0MainScene:grownUpGate/panel/key8
+7.7 tap 0MainScene:grownUpGate/panel/key1
+8.0 tap 0MainScene:uiCanvas/rateButton
+8.5 tap 0MainScene:grownUpGate/panel/key7
+8.7 tap 0MainScene:grownUpGate/panel/key1
+SCRIPT
+out=$("$bin" --headless --prefs "$tmp/prefs-child" --input "$tmp/fail.txt" --seconds 10 --log info 2>&1) ||
+  fail "failing run exited $?: $out"
+[ "$(grep -c "^grown-up gate failed for $store$" <<<"$out")" -eq 3 ] || fail "not three failed tries: $out"
+grep -qx "grown-up gate waits 60 s after 3 failed tries" <<<"$out" || fail "no wait after three failures: $out"
+out=$("$bin" --headless --prefs "$tmp/prefs-child" --input "$tmp/rate.txt" --autoplay --seconds 10 --log info 2>&1) ||
+  fail "run after the restart exited $?: $out"
+grep -Eqx "grown-up gate shows its hourglass: (5[0-9]|6[0-9]) s to wait" <<<"$out" ||
+  fail "the wait did not survive the restart: $out"
+grep -qx "grown-up gate passed for $store" <<<"$out" || fail "the player did not pass after the wait: $out"
 echo "shell_grown_up_gate: ok"

@@ -11,6 +11,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/grown_up_gate.h"
 #include "shell_fixture.h"
+#include "support/gate_player.h"
 
 namespace kk {
 namespace {
@@ -26,30 +27,26 @@ struct GateWays : ShellTest {
         return run->engine.findNode(std::string(GrownUpGate::kNodeName) + "/panel/" + name);
     }
     Vec2 at(SceneNode* n) { return run->engine.camera().worldToScreen(n->worldPosition()); }
-    void drag(Vec2 from, Vec2 to) {
+    void tapAt(Vec2 p) {
         Engine& e = run->engine;
-        e.input().queue({InputEvent::PointerDown, from});
+        e.input().queue({InputEvent::PointerDown, p});
         e.runFrames(1);
-        e.input().queue({InputEvent::PointerMove, {(from.x + to.x) / 2, (from.y + to.y) / 2}});
-        e.runFrames(1);
-        e.input().queue({InputEvent::PointerUp, to});
+        e.input().queue({InputEvent::PointerUp, p});
         e.runFrames(1);
     }
+    /// Reads the words and taps their digits.
     void pass() {
-        GrownUpGate* g = gate();
-        ASSERT_NE(g, nullptr);
-        for (int slot = 0; slot < GrownUpGate::kShapes; ++slot) {
-            const char* name = GrownUpGate::kShapeNames[g->outlineAt(slot)];
-            drag(at(part(name)), at(part(std::string(name) + "Outline")));
+        for (int i = 0; i < GrownUpGate::kWords; ++i) {
+            GrownUpGate* g = gate();
+            ASSERT_NE(g, nullptr);
+            tapAt(test::gateKeyOnScreen(run->engine, test::nextGateDigit(*g)));
         }
         ASSERT_EQ(gate(), nullptr);
     }
     void fail() {
         GrownUpGate* g = gate();
         ASSERT_NE(g, nullptr);
-        const char* wrong = GrownUpGate::kShapeNames[g->outlineAt(1)];
-        drag(at(part(wrong)),
-             at(part(std::string(GrownUpGate::kShapeNames[g->outlineAt(0)]) + "Outline")));
+        tapAt(test::gateKeyOnScreen(run->engine, test::wrongGateDigit(*g)));
         ASSERT_EQ(gate(), nullptr);
     }
     void close() {

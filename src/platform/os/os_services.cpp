@@ -45,6 +45,10 @@ bool OsServices::openUrl(std::string_view url) {
     return launch(url);
 }
 
+int64_t OsServices::wallSeconds(const Clock& clock) const {
+    return headlessWallStart + static_cast<int64_t>(clock.realTime());
+}
+
 bool OsServices::launch(std::string_view url) {
     log_.info("open url: " + std::string(url));
     return true;

@@ -44,6 +44,15 @@ class OsServices {
     /// A folder an earlier version kept the settings in; they are taken from there once when
     /// `preferencesFolder` holds none yet. Empty: nothing to take over.
     std::string formerPreferencesFolder;
+    /// Seconds since 1970 on the device's wall clock: the time that goes on while the game is
+    /// closed (the grown-up gate's wait is kept in it). The headless form counts
+    /// `headlessWallStart` plus `clock`'s real time, so headless runs and tests keep to the
+    /// virtual clock.
+    virtual int64_t wallSeconds(const Clock& clock) const;
+    int64_t headlessWallStart = 1'800'000'000;
+    /// The device's language ("en", "de-AT"); the grown-up gate's words follow it where its table
+    /// has the language, English otherwise.
+    std::string language = "en";
 
     static bool allowedUrl(std::string_view url);
 

@@ -2,10 +2,21 @@
 
 #include <SDL.h>
 
+#include <ctime>
+
 #include "platform/core/log.h"
 #include "platform/os/preferences_folder.h"
 
 namespace kk {
+
+SdlOs::SdlOs(Log& log) : OsServices(log) {
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) language = locales[0].language;
+        SDL_free(locales);
+    }
+}
+
+int64_t SdlOs::wallSeconds(const Clock&) const { return static_cast<int64_t>(std::time(nullptr)); }
 
 void SdlOs::keepScreenOn(bool on) {
     OsServices::keepScreenOn(on);
