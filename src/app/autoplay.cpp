@@ -463,6 +463,9 @@ void Autoplay::beforeFrame(double dt) {
             a = Action{Kind::Tap, dish, nullptr, dish->worldPosition()};
     if (!a) {
         lookIn_ = kLookSeconds;
+        // The gate's hourglass tells a parent to wait; its wait is bounded, and --seconds and the
+        // player's own limit still end the run.
+        if (GrownUpGate* gate = GrownUpGate::showing(engine_); gate && gate->waiting()) idle_ = 0;
         idle_ += dt;
         if (idle_ >= opt_.idleLimitSeconds)
             fail("nothing indicated for " + fmt("%.0f", opt_.idleLimitSeconds) + " s");

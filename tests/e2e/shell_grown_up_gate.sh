@@ -47,7 +47,8 @@ grep -qx "grown-up gate passed for $store" <<<"$out" || fail "the player did not
   fail "the player did not tap five keys: $out"
 
 # Three wrong digits in a row earn a wait that a restart does not end: the next run's gate shows
-# its hourglass, and the player gets through once the sand has run out.
+# its hourglass, and the player gets through once the sand has run out (--seconds counts the
+# real frames, which go on under the gate).
 cat >"$tmp/fail.txt" <<'SCRIPT'
 6.0 tap 0MainScene:uiCanvas/rateButton
 6.5 tap 0MainScene:grownUpGate/panel/key9
@@ -63,7 +64,7 @@ out=$("$bin" --headless --prefs "$tmp/prefs-child" --input "$tmp/fail.txt" --sec
   fail "failing run exited $?: $out"
 [ "$(grep -c "^grown-up gate failed for $store$" <<<"$out")" -eq 3 ] || fail "not three failed tries: $out"
 grep -qx "grown-up gate waits 60 s after 3 failed tries" <<<"$out" || fail "no wait after three failures: $out"
-out=$("$bin" --headless --prefs "$tmp/prefs-child" --input "$tmp/rate.txt" --autoplay --seconds 10 --log info 2>&1) ||
+out=$("$bin" --headless --prefs "$tmp/prefs-child" --input "$tmp/rate.txt" --autoplay --seconds 80 --log info 2>&1) ||
   fail "run after the restart exited $?: $out"
 grep -Eqx "grown-up gate shows its hourglass: (5[0-9]|6[0-9]) s to wait" <<<"$out" ||
   fail "the wait did not survive the restart: $out"
