@@ -373,13 +373,12 @@ void Autoplay::beforeFrame(double dt) {
         return;
     }
     if (script_) {
+        // A script's lines are at real times, so it ends by itself; the player's own limit
+        // counts from when it takes over.
         script_->beforeFrame(dt);
-        if (!script_->finished()) {
-            if (playedFor_ >= opt_.maxSeconds)
-                fail("no dish complete after " + fmt("%.0f", opt_.maxSeconds) + " s");
-            return;
-        }
+        if (!script_->finished()) return;
         script_.reset();
+        playedFor_ = 0;
         print_("autoplay: " + fmt("%.1f", engine_.clock().time()) +
                " s the input script has run; following the hints from here");
     }

@@ -103,7 +103,7 @@ class Autoplay {
     std::optional<PointerGesture> gesture_;
     NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
     double idle_ = 0;
-    double playedFor_ = 0;  // seconds of frames since the player started
+    double playedFor_ = 0;  // seconds of frames since the player took over
     double lookIn_ = 0;  // seconds until the next look while nothing is indicated
     double pause_ = 0;
     std::string lastKey_;

@@ -22,6 +22,7 @@
 #include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "support/gate_player.h"
 #include "support/net_frames.h"
 #include "support/test_http_server.h"
 #include "support/test_images.h"
@@ -908,6 +909,40 @@ TEST_F(IconTap, TheTapIsReportedOnlyOnceTheGatePassedForTheIconItPassedFor) {
         EXPECT_EQ(server.hits("/hit-other"), tap);
     }
     EXPECT_EQ(server.hits("/hit"), 0);
+}
+
+// An adult reads the gate's words and taps their digits: the icon the gate was asked for is
+// reported once, as its store page opens; the other icon tapped meanwhile, never.
+TEST_F(IconTap, AGatePassedByReadingReportsTheTapOnceForItsIcon) {
+    server.set("/hit", Reply{200, "ok"});
+    server.set("/hit-other", Reply{200, "ok"});
+    engine.setSceneSource([](Engine&, const std::string&, Scene&, std::string&) { return true; });
+    ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
+    IconAd icon, other;
+    icon.bundle_id = "com.maker.app";
+    icon.hit_link = server.url("/hit");
+    other.bundle_id = "com.maker.other";
+    other.hit_link = server.url("/hit-other");
+
+    engine.os().gateRequired = true;
+    icon.CallIcon(engine, kStore);
+    other.CallIcon(engine, kStore);  // refused while the gate stands
+    frames.run(2);
+    for (int word = 0; word < GrownUpGate::kWords; ++word) {
+        GrownUpGate* gate = GrownUpGate::showing(engine);
+        ASSERT_NE(gate, nullptr) << "word " << word;
+        EXPECT_EQ(server.requests().size(), 0u) << "reported before the gate passed";
+        const Vec2 key = test::gateKeyOnScreen(engine, test::nextGateDigit(*gate));
+        engine.input().queue({InputEvent::PointerDown, key});
+        frames.run(1);
+        engine.input().queue({InputEvent::PointerUp, key});
+        frames.run(1);
+    }
+    EXPECT_EQ(GrownUpGate::showing(engine), nullptr);
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kStore + "com.maker.app"), 1);
+    frames.runSeconds(1);
+    EXPECT_EQ(server.hits("/hit"), 1);
+    EXPECT_EQ(server.hits("/hit-other"), 0);
 }
 
 TEST(IconAdRecord, MapsOneFlatObjectByKeyName) {
