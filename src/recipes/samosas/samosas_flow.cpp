@@ -11,7 +11,8 @@ using M = SamosasManager;
 // filling, the pan under its oil.
 ChildUse childOfParent(std::string_view user, std::string_view field, NodeRef M::*ref,
                        ChildSlot slot) {
-    return {user, field,
+    return {user,
+            field,
             [ref](const Component& c) -> const SceneNode* {
                 const SceneNode* n = (static_cast<const M&>(c).*ref).get();
                 return n ? n->parent() : nullptr;
@@ -39,8 +40,7 @@ const DishFlow& samosasFlow() {
                       "RollingPanController"),
              tap("KnifeClicked", "kitchen/demo2/knife"),
              after("MoveCuttedSamosaPati", "KnifeClicked", 2),
-             after("ShowDemo3", "MoveCuttedSamosaPati", 3),
-             after("EnableHand", "ShowDemo3", 1)},
+             after("ShowDemo3", "MoveCuttedSamosaPati", 3), after("EnableHand", "ShowDemo3", 1)},
             // Potato filling: the potato knife, the masher, the bowl to the shelf while the
             // sheets come back, then to the table for the spoon, and back to the shelf.
             {tap("KnifePotatoCuttingClicked", "kitchen/demo3/knifePotatoCutting")},
@@ -62,9 +62,12 @@ const DishFlow& samosasFlow() {
             {tap("TurnOnStove", "kitchen/demo4/stoveButton"),
              tap("OilFlaskClicked1", "kitchen/demo4/oilSlot/SamosaDragableIngredient/marker")},
             bottleFlow("OilFlaskClicked1", "EnableOilFlaskAgain1"),
-            {tap("TakeOutSamosas", "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa1"),
-             tap("TakeOutSamosas", "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa2"),
-             tap("TakeOutSamosas", "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa3"),
+            {tap("TakeOutSamosas",
+                 "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa1"),
+             tap("TakeOutSamosas",
+                 "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa2"),
+             tap("TakeOutSamosas",
+                 "kitchen/demo4/samosaPlateSlot/SamosaDragableIngredient/samosa3"),
              // The plate.
              after("ShowFinalEatingScene", "TakeOutSamosas", 3),
              after("StopFirePs", "ShowFinalEatingScene", 1)},
@@ -83,7 +86,8 @@ const DishFlow& samosasFlow() {
                        "Button"),
             childOf<M>("PlaceBowlBack", "newPatatoMixtureBowl", &M::newPatatoMixtureBowl,
                        kBowlFilling),
-            childOf<M>("PlaceBowlBack", "newPatatoMixtureBowl", &M::newPatatoMixtureBowl, kBowlFront),
+            childOf<M>("PlaceBowlBack", "newPatatoMixtureBowl", &M::newPatatoMixtureBowl,
+                       kBowlFront),
             childOfParent("foldPati1", "finalMixtureOnSamosaPati1", &M::finalMixtureOnSamosaPati1,
                           kSheetFolded),
             childOfParent("foldPati2", "finalMixtureOnSamosaPati2", &M::finalMixtureOnSamosaPati2,

@@ -136,7 +136,8 @@ PourRow flour(C& c, const Ref<M>& mr) {
             d.engine().tweens().scaleTo(dough, RM::kOne, 5);
         }
     });
-    r.handOver = homeThen(mr, [&c](M& m) { c.tool(m.CuttingMachine2.get(), m.handDoughMixing.get()); });
+    r.handOver =
+        homeThen(mr, [&c](M& m) { c.tool(m.CuttingMachine2.get(), m.handDoughMixing.get()); });
     return r;
 }
 
@@ -149,7 +150,8 @@ PourRow potatoes(C& c, const Ref<M>& mr) {
     });
     r.pourSeconds = 1.01;
     r.stopPour = withManager(mr, [](M& m, SceneNode& d) {
-        if (SceneNode* pieces = kCutPotato.in(&d)) pieces->setParent(m.doughItemsParent.get(), true);
+        if (SceneNode* pieces = kCutPotato.in(&d))
+            pieces->setParent(m.doughItemsParent.get(), true);
     });
     r.sortOnReturn = 20;
     r.handOver = homeThen(mr, [&c](M& m) { c.next(m.redMirchi.get()); });
@@ -185,7 +187,8 @@ PourRow greenChilli(C& c, const Ref<M>& mr) {
             }
     });
     r.sortOnReturn = 20;
-    r.handOver = homeThen(mr, [&c](M& m) { c.tool(m.doughMixer.get(), m.handSamosaMixtureMaking.get()); });
+    r.handOver =
+        homeThen(mr, [&c](M& m) { c.tool(m.doughMixer.get(), m.handSamosaMixtureMaking.get()); });
     return r;
 }
 
@@ -196,7 +199,9 @@ PourRow filling(C& c, const Ref<M>& mr) {
     const bool first = !c.samosaPati1MixtureComplete;
     auto mixture = [mr, first]() -> SceneNode* {
         M* m = mr.get();
-        return !m ? nullptr : first ? m->finalMixtureOnSamosaPati1.get() : m->finalMixtureOnSamosaPati2.get();
+        return !m      ? nullptr
+               : first ? m->finalMixtureOnSamosaPati1.get()
+                       : m->finalMixtureOnSamosaPati2.get();
     };
     auto drawOnSheet = [](SceneNode* on) {
         if (auto* sr = on ? on->getComponent<SpriteRenderer>() : nullptr) sr->sortingOrder = 4;

@@ -140,9 +140,8 @@ void SamosasManager::start() {
 // --- dough ---
 
 void SamosasManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),         kMilkMarker.index,
-                   oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
-                   oilFlaskShadow.get(),     milkflaskShadow2.get()};
+    BottleToggle b{milkBottle.get(),     kMilkMarker.index,    oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkflaskShadow2.get()};
     b.liftScale = 1.0f;
     b.restScale = 0.5f;
     b.disarmAtTap = true;
@@ -345,9 +344,8 @@ void SamosasManager::TurnOnStove() {
 }
 
 void SamosasManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           kOilMarker.index,
-                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
-                   oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       kOilMarker.index,      oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b)) {
