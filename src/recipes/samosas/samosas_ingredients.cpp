@@ -1,13 +1,15 @@
 #include "recipes/samosas/samosas_ingredients.h"
 
+#include <iterator>
+
 #include "platform/core/engine.h"
+#include "recipes/samosas/samosas_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 namespace {
 SoundManager* S() { return SoundManager::instance.get(); }
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
 }  // namespace
 
 const ComponentType& SamosasDragableIngredientsController::type() {
@@ -28,272 +30,303 @@ Routine SamosasDragableIngredientsController::IngredientsAdditionAnimtion(
     return pourRoutine(std::move(selectedIngredient), std::move(hitcollider), pourRow());
 }
 
-// The steps of each branch after the opening, numbered as in the recipe; the kit's pour routine
-// supplies the waits, the return and the order of the phases.
-PourRow SamosasDragableIngredientsController::pourRow() {
-    using RM = RecipeManager;
-    auto M = [this] { return samosasManager.get(); };
-    TweenEngine& tw = engine().tweens();
+// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
+// routine supplies the waits, the return and the order of the phases.
+namespace {
+using RM = RecipeManager;
+using M = SamosasManager;
+using C = SamosasDragableIngredientsController;
+using namespace samosas;
+
+// 1-3: the milk pours and rises in the pot as the bottle empties; back to the pouring place,
+// turned as it stands there, with its tap marker and the hand on it.
+PourRow milk(C& c, const Ref<M>& mr) {
     PourRow r;
-    switch (ingredientType) {
-        case enIngredientName::Milk:
-            // 1: the milk pours and rises in the pot; the bottle empties.
-            r.pour = [M, &tw](SceneNode& d) {
-                SamosasManager* m = M();
-                if (!m) return;
-                RM::play(m->milkPs.get());
-                if (S()) S()->PlayLoop2(S()->oilPouring);
-                tw.moveTo(m->milkLayerInPot, RM::pos(m->milkLayerFinalPos.get()), 5);
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 2: back to the pouring place, turned as it stands there.
-            r.stopPour = [M](SceneNode&) {
-                if (SamosasManager* m = M()) RM::stop(m->milkPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            r.returnEuler = [M](SceneNode&) {
-                SamosasManager* m = M();
-                return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
-            };
-            // 3: its tap marker, with the hand on it.
-            r.handOver = [this](SceneNode& d) { markD(d, 3); };
-            return r;
-        case enIngredientName::Egg:
-            // The egg cracks into the pot where it was dropped; nothing is carried back.
-            r.openInstead = [M](SceneNode& d, SceneNode&) {
-                if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
-                RM::arm(&d, false);
-                // Gone from sight, it takes no taps either: what lies below it gets them.
-                RM::hit(&d, false);
-                if (S()) S()->PlayEffect(S()->eggShell);
-                if (SamosasManager* m = M()) RM::show(m->eggAnimation.get());
-                RM::hide(d.child(0));
-                return 4.0;
-            };
-            r.returns = false;
-            // 4: the salt is next.
-            r.handOver = [this, M](SceneNode&) {
-                if (SamosasManager* m = M()) next(m->salt.get());
-                engine().log().error("Salt Called");
-            };
-            return r;
-        case enIngredientName::Salt:
-        case enIngredientName::Flour: {
-            const bool flour = ingredientType == enIngredientName::Flour;
-            auto effect = [M, flour]() -> ParticleEffect* {
-                SamosasManager* m = M();
-                return !m ? nullptr : flour ? m->flourPs.get() : m->saltPs.get();
-            };
-            // 5 / 8: the salt trickles; the flour pours and its bowl empties, and the flour
-            // heaps up on the milk in the pot (the dough the mixer then works).
-            r.pour = [M, effect, flour, &tw](SceneNode& d) {
-                if (S()) S()->PlayLoop2(S()->flourPouring);
-                RM::play(effect());
-                if (!flour) return;
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-                if (SceneNode* dough = M() ? M()->doughMixingAnimation.get() : nullptr) {
-                    dough->setLocalScale(RM::kZero);
-                    RM::show(dough);
-                    tw.scaleTo(dough, RM::kOne, 5);
-                }
-            };
-            r.pourSeconds = 5.01;
-            // 6 / 9: home.
-            r.stopPour = [effect](SceneNode&) {
-                RM::stop(effect());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            // 7: the flour is next; 10: the dough mixer and its hand.
-            r.handOver = [this, M, flour](SceneNode& d) {
-                RM::sort(&d, 1);
-                SamosasManager* m = M();
-                if (!m) return;
-                if (flour)
-                    tool(m->CuttingMachine2.get(), m->handDoughMixing.get());
-                else
-                    next(m->flour.get());
-            };
-            return r;
-        }
-        case enIngredientName::PotatoPlate:
-            // 11: the cut potatoes slide into the bowl.
-            r.pour = [M, &tw](SceneNode& d) {
-                if (SamosasManager* m = M()) tw.moveTo(d.child(2), RM::pos(m->bowl.get()), 1);
-            };
-            r.pourSeconds = 1.01;
-            // 12: they stay there, with the filling.
-            r.stopPour = [M](SceneNode& d) {
-                if (SamosasManager* m = M())
-                    if (SceneNode* pieces = d.child(2))
-                        pieces->setParent(m->doughItemsParent.get(), true);
-            };
-            r.sortOnReturn = 20;
-            // 13: the red chilli is next.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (SamosasManager* m = M()) next(m->redMirchi.get());
-            };
-            return r;
-        case enIngredientName::RedMirchi:
-            // 14: the chilli powder trickles for 3 s, and the bowl is left empty.
-            r.pour = [M, &tw](SceneNode& d) {
-                if (S()) S()->PlayLoop2(S()->flourPouring);
-                if (SamosasManager* m = M()) RM::play(m->redMirchiPs.get());
-                tw.scaleTo(d.child(1), RM::kZero, 3);
-            };
-            r.pourSeconds = 3.01;
-            // 15: home.
-            r.stopPour = [M](SceneNode&) {
-                if (SamosasManager* m = M()) RM::stop(m->redMirchiPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            // 16: the flour may be dragged again; the hint goes to the green chilli.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                SamosasManager* m = M();
-                if (!m) return;
-                RM::arm(m->flour.get(), true);
-                next(m->greenMirchi.get());
-            };
-            return r;
-        case enIngredientName::GreenMirchi:
-            // 17: the three pieces fall into the bowl, each a little apart.
-            r.pour = [this, M](SceneNode& d) {
-                if (SamosasManager* m = M())
-                    scatter(d, RM::pos(m->bowl.get()), 1, {-0.1f, 0.1f, 0});
-            };
-            r.pourSeconds = 1.01;
-            // 18: they lie in the filling, turned.
-            r.stopPour = [M](SceneNode& d) {
-                SamosasManager* m = M();
-                if (!m) return;
-                for (int i = 0; i < 3; ++i)
-                    if (SceneNode* piece = d.child(1)) {
-                        piece->setLocalEuler({0, 0, 83});
-                        piece->setParent(m->doughItemsParent.get(), true);
-                    }
-            };
-            r.sortOnReturn = 20;
-            // 19: the filling mixer and its hand.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (SamosasManager* m = M())
-                    tool(m->doughMixer.get(), m->handSamosaMixtureMaking.get());
-            };
-            return r;
-        case enIngredientName::PotatoMixture: {
-            // The spoon lays its filling on the first sheet, the next time on the second.
-            const bool first = !samosaPati1MixtureComplete;
-            auto mixture = [M, first]() -> SceneNode* {
-                SamosasManager* m = M();
-                return !m      ? nullptr
-                       : first ? m->finalMixtureOnSamosaPati1.get()
-                               : m->finalMixtureOnSamosaPati2.get();
-            };
-            r.openInstead = [mixture, &tw](SceneNode& d, SceneNode& t) {
-                RM::sort(&d, 30);
-                d.setWorldPosition(t.worldPosition());
-                RM::arm(&d, false);
-                if (S()) S()->PlayLoop2(S()->souceAddition);
-                tw.scaleTo(d.child(1), RM::kZero, 1);
-                tw.scaleTo(mixture(), RM::kHalf, 1);
-                return 1.01;
-            };
-            // 20 / 22: home.
-            r.stopPour = [](SceneNode&) {
-                if (S()) S()->StopLoop2();
-            };
-            r.returnSeconds = 1;
-            // 21: the spoon, partly refilled, for the second sheet; 23: back to the bowl.
-            r.handOver = [this, M, mixture, first](SceneNode& d) {
-                SceneNode* on = mixture();
-                if (first) {
-                    if (auto* sr = on ? on->getComponent<SpriteRenderer>() : nullptr)
-                        sr->sortingOrder = 4;
-                    RM::sort(&d, -2);
-                    if (SceneNode* carried = d.child(1)) carried->setLocalScale(RM::kOne * 0.4f);
-                    SamosasManager* m = M();
-                    if (!m) return;
-                    next(m->spoonForMixtureAddition.get());
-                    RM::show(m->secondCollider.get());
-                    samosaPati1MixtureComplete = true;
-                } else {
-                    RM::sort(&d, -2);
-                    if (auto* sr = on ? on->getComponent<SpriteRenderer>() : nullptr)
-                        sr->sortingOrder = 4;
-                    SamosasManager* m = M();
-                    if (!m) return;
-                    RM::show(child(m->newPatatoMixtureBowl.get(), 5));
-                    m->pointHandAt(m->newPatatoMixtureBowl.get());
-                }
-            };
-            return r;
-        }
-        case enIngredientName::NewOil:
-            // 24: the oil pours into the pan and sizzles.
-            r.pour = [M, &tw](SceneNode&) {
-                SamosasManager* m = M();
-                if (!m) return;
-                if (S()) {
-                    S()->PlayLoop2(S()->oilPouring);
-                    S()->PlayLoop3(S()->pettyBacking);
-                }
-                RM::play(m->oilPs.get());
-                tw.scaleTo(m->oilLayerInPot, RM::kOne, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 25: back to the pouring place.
-            r.stopPour = [M](SceneNode&) {
-                if (SamosasManager* m = M()) RM::stop(m->oilPs.get());
-                if (S()) {
-                    S()->StopLoop2();
-                    S()->StopLoop3();
-                }
-            };
-            r.sortOnReturn = 25;
-            // 26: its tap marker, with the hand on it.
-            r.handOver = [this](SceneNode& d) {
-                RM::sort(&d, -1);
-                markD(d, 1);
-            };
-            return r;
-        case enIngredientName::SamosasPlate:
-            // 27: the three samosas slide into the oil.
-            r.pour = [M, &tw](SceneNode& d) {
-                SamosasManager* m = M();
-                if (!m) return;
-                tw.moveTo(d.child(1), RM::pos(m->samosa1Pos.get()), 2);
-                tw.moveTo(d.child(2), RM::pos(m->samosa2Pos.get()), 2);
-                tw.moveTo(d.child(3), RM::pos(m->samosa3Pos.get()), 2);
-            };
-            r.pourSeconds = 2.01;
-            // 28: they fry, bobbing, while the plate goes home.
-            r.stopPour = [this](SceneNode& d) { fryingStart(d); };
-            r.sortOnReturn = 1;
-            // 29 and 30: after 6 s in the oil they are golden and can be taken out.
-            r.returnSeconds = 1.01 + 5;
-            r.handOver = [this](SceneNode&) { fryingEnd(); };
-            return r;
-    }
-    r.openingOnly = true;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        RM::play(m.milkPs.get());
+        if (S()) S()->PlayLoop2(S()->oilPouring);
+        m.engine().tweens().moveTo(m.milkLayerInPot, RM::pos(m.milkLayerFinalPos.get()), 5);
+        m.engine().tweens().scaleTo(kMilk.in(&d), RM::kZero, 5);
+    });
+    r.pourSeconds = 5.01;
+    r.stopPour = [mr](SceneNode&) {
+        if (M* m = mr.get()) RM::stop(m->milkPs.get());
+        if (S()) S()->StopLoop2();
+    };
+    r.sortOnReturn = 20;
+    r.returnEuler = [mr](SceneNode&) {
+        const M* m = mr.get();
+        return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
+    };
+    r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
     return r;
+}
+
+// The egg cracks into the pot where it was dropped and is not carried back; 4: the salt is next.
+PourRow egg(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.openInstead = [mr](SceneNode& d, SceneNode&) {
+        if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
+        RM::arm(&d, false);
+        // Gone from sight, it takes no taps either: what lies below it gets them.
+        RM::hit(&d, false);
+        if (S()) S()->PlayEffect(S()->eggShell);
+        if (M* m = mr.get()) RM::show(m->eggAnimation.get());
+        RM::hide(kHint.in(&d));
+        return 4.0;
+    };
+    r.returns = false;
+    r.handOver = [&c, mr](SceneNode&) {
+        if (M* m = mr.get()) c.next(m->salt.get());
+        c.engine().log().error("Salt Called");
+    };
+    return r;
+}
+
+// A dry pour on loop 2 with the manager's effect `e` for `seconds`, then home.
+PourRow sprinkle(const Ref<M>& mr, Ref<ParticleEffect> M::*e, double seconds) {
+    PourRow r;
+    r.pour = [mr, e](SceneNode&) {
+        if (S()) S()->PlayLoop2(S()->flourPouring);
+        if (M* m = mr.get()) RM::play((m->*e).get());
+    };
+    r.pourSeconds = seconds;
+    r.stopPour = [mr, e](SceneNode&) {
+        if (M* m = mr.get()) RM::stop((m->*e).get());
+        if (S()) S()->StopLoop2();
+    };
+    r.sortOnReturn = 20;
+    return r;
+}
+
+// Adds `also` to the pour of `r`, after what it does already.
+void pourAlso(PourRow& r, PourRow::Action also) {
+    r.pour = [before = std::move(r.pour), also = std::move(also)](SceneNode& d) {
+        before(d);
+        also(d);
+    };
+}
+
+// The hand-over of an ingredient home again: sorted just above the shelf, then `then`.
+template <class F>
+PourRow::Action homeThen(const Ref<M>& mr, F then) {
+    return [mr, then](SceneNode& d) {
+        RM::sort(&d, 1);
+        if (M* m = mr.get()) then(*m);
+    };
+}
+
+// 5-7: the salt trickles and goes home; the flour is next.
+PourRow salt(C& c, const Ref<M>& mr) {
+    PourRow r = sprinkle(mr, &M::saltPs, 5.01);
+    r.handOver = homeThen(mr, [&c](M& m) { c.next(m.flour.get()); });
+    return r;
+}
+
+// 8-10: the flour pours and its bowl empties while it heaps up on the milk in the pot (the
+// dough the whisk then works); the whisk and its hand.
+PourRow flour(C& c, const Ref<M>& mr) {
+    PourRow r = sprinkle(mr, &M::flourPs, 5.01);
+    pourAlso(r, [mr](SceneNode& d) {
+        d.engine().tweens().scaleTo(kContents.in(&d), RM::kZero, 5);
+        M* m = mr.get();
+        if (SceneNode* dough = m ? m->doughMixingAnimation.get() : nullptr) {
+            dough->setLocalScale(RM::kZero);
+            RM::show(dough);
+            d.engine().tweens().scaleTo(dough, RM::kOne, 5);
+        }
+    });
+    r.handOver =
+        homeThen(mr, [&c](M& m) { c.tool(m.CuttingMachine2.get(), m.handDoughMixing.get()); });
+    return r;
+}
+
+// 11-13: the cut potatoes slide into the bowl and stay there with the filling; the red chilli
+// is next.
+PourRow potatoes(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        m.engine().tweens().moveTo(kCutPotato.in(&d), RM::pos(m.bowl.get()), 1);
+    });
+    r.pourSeconds = 1.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode& d) {
+        if (SceneNode* pieces = kCutPotato.in(&d))
+            pieces->setParent(m.doughItemsParent.get(), true);
+    });
+    r.sortOnReturn = 20;
+    r.handOver = homeThen(mr, [&c](M& m) { c.next(m.redMirchi.get()); });
+    return r;
+}
+
+// 14-16: the chilli powder trickles for 3 s and the bowl is left empty; the flour may be
+// dragged again and the hint goes to the green chilli.
+PourRow redChilli(C& c, const Ref<M>& mr) {
+    PourRow r = sprinkle(mr, &M::redMirchiPs, 3.01);
+    pourAlso(r, [](SceneNode& d) { d.engine().tweens().scaleTo(kPowder.in(&d), RM::kZero, 3); });
+    r.handOver = homeThen(mr, [&c](M& m) {
+        RM::arm(m.flour.get(), true);
+        c.next(m.greenMirchi.get());
+    });
+    return r;
+}
+
+// 17-19: the pieces fall into the bowl, each a little apart, and lie in the filling, turned;
+// the masher and its hand.
+PourRow greenChilli(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [&c](M& m, SceneNode& d) {
+        c.scatter(d, RM::pos(m.bowl.get()), kChilliRings[0].index, {-0.1f, 0.1f, 0});
+    });
+    r.pourSeconds = 1.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode& d) {
+        // Each time the first piece still on the plate.
+        for (size_t i = 0; i < std::size(kChilliRings); ++i)
+            if (SceneNode* piece = kChilliRings[0].in(&d)) {
+                piece->setLocalEuler({0, 0, 83});
+                piece->setParent(m.doughItemsParent.get(), true);
+            }
+    });
+    r.sortOnReturn = 20;
+    r.handOver =
+        homeThen(mr, [&c](M& m) { c.tool(m.doughMixer.get(), m.handSamosaMixtureMaking.get()); });
+    return r;
+}
+
+// 20-23: the spoon lays its filling on the first sheet, the next time on the second, and goes
+// home; then, partly refilled, it is offered for the second sheet, and after that the bowl's
+// back marker shows with the hand on the bowl.
+PourRow filling(C& c, const Ref<M>& mr) {
+    const bool first = !c.samosaPati1MixtureComplete;
+    auto mixture = [mr, first]() -> SceneNode* {
+        M* m = mr.get();
+        return !m      ? nullptr
+               : first ? m->finalMixtureOnSamosaPati1.get()
+                       : m->finalMixtureOnSamosaPati2.get();
+    };
+    auto drawOnSheet = [](SceneNode* on) {
+        if (auto* sr = on ? on->getComponent<SpriteRenderer>() : nullptr) sr->sortingOrder = 4;
+    };
+    PourRow r;
+    r.openInstead = [mixture](SceneNode& d, SceneNode& t) {
+        RM::sort(&d, 30);
+        d.setWorldPosition(t.worldPosition());
+        RM::arm(&d, false);
+        if (S()) S()->PlayLoop2(S()->souceAddition);
+        d.engine().tweens().scaleTo(kSpoonFilling.in(&d), RM::kZero, 1);
+        d.engine().tweens().scaleTo(mixture(), RM::kHalf, 1);
+        return 1.01;
+    };
+    r.stopPour = [](SceneNode&) {
+        if (S()) S()->StopLoop2();
+    };
+    r.returnSeconds = 1;
+    if (first)
+        r.handOver = [&c, mr, mixture, drawOnSheet](SceneNode& d) {
+            drawOnSheet(mixture());
+            RM::sort(&d, -2);
+            if (SceneNode* carried = kSpoonFilling.in(&d)) carried->setLocalScale(RM::kOne * 0.4f);
+            M* m = mr.get();
+            if (!m) return;
+            c.next(m->spoonForMixtureAddition.get());
+            RM::show(m->secondCollider.get());
+            c.samosaPati1MixtureComplete = true;
+        };
+    else
+        r.handOver = [mr, mixture, drawOnSheet](SceneNode& d) {
+            RM::sort(&d, -2);
+            drawOnSheet(mixture());
+            M* m = mr.get();
+            if (!m) return;
+            RM::show(kBowlBack.in(m->newPatatoMixtureBowl));
+            m->pointHandAt(m->newPatatoMixtureBowl.get());
+        };
+    return r;
+}
+
+// 24-26: the oil pours into the pan and sizzles; back to the pouring place, with its tap
+// marker and the hand on it.
+PourRow oil(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode&) {
+        if (S()) {
+            S()->PlayLoop2(S()->oilPouring);
+            S()->PlayLoop3(S()->pettyBacking);
+        }
+        RM::play(m.oilPs.get());
+        m.engine().tweens().scaleTo(m.oilLayerInPot, RM::kOne, 5);
+    });
+    r.pourSeconds = 5.01;
+    r.stopPour = [mr](SceneNode&) {
+        if (M* m = mr.get()) RM::stop(m->oilPs.get());
+        if (S()) {
+            S()->StopLoop2();
+            S()->StopLoop3();
+        }
+    };
+    r.sortOnReturn = 25;
+    r.handOver = [&c](SceneNode& d) {
+        RM::sort(&d, -1);
+        c.markD(d, kOilMarker.index);
+    };
+    return r;
+}
+
+// 27-30: the three samosas slide into the oil and fry, bobbing, while the plate goes home;
+// after 6 s in the oil they are golden and can be taken out.
+PourRow rawSamosas(C& c, const Ref<M>& mr) {
+    static constexpr NodeRef M::*kPlaces[] = {&M::samosa1Pos, &M::samosa2Pos, &M::samosa3Pos};
+    static_assert(std::size(kPlaces) == std::size(kRawSamosas));
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        for (size_t i = 0; i < std::size(kRawSamosas); ++i)
+            m.engine().tweens().moveTo(kRawSamosas[i].in(&d), RM::pos((m.*kPlaces[i]).get()), 2);
+    });
+    r.pourSeconds = 2.01;
+    r.stopPour = [&c](SceneNode& d) { c.fryingStart(d); };
+    r.sortOnReturn = 1;
+    r.returnSeconds = 1.01 + 5;
+    r.handOver = [&c](SceneNode&) { c.fryingEnd(); };
+    return r;
+}
+
+const PourRows<C, M, C::enIngredientName>& rows() {
+    using I = C::enIngredientName;
+    static const PourRows<C, M, I> r{
+        {I::Milk, milk},
+        {I::Egg, egg},
+        {I::Salt, salt},
+        {I::Flour, flour},
+        {I::PotatoPlate, potatoes},
+        {I::RedMirchi, redChilli},
+        {I::GreenMirchi, greenChilli},
+        {I::PotatoMixture, filling},
+        {I::NewOil, oil},
+        {I::SamosasPlate, rawSamosas},
+    };
+    return r;
+}
+
+// The pan's frying place, under the oil layer.
+SceneNode* fryingPlace(const M* m) {
+    SceneNode* oil = m ? m->oilLayerInPot.get() : nullptr;
+    return kPanFrying.in(oil ? oil->parent() : nullptr);
+}
+}  // namespace
+
+PourRow SamosasDragableIngredientsController::pourRow() {
+    return rows().row(ingredientType, *this, samosasManager);
 }
 
 void SamosasDragableIngredientsController::fryingStart(SceneNode& d) {
     SamosasManager* m = samosasManager.get();
-    SceneNode* oil = m ? m->oilLayerInPot.get() : nullptr;
-    SceneNode* frying = oil && oil->parent() ? oil->parent()->child(0) : nullptr;
-    if (SceneNode* third = d.child(3)) {
+    SceneNode* frying = fryingPlace(m);
+    if (SceneNode* third = kRawSamosas[2].in(&d)) {
         Canvas* c = third->getComponent<Canvas>();
         if (!c) c = &third->addComponent<Canvas>();
         c->sortingOrder = 2;
     }
     if (!frying) return;
-    reparentPieces(d, frying, 3);
+    reparentPieces(d, frying, static_cast<int>(std::size(kRawSamosas)));
     Vec3 p = frying->worldPosition();
     engine().tweens().cancel(bob_);
     bob_ = engine().tweens().moveTo(frying, {p.x, p.y + 0.1f, 0}, 0.5f);
@@ -306,9 +339,9 @@ void SamosasDragableIngredientsController::fryingEnd() {
     SamosasManager* m = samosasManager.get();
     engine().tweens().cancel(bob_);
     bob_ = {};
-    SceneNode* oil = m ? m->oilLayerInPot.get() : nullptr;
-    SceneNode* frying = oil && oil->parent() ? oil->parent()->child(0) : nullptr;
+    SceneNode* frying = fryingPlace(m);
     if (!frying) return;
+    SceneNode* oil = m->oilLayerInPot.get();
     for (int k = 0; k < frying->childCount(); ++k) {
         if (auto* img = frying->child(k)->getComponent<UiImage>()) {
             img->raycastTarget = true;

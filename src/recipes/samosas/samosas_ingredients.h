@@ -31,8 +31,12 @@ class SamosasDragableIngredientsController : public IngredientController {
     enIngredientName ingredientType = enIngredientName::Milk;
 
     Routine IngredientsAdditionAnimtion(NodeRef selectedIngredient, NodeRef hitcollider);
-    /// The branch of `ingredientType` as a row of the kit's pour.
+    /// The row of `ingredientType` for the kit's pour.
     PourRow pourRow();
+    /// The raw samosas bob in the hot oil, which now steams; once golden they stop and can be
+    /// taken out, with the hand on the pan.
+    void fryingStart(SceneNode& plate);
+    void fryingEnd();
     std::string_view dragControllerClass() const override {
         return "SamosasDragableIngredientsController";
     }
@@ -45,8 +49,6 @@ class SamosasDragableIngredientsController : public IngredientController {
     }
 
   private:
-    void fryingStart(SceneNode& d);
-    void fryingEnd();
     TweenHandle bob_;
 };
 

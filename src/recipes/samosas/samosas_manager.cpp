@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/samosas/samosas_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -116,17 +117,20 @@ const ComponentType& SamosasManager::type() {
             .field("saltPs", &M::saltPs)
             .field("redMirchiPs", &M::redMirchiPs)
             .field("oilPs", &M::oilPs)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
 }
 
-namespace {
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
-SceneNode* parentOf(SceneNode* n) { return n ? n->parent() : nullptr; }
+const DishFlow& SamosasManager::flowTable() const { return samosasFlow(); }
 
+namespace {
+SceneNode* parentOf(SceneNode* n) { return n ? n->parent() : nullptr; }
 }  // namespace
+
+using namespace samosas;
 
 void SamosasManager::start() {
     sceneStart(DragManagerFrom::OwnNode);
@@ -136,16 +140,15 @@ void SamosasManager::start() {
 // --- dough ---
 
 void SamosasManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),         3,
-                   oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
-                   oilFlaskShadow.get(),     milkflaskShadow2.get()};
+    BottleToggle b{milkBottle.get(),     kMilkMarker.index,    oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkflaskShadow2.get()};
     b.liftScale = 1.0f;
     b.restScale = 0.5f;
     b.disarmAtTap = true;
     b.returnPourShadowSeconds = 0.5f;
     b.returnShelfShadowScale = 0.0f;
     b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) invoke("EnableEggAddition", 1.01f);
+    if (bottleToggle(*this, b)) flow("EnableEggAddition");
 }
 
 void SamosasManager::EnableOilFlaskAgain() {
@@ -159,7 +162,7 @@ void SamosasManager::EnableEggAddition() {
 }
 
 void SamosasManager::SamosasDoughMakingCompleted() {
-    invoke("ShowFadingImageForSamosaPAtiMaking", 3);
+    flow("ShowFadingImageForSamosaPAtiMaking");
     SceneNode* dough = doughMixingAnimation.get();
     if (!dough) return;
     if (auto* a = dough->getComponent<FrameAnimation>()) {
@@ -189,22 +192,25 @@ void SamosasManager::KnifeClicked() {
     arm(knife.get(), false);
     knifeAnimation(knife.get(), true, false);
     hideHand();
-    invoke("MoveCuttedSamosaPati", 2);
+    flow("MoveCuttedSamosaPati");
 }
 
 void SamosasManager::MoveCuttedSamosaPati() {
-    if (SceneNode* top = child(cuttedSamosaPati.get(), 0)) {
+    if (SceneNode* top = kSheet1.in(cuttedSamosaPati)) {
         Vec3 p = top->localPosition();
         top->setLocalPosition({p.x, p.y + 0.05f, 0});
     }
-    if (SceneNode* bottom = child(cuttedSamosaPati.get(), 1)) {
+    if (SceneNode* bottom = kSheet2.in(cuttedSamosaPati)) {
         Vec3 p = bottom->localPosition();
         bottom->setLocalPosition({p.x, p.y - 0.05f, 0});
     }
-    invoke("ShowDemo3", 3);
+    flow("ShowDemo3");
 }
 
-void SamosasManager::ShowDemo3() { stageChange(demo3, demo2, "EnableHand", 1); }
+void SamosasManager::ShowDemo3() {
+    stageChange(demo3, demo2);
+    flow("EnableHand");
+}
 
 // --- potato filling ---
 
@@ -232,28 +238,31 @@ void SamosasManager::DoughMakingWithMixerCompleted() {
 
 void SamosasManager::PlacePotatoMixtureOnShelf() {
     BowlShuttle s{newPatatoMixtureBowl.get(),
-                  4,
+                  kBowlTap.index,
                   false,
                   // First tap: to the shelf at 0.6 while the pastry stage comes back.
                   {patatoMixturePosOnShelf.get(),
                    kOne * 0.6f,
                    {{potatoPlateShadow.get(), kOne, 1}, {potatoMixtureShadow2.get(), kZero, 1}},
-                   {{"MoveToDemo2Scene", 4}}},
+                   {{"MoveToDemo2Scene"}}},
                   // Second tap: to the table beside the sheets, full size.
                   {potatoMixturePosOnTable.get(),
                    kOne,
                    {{potatoMixtureShadow3.get(), kOne, 1}, {potatoPlateShadow.get(), kZero, 1}},
-                   {{"EnablePotatoAdditionInSamosas", 1}}}};
+                   {{"EnablePotatoAdditionInSamosas"}}}};
     bowlShuttleTap(*this, s, potatoMixtureBowlClickedOnce);
 }
 
-void SamosasManager::MoveToDemo2Scene() { stageChange(demo2, demo3, "ShowClickIndicatorAgain", 1); }
+void SamosasManager::MoveToDemo2Scene() {
+    stageChange(demo2, demo3);
+    flow("ShowClickIndicatorAgain");
+}
 
 void SamosasManager::ShowClickIndicatorAgain() {
     showHand();
     hide(knife.get());
     pointHandAt(newPatatoMixtureBowl.get());
-    show(child(newPatatoMixtureBowl.get(), 4));
+    show(kBowlTap.in(newPatatoMixtureBowl));
 }
 
 void SamosasManager::EnablePotatoAdditionInSamosas() {
@@ -267,11 +276,11 @@ void SamosasManager::PlaceBowlBack() {
     BowlTap back{patatoMixturePosOnShelf.get(),
                  kOne * 0.6f,
                  {{potatoPlateShadow.get(), kOne, 1}, {potatoMixtureShadow3.get(), kZero, 1}},
-                 {{"EnablePatiFolding", 1}}};
+                 {{"EnablePatiFolding"}}};
     back.setSort = true;
     back.sort = -2;
-    back.childSorts = {{2, -1}, {3, 0}};
-    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), 5, back);
+    back.childSorts = {{kBowlFilling.index, -1}, {kBowlFront.index, 0}};
+    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), kBowlBack.index, back);
 }
 
 // --- folding ---
@@ -284,7 +293,7 @@ void SamosasManager::EnablePatiFolding() {
 void SamosasManager::fold(SceneNode* mixture, bool& firstDone) {
     click();
     SceneNode* sheet = parentOf(mixture);
-    show(child(sheet, 1));
+    show(kSheetFolded.in(sheet));
     if (sheet)
         if (auto* img = sheet->getComponent<UiImage>()) img->color = {1, 1, 1, 0};
     firstDone = true;
@@ -316,13 +325,14 @@ void SamosasManager::foldPati2() {
     hide(patiFloding2Button.get());
     hide(parentOf(finalMixtureOnSamosaPati2.get()));
     hideHand();
-    invoke("ShowSamosasBackingScene", 2);
+    flow("ShowSamosasBackingScene");
 }
 
 // --- frying ---
 
 void SamosasManager::ShowSamosasBackingScene() {
-    stageChange(demo4, demo2, "EnableHandforStove", 1);
+    stageChange(demo4, demo2);
+    flow("EnableHandforStove");
 }
 
 void SamosasManager::EnableHandforStove() { pointHandAt(stoveButton.get()); }
@@ -334,9 +344,8 @@ void SamosasManager::TurnOnStove() {
 }
 
 void SamosasManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           1,
-                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
-                   oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       kOilMarker.index,      oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b)) {
@@ -362,7 +371,7 @@ void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
     if (before == 2) {
         hideHand();
         stop(steamPs.get());  // the pan is empty now
-        invoke("ShowFinalEatingScene", 3);
+        flow("ShowFinalEatingScene");
         return;
     }
     // The hand moves on to a samosa still frying, so the next one to take is always shown.
@@ -376,7 +385,10 @@ void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
 
 // --- the plate ---
 
-void SamosasManager::ShowFinalEatingScene() { stageChange(demo5, demo4, "StopFirePs", 1); }
+void SamosasManager::ShowFinalEatingScene() {
+    stageChange(demo5, demo4);
+    flow("StopFirePs");
+}
 
 void SamosasManager::StopFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();

@@ -96,6 +96,7 @@ class SamosasManager : public RecipeManager,
     void StopFirePs();
 
     SceneNode* tapToEatLabelNode() const override { return taptoEatText.get(); }
+    const DishFlow& flowTable() const override;
 
     // What the dough mixer and the filling mixer take from this kitchen.
     SceneNode* doughMixerHand() const override { return handSamosaMixtureMaking.get(); }
