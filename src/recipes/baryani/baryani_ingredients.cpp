@@ -1,6 +1,7 @@
 #include "recipes/baryani/baryani_ingredients.h"
 
 #include "platform/core/engine.h"
+#include "recipes/baryani/baryani_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -217,7 +218,7 @@ PourRow BaryaniIngredientsController::pourRow() {
                        [&tw](SceneNode& d, BaryaniManager& m) {
                            // The pot is being emptied off the stove.
                            RM::stop(m.steamPs.get());
-                           tw.scaleTo(d.child(BaryaniManager::kDishLayerChild), RM::kZero, 2);
+                           tw.scaleTo(baryani::kDishLayer.in(&d), RM::kZero, 2);
                            tw.scaleTo(m.finalBaryaniLayerInPlate, RM::kOne * 0.9f, 2);
                        });
             r.pourSeconds = 2;
