@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,40 +32,8 @@ TEST(BaryaniFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled)
 
 // --- the shipped scene against the table ---
 
-class BaryaniScene : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        resetRunWideState();
-        prefs = freshFolder("baryani-flow");
-        g = std::make_unique<GameRun>(prefs);
-        std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/6Baryani.json");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        shipped = ss.str();
-    }
-    void TearDown() override {
-        g.reset();
-        resetRunWideState();
-        std::filesystem::remove_all(prefs);
-    }
-    std::vector<std::string> load(const std::string& text) {
-        return sceneRefusals(g->engine, *g->loader, text, "6Baryani.json", built);
-    }
-    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        return text;
-    }
-    static std::string joined(const std::vector<std::string>& v) {
-        std::string s;
-        for (auto& l : v) s += "\n  " + l;
-        return s;
-    }
-    std::filesystem::path prefs;
-    std::unique_ptr<GameRun> g;
-    std::string shipped;
-    bool built = false;
+struct BaryaniScene : ShippedSceneText {
+    BaryaniScene() : ShippedSceneText("6Baryani") {}
 };
 
 TEST_F(BaryaniScene, LoadsWithItsFlowTable) {

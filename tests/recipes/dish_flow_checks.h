@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,5 +104,51 @@ inline std::vector<std::string> sceneRefusals(Engine& e, const SceneLoader& load
     }
     return out;
 }
+
+/// A fresh game run with the shipped text of a kitchen's scene, to break and load as the next
+/// scene.
+class ShippedSceneText : public ::testing::Test {
+  protected:
+    explicit ShippedSceneText(std::string scene) : scene_(std::move(scene)) {}
+    void SetUp() override {
+        resetRunWideState();
+        prefs = freshFolder("flow-" + scene_);
+        g = std::make_unique<GameRun>(prefs);
+        std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/" + scene_ + ".json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        shipped = ss.str();
+        ASSERT_FALSE(shipped.empty()) << scene_;
+    }
+    void TearDown() override {
+        g.reset();
+        resetRunWideState();
+        std::filesystem::remove_all(prefs);
+    }
+    /// The errors `text` is refused with; none when `built`.
+    std::vector<std::string> load(const std::string& text) {
+        return sceneRefusals(g->engine, *g->loader, text, scene_ + ".json", built);
+    }
+    /// `text` with its first `from` replaced by `to`.
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+    static std::string joined(const std::vector<std::string>& v) {
+        std::string s;
+        for (auto& l : v) s += "\n  " + l;
+        return s;
+    }
+
+    std::filesystem::path prefs;
+    std::unique_ptr<GameRun> g;
+    std::string shipped;
+    bool built = false;
+
+  private:
+    std::string scene_;
+};
 
 }  // namespace kk::test
