@@ -11,6 +11,7 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
+#include "recipes/baryani/baryani_flow.h"
 #include "recipes/baryani/baryani_ingredients.h"
 #include "recipes/baryani/baryani_manager.h"
 #include "recipes/baryani/baryani_mixing_controller.h"
@@ -40,7 +41,7 @@ TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {
     SceneNode* pot = m->ingredientsParent.get();
     ASSERT_TRUE(pot);
     ASSERT_GE(pot->childCount(), 7);
-    SceneNode* fill = pot->child(BaryaniManager::kDishLayerChild);
+    SceneNode* fill = baryani::kDishLayer.in(pot);
     EXPECT_TRUE(fill->getComponent<Canvas>());
     EXPECT_EQ(m->finalBaryaniLayer->parent(), fill) << "the cooked biryani is served with the rest";
     EXPECT_EQ(m->oilLayerInPot->parent(), fill);
@@ -137,7 +138,7 @@ TEST_F(BaryaniKitchen, ServingEmptiesThePotsDishIntoThePlateToNineTenths) {
     m->BaryaniMixingCompleted();
     SceneNode* pot = m->ingredientsParent.get();
     SceneNode* dish = m->finalBaryaniLayer.get();
-    SceneNode* fill = pot->child(BaryaniManager::kDishLayerChild);
+    SceneNode* fill = baryani::kDishLayer.in(pot);
     SceneNode* onPlate = m->finalBaryaniLayerInPlate.get();
     EXPECT_TRUE(armed(pot)) << "draggable in the same step that shows the empty plate";
     EXPECT_EQ(drag->indicatorObject.get(), pot);
@@ -157,7 +158,7 @@ TEST_F(BaryaniKitchen, ServingEmptiesThePotsDishIntoThePlateToNineTenths) {
 
 TEST_F(BaryaniKitchen, AfterStirringTheDishLayerDrawsWithThePotAndOnTopOfIt) {
     SceneNode* pot = m->ingredientsParent.get();
-    SceneNode* dish = pot->child(BaryaniManager::kDishLayerChild);
+    SceneNode* dish = baryani::kDishLayer.in(pot);
     g->sound().PlayLoop3(g->sound().pettyBacking);
     m->BaryaniMixingCompleted();
     g->engine.runFrames(1);

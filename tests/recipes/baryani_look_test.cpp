@@ -10,6 +10,7 @@
 
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "platform/render/render_components.h"
+#include "recipes/baryani/baryani_flow.h"
 #include "recipes/baryani/baryani_manager.h"
 #include "recipes/look_harness.h"
 
@@ -25,7 +26,7 @@ std::function<Steam()> baryaniSteam(Engine& e) {
     SceneNode* fire = &m->firePs->node();
     SceneNode* pot = m->ingredientsParent.get();
     SceneNode* pieces = m->oilLayerInPot->parent()->child(1);
-    SceneNode* fill = pot->child(BaryaniManager::kDishLayerChild);
+    SceneNode* fill = baryani::kDishLayer.in(pot);
     const Vec3 burner = pot->worldPosition();  // where the pot cooks
     return [=] {
         auto* steamFx = steam->getComponent<ParticleEffect>();

@@ -60,10 +60,6 @@ class BaryaniIngredientsController : public IngredientController {
         startRoutine(WaterPotAnimtion(&d, &t));
     }
     bool clearsPendingHintOnHit() const override { return true; }
-
-  private:
-    /// The pot node the added pieces go to: child 1 of the oil layer's parent.
-    SceneNode* piecesParent() const;
 };
 
 }  // namespace kk

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/baryani/baryani_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -104,10 +105,17 @@ const ComponentType& BaryaniManager::type() {
             .field("oilPs", &M::oilPs)
             .field("ricePs2", &M::ricePs2)
             .field("waterSplashPs", &M::waterSplashPs)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
+}
+
+const DishFlow& BaryaniManager::flowTable() const { return baryaniFlow(); }
+
+SceneNode* BaryaniManager::piecesInPot() const {
+    return baryani::kPotPieces.in(baryani::kDishLayer.in(ingredientsParent));
 }
 
 void BaryaniManager::start() { sceneStart(DragManagerFrom::Scene); }
@@ -127,18 +135,18 @@ void BaryaniManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVaria
 
 void BaryaniManager::placeRiceBowlOnShelf() {
     BowlShuttle s{newBowlOfRice.get(),
-                  4,
+                  baryani::kBowlTap.index,
                   false,
                   // First tap: to the shelf, small, while the cutting stage fades in.
                   {riceBowlPosOnShelf.get(),
                    kOne * 0.6f,
                    {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow1.get(), kZero, 1}},
-                   {{"ShowDemo2", 2}}},
+                   {{"ShowDemo2"}}},
                   // Second tap: to the table at full size, in front, ready to drain.
                   {riceBowlPosOnTable.get(),
                    kOne,
                    {{riceBowlShadow2.get(), kZero, 1}, {riceBowlShadow3.get(), kOne, 1}},
-                   {{"EnableRiceAndChnayAddition", 1}},
+                   {{"EnableRiceAndChnayAddition"}},
                    true,
                    true,
                    21}};
@@ -151,11 +159,11 @@ void BaryaniManager::EnableRiceAndChnayAddition() {
 }
 
 void BaryaniManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, newBowlOfRice.get(), 5,
+    bowlShuttleBack(*this, newBowlOfRice.get(), baryani::kBowlBack.index,
                     {riceBowlPosOnShelf.get(),
                      kOne * 0.6f,
                      {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow3.get(), kZero, 1}},
-                     {{"ShowDemo4", 3}},
+                     {{"ShowDemo4"}},
                      true,
                      true,
                      -2});
@@ -163,18 +171,29 @@ void BaryaniManager::placeRiceBowlBackOnShelf() {
 
 // --- stages ---
 
-void BaryaniManager::ShowDemo2() { stageChange(demo2, demo1, "EnableTomatoHand", 1); }
-void BaryaniManager::ShowDemo3() { stageChange(demo3, demo2, "EnableHandForRiceAddition", 1); }
+void BaryaniManager::ShowDemo2() {
+    stageChange(demo2, demo1);
+    flow("EnableTomatoHand");
+}
+
+void BaryaniManager::ShowDemo3() {
+    stageChange(demo3, demo2);
+    flow("EnableHandForRiceAddition");
+}
 
 void BaryaniManager::ShowDemo4() {
-    stageChange(demo4, demo3, "ShowStoveHandButton", 1);
+    stageChange(demo4, demo3);
+    flow("ShowStoveHandButton");
     if (ParticleEffect* splash = waterSplashPs.get()) {
         splash->node().setActive(false);
         splash->stop();
     }
 }
 
-void BaryaniManager::ShowDemo5() { stageChange(demo5, demo4, "DisableFirePs", 1); }
+void BaryaniManager::ShowDemo5() {
+    stageChange(demo5, demo4);
+    flow("DisableFirePs");
+}
 
 // --- cutting chain, then the meat ---
 
@@ -201,7 +220,7 @@ void BaryaniManager::UseKnifeForMeatCutting() {
     hide(meatCuttingKnifeButton.get());
     hideHand();
     knifeAnimation(meatCuttingKnife.get(), true, false);
-    invoke("ShowCuttedMeat", 4);
+    flow("ShowCuttedMeat");
 }
 
 void BaryaniManager::ShowCuttedMeat() {
@@ -217,7 +236,7 @@ void BaryaniManager::cuttedMeatPacleOnPlate() {
     hideHand();
     hide(cuttedMeatButton.get());
     move(cuttedMeat.get(), pos(cuttedMeatPlatePos.get()), 1);
-    invoke("ShowDemo3", 3);
+    flow("ShowDemo3");
 }
 
 // --- the drained rice ---
@@ -225,7 +244,7 @@ void BaryaniManager::cuttedMeatPacleOnPlate() {
 void BaryaniManager::EnableHandForRiceAddition() {
     showHand();
     pointHandAt(newBowlOfRice.get());
-    show(newBowlOfRice ? newBowlOfRice->child(4) : nullptr);
+    show(baryani::kBowlTap.in(newBowlOfRice));
 }
 
 // --- stove, oil and the pot's ingredients ---
@@ -239,13 +258,13 @@ void BaryaniManager::TurnOnStove() {
 }
 
 void BaryaniManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           1,
+    BottleToggle b{oilBottle.get(),           baryani::kOilMarker.index,
                    oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
                    oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b) && !oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
-        invoke("EnableVegitablesAddition", 1);
+        flow("EnableVegitablesAddition");
     }
 }
 
@@ -260,7 +279,7 @@ void BaryaniManager::EnableVegitablesAddition() {
 
 void BaryaniManager::BaryaniMixingCompleted() {
     SceneNode* pot = ingredientsParent.get();
-    if (SceneNode* dish = pot ? pot->child(kDishLayerChild) : nullptr) {
+    if (SceneNode* dish = baryani::kDishLayer.in(pot)) {
         removeCanvas(dish);
         dish->setSiblingIndex(pot->childCount() - 1);
     }
@@ -273,7 +292,7 @@ void BaryaniManager::BaryaniMixingCompleted() {
     show(finalDishShadow.get());
 }
 
-void BaryaniManager::loadFinalScene() { invoke("ShowDemo5", 2); }
+void BaryaniManager::loadFinalScene() { flow("ShowDemo5"); }
 
 void BaryaniManager::DisableFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();

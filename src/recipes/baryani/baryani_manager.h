@@ -32,10 +32,6 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
     bool riceBowlPlacedonce = false;
     bool oilFunctionCalledOnce = false;
 
-    /// The child of `ingredientsParent` that holds what is cooked in it and is served onto the
-    /// plate.
-    static constexpr int kDishLayerChild = 6;
-
     void start() override;
 
     // Water pot and lid.
@@ -78,7 +74,11 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
     void loadFinalScene();
     void DisableFirePs();
 
+    /// The node in the cooking pot that the added pieces go to.
+    SceneNode* piecesInPot() const;
+
     SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }
+    const DishFlow& flowTable() const override;
 
     static const StepTable<BaryaniManager>& steps();
     static const ComponentType& type();
