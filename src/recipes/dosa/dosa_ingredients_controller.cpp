@@ -1,18 +1,12 @@
 #include "recipes/dosa/dosa_ingredients_controller.h"
 
+#include <optional>
+
 #include "platform/core/engine.h"
+#include "recipes/dosa/dosa_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
-
-namespace {
-SoundManager* S() { return SoundManager::instance.get(); }
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
-SceneNode* child(const NodeRef& n, int k) { return child(n.get(), k); }
-
-// What the chilli powder does to the colour of the potatoes in the pan while it falls.
-constexpr Rgba kChilliTint{1.0f, 0.72f, 0.55f, 1};
-}  // namespace
 
 std::vector<std::pair<std::string_view, DosaIngredientsController::enIngredientName>>
 EnumNames<DosaIngredientsController::enIngredientName>::values() {
@@ -50,411 +44,401 @@ const ComponentType& DosaIngredientsController::type() {
     return t;
 }
 
-SceneNode* DosaIngredientsController::fryingNode() const {
-    DosaMakingManager* m = dosaManager.get();
-    SceneNode* oil = m ? m->oilLayerInPot.get() : nullptr;
-    return oil && oil->parent() ? oil->parent()->child(0) : nullptr;
-}
-
 Routine DosaIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
     return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
-// The steps of each branch after the opening, numbered as in the recipe; the kit's pour routine
-// supplies the waits, the return and the order of the phases.
-PourRow DosaIngredientsController::pourRow() {
-    using RM = RecipeManager;
-    using E = enIngredientName;
-    auto M = [this] { return dosaManager.get(); };
-    TweenEngine& tw = engine().tweens();
-    auto grow = [&tw](SceneNode* layer, Vec3 to, float seconds, float delay) {
-        if (Tween* g = tw.get(tw.scaleTo(layer, to, seconds))) g->setDelay(delay);
-    };
+
+// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
+// routine supplies the waits, the return and the order of the phases.
+namespace {
+using RM = RecipeManager;
+using M = DosaMakingManager;
+using C = DosaIngredientsController;
+using E = C::enIngredientName;
+using namespace dosa;
+
+SoundManager* S() { return SoundManager::instance.get(); }
+
+// What the chilli powder does to the colour of the potatoes in the pan while it falls.
+constexpr Rgba kChilliTint{1.0f, 0.72f, 0.55f, 1};
+// The pieces on the green chilli plate and on the vegetable plate.
+constexpr int kChillies = 3;
+constexpr int kVegetablePieces = 9;
+
+// Moves `layer` up to `end` over `seconds`; a layer that `grows` reaches full size in 1 s from 2 s on.
+void rise(M& m, SceneNode* layer, const SceneNode* end, float seconds, bool grows) {
+    TweenEngine& tw = m.engine().tweens();
+    tw.moveTo(layer, RM::pos(end), seconds);
+    if (grows)
+        if (Tween* g = tw.get(tw.scaleTo(layer, RM::kOne, 1))) g->setDelay(2);
+}
+
+// A pour on loop 2 with `clip` and the manager's effect `e`, for `seconds` (and a hundredth more),
+// while what D pours (`empties`, if it has one) empties and `extra` does the ingredient's own; then
+// both stop, and D goes home at order 20.
+PourRow loop2(const Ref<M>& mr, ClipRef SoundManager::*clip, Ref<ParticleEffect> M::*e,
+              float seconds, std::optional<ChildSlot> empties,
+              std::function<void(M&, SceneNode&)> extra = {}) {
     PourRow r;
-    switch (ingredientType) {
-        case E::Water:
-            // 1: the water pours for 5 s; the layer rises at once and grows after 2 s.
-            r.pour = [M, &tw, grow](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                RM::play(m->waterPS.get());
-                if (S()) S()->PlayLoop2(S()->waterPourOut);
-                tw.moveTo(m->waterInPotLayer, RM::pos(m->waterLayerFinalPos.get()), 5);
-                grow(m->waterInPotLayer.get(), RM::kOne, 1, 2);
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 2: back to its pouring place.
-            r.stopPour = [M](SceneNode&) {
-                if (S()) S()->StopLoop2();
-                if (DosaMakingManager* m = M()) RM::stop(m->waterPS.get());
-            };
-            r.sortOnReturn = 20;
-            r.returnPos = [M](SceneNode&) {
-                return M() ? RM::pos(M()->waterPosNewPos.get()) : Vec3{};
-            };
-            // 3: it waits for its tap to go home.
-            r.handOver = [this](SceneNode& d) {
-                markD(d, 3);
-                RM::arm(&d, false);
-            };
-            return r;
-        case E::SugarBowl:
-        case E::RiceBowl:
-        case E::CholayPlate: {
-            // 4 / 7 / 10: a dry pour for 3 s; rice and lentils rise as a layer in the pot.
-            const E type = ingredientType;
-            auto effect = [type](DosaMakingManager& m) -> ParticleEffect* {
-                return type == E::SugarBowl  ? m.sugarPS.get()
-                       : type == E::RiceBowl ? m.ricePS.get()
-                                             : m.CholayPS.get();
-            };
-            r.pour = [M, &tw, grow, effect, type](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop2(S()->flourPouring);
-                RM::play(effect(*m));
-                if (type == E::RiceBowl) {
-                    tw.moveTo(m->riceLayerInPot, RM::pos(m->riceFinalPos.get()), 3);
-                    grow(m->riceLayerInPot.get(), RM::kOne, 1, 2);
-                } else if (type == E::CholayPlate) {
-                    tw.moveTo(m->cholayLayerInPot, RM::pos(m->cholayLayerFinalPos.get()), 3);
-                    grow(m->cholayLayerInPot.get(), RM::kOne, 1, 2);
-                }
-                tw.scaleTo(d.child(1), RM::kZero, 3);
-            };
-            r.pourSeconds = 3.01;
-            // 5 / 8 / 11: home.
-            r.stopPour = [M, effect](SceneNode&) {
-                if (S()) S()->StopLoop2();
-                if (DosaMakingManager* m = M()) RM::stop(effect(*m));
-            };
-            r.sortOnReturn = type == E::CholayPlate ? 21 : 20;
-            // 6 / 9 / 12: the rice after the sugar, the lentils after the rice, then the masher.
-            r.handOver = [this, M, type](SceneNode&) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (type == E::SugarBowl)
-                    next(m->riceBowl.get());
-                else if (type == E::RiceBowl)
-                    next(m->cholayPlate.get());
-                else
-                    tool(m->riceMesher.get(), m->handRiceMixer.get());
-            };
-            return r;
-        }
-        case E::Milk:
-            // 13: the milk pours for 5 s.
-            r.pour = [M, &tw](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop2(S()->oilPouring);
-                RM::play(m->milkPs.get());
-                tw.moveTo(m->milkLayerInPot, RM::pos(m->milkLayerFinalPos.get()), 5);
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 14: home, tilted as its pouring place is.
-            r.stopPour = [M](SceneNode&) {
-                if (DosaMakingManager* m = M()) RM::stop(m->milkPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            r.returnEuler = [M](SceneNode&) {
-                DosaMakingManager* m = M();
-                return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
-            };
-            // 15: its tap marker with the hand.
-            r.handOver = [this](SceneNode& d) { markD(d, 3); };
-            return r;
-        case E::Egg:
-            // The egg cracks where it was dropped: its shell vanishes and the yolk falls; any hint
-            // still pending goes.
-            r.openInstead = [this, M](SceneNode& d, SceneNode&) {
-                DosaMakingManager* m = M();
-                if (S()) S()->PlayEffect(S()->eggShell);
-                if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
-                if (m) RM::show(m->eggAnimation.get());
-                clearPendingHint();
-                RM::hide(d.child(0));
-                return 4.0;
-            };
-            r.returns = false;
-            // 16: the salt is next.
-            r.handOver = [this, M](SceneNode&) {
-                if (DosaMakingManager* m = M()) next(m->salt.get());
-                engine().log().error("Salt Called");
-            };
-            return r;
-        case E::Salt:
-        case E::Salt1:
-        case E::RedMirchi: {
-            // 17 / 38 / 29: a spice trickles in, for 5 s (the dough's salt) or 3 s.
-            const E type = ingredientType;
-            auto effect = [type](DosaMakingManager& m) -> ParticleEffect* {
-                return type == E::Salt    ? m.saltPs.get()
-                       : type == E::Salt1 ? m.saltPs1.get()
-                                          : m.redMirchiPs.get();
-            };
-            r.pour = [this, M, &tw, effect, type](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop2(S()->flourPouring);
-                RM::play(effect(*m));
-                // The bowl empties as it pours, and the chilli reddens the potatoes.
-                tw.scaleTo(d.child(1), RM::kZero, type == E::Salt ? 5.0f : 3.0f);
-                if (type != E::RedMirchi) return;
-                if (SceneNode* pan = fryingNode())
-                    for (int k = 0; k < pan->childCount(); ++k)
-                        if (auto* img = pan->child(k)->getComponent<UiImage>()) {
-                            Ref<UiImage> ref(img);
-                            tw.value(*this, 0, 1, 3, [ref](float v) {
-                                if (UiImage* i = ref.get())
-                                    i->color = {1, 1 + (kChilliTint.g - 1) * v,
-                                                1 + (kChilliTint.b - 1) * v, 1};
-                            });
-                        }
-            };
-            r.pourSeconds = type == E::Salt ? 5.01 : 3.01;
-            // 18 / 39 / 30: home.
-            r.stopPour = [M, effect](SceneNode&) {
-                if (S()) S()->StopLoop2();
-                if (DosaMakingManager* m = M()) RM::stop(effect(*m));
-            };
-            r.sortOnReturn = 20;
-            // 19 / 40 / 31: the flour, the vegetables or the green chillies are next.
-            r.handOver = [this, M, type](SceneNode& d) {
-                DosaMakingManager* m = M();
-                RM::sort(&d, 1);
-                if (!m) return;
-                next(type == E::Salt    ? m->flour.get()
-                     : type == E::Salt1 ? m->vegitablesPlate.get()
-                                        : m->greenMirchi.get());
-            };
-            return r;
-        }
-        case E::Flour:
-            // 20: the flour pours for 5 s.
-            r.pour = [M, &tw](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop2(S()->waterPourOut);
-                RM::play(m->flourPs.get());
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 21: home.
-            r.stopPour = [M](SceneNode&) {
-                if (DosaMakingManager* m = M()) RM::stop(m->flourPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            // 22: the dough bowl's marker with the hand.
-            r.handOver = [M](SceneNode& d) {
-                RM::sort(&d, 1);
-                DosaMakingManager* m = M();
-                if (!m) return;
-                RM::show(child(m->newBowlOfRice, 5));
-                m->pointHandAt(m->newBowlOfRice.get());
-            };
-            return r;
-        case E::RiceAndCholay:
-            // 23: the batter runs into the clay pot for 5 s.
-            r.pour = [M, &tw](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop2(S()->oilPouring);
-                RM::play(m->dosaPs.get());
-                tw.moveTo(child(m->garviOfDosa, 1), RM::pos(child(m->garviOfDosa, 2)), 5);
-                tw.scaleTo(d.child(1), RM::kZero, 5);
-            };
-            r.pourSeconds = 5;
-            // 24: home.
-            r.stopPour = [M](SceneNode&) {
-                if (DosaMakingManager* m = M()) RM::stop(m->dosaPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 21;
-            // 25: the clay pot's marker with the hand.
-            r.handOver = [M](SceneNode&) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                RM::show(child(m->garviOfDosa, 5));
-                m->pointHandAt(m->garviOfDosa.get());
-            };
-            return r;
-        case E::PotatoPlate:
-            // 26: the cut potatoes slide onto the oil.
-            r.pour = [M, &tw](SceneNode& d) {
-                if (DosaMakingManager* m = M())
-                    tw.moveTo(d.child(2), RM::pos(m->oilLayerInPot.get()), 1);
-            };
-            r.pourSeconds = 1.01;
-            // 27: they fry in the pan, which steams now; the plate goes home.
-            r.stopPour = [this, M](SceneNode& d) {
-                if (SceneNode* pan = fryingNode())
-                    if (SceneNode* potatoes = d.child(2)) potatoes->setParent(pan, true);
-                if (DosaMakingManager* m = M()) RM::play(m->steamPs.get());
-            };
-            r.sortOnReturn = 20;
-            // 28: the red chilli is next.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (DosaMakingManager* m = M()) next(m->redMirchi.get());
-            };
-            return r;
-        case E::GreenMirchi:
-            // 32: the three chillies slide onto the oil.
-            r.pour = [this, M](SceneNode& d) {
-                if (DosaMakingManager* m = M())
-                    scatter(d, RM::pos(m->oilLayerInPot.get()), 1, {-0.1f, 0.1f, 0});
-            };
-            r.pourSeconds = 1.01;
-            // 33: each turned on its side into the pan; the plate goes home.
-            r.stopPour = [this](SceneNode& d) {
-                SceneNode* pan = fryingNode();
-                for (int i = 0; i < 3; ++i) {
-                    SceneNode* chilli = d.child(1);
-                    if (!chilli || !pan) break;
-                    chilli->setLocalEuler({0, 0, 83});
-                    chilli->setParent(pan, true);
-                }
-            };
-            r.sortOnReturn = 20;
-            // 34: the salt is next.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (DosaMakingManager* m = M()) next(m->salt1.get());
-            };
-            return r;
-        case E::Oil1:
-            // 35: oil pours and starts sizzling: into the filling pan first, onto the griddle
-            // later.
-            r.pour = [M, &tw](SceneNode&) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) {
-                    S()->PlayLoop2(S()->oilPouring);
-                    S()->PlayLoop5(S()->pettyBacking);
-                }
-                RM::play(m->oilPs.get());
-                tw.scaleTo(m->oilFunctionCalledOnce ? m->oilSecondLayerOnStove : m->oilLayerInPot,
-                           RM::kOne, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 36: back to its pouring place, behind what stands there.
-            r.stopPour = [M](SceneNode&) {
-                if (DosaMakingManager* m = M()) RM::stop(m->oilPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = -1;
-            // 37: its tap marker with the hand; the frying goes on.
-            r.handOver = [this](SceneNode& d) { markD(d, 1); };
-            return r;
-        case E::Vegitables1:
-            r.sortBeforePlace = 20;
-            // 41: the pieces slide onto the oil.
-            r.pour = [this, M](SceneNode& d) {
-                if (DosaMakingManager* m = M())
-                    scatter(d, RM::pos(m->oilLayerInPot.get()), 1, {-0.3f, 0.3f, 0});
-            };
-            r.pourSeconds = 0.8;
-            // 42: they become part of the pan's contents.
-            r.afterPour = [this](SceneNode& d) { reparentPieces(d, fryingNode(), 9); };
-            r.afterPourSeconds = 0.2;
-            // 43: home, keeping the 20 it was given before Place. 44: the mixer and its hand.
-            r.handOver = [this, M](SceneNode&) {
-                if (DosaMakingManager* m = M())
-                    tool(m->doughMixer.get(), m->handMisalaMixter.get());
-            };
-            return r;
-        case E::DosaDoi:
-            r.sortBeforePlace = 20;
-            // 45: the batter runs onto the griddle as a small round.
-            r.pour = [M, &tw](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (S()) S()->PlayLoop6(S()->souceAddition);
-                tw.scaleTo(d.child(1), RM::kZero, 1);
-                tw.scaleTo(m->dosaLayerOnPan, RM::kOne * 0.4f, 1);
-            };
-            r.pourSeconds = 1;
-            // 46: the ladle turns upright over the griddle; the batter on it steams.
-            r.stopPour = [M](SceneNode&) {
-                if (S()) S()->StopLoop6();
-                if (DosaMakingManager* m = M()) RM::play(m->steamPs.get());
-            };
-            r.returns = false;
-            r.afterReturn = [&tw](SceneNode& d) { tw.rotateTo(&d, RM::kZero, 1); };
-            r.afterReturnSeconds = 1.01;
-            // 47: the spreader and its hand take over from the ladle.
-            r.handOver = [this, M](SceneNode& d) {
-                if (DosaMakingManager* m = M()) tool(m->dosaSpreadingDoi.get(), m->handDoi.get());
-                d.setActive(false);
-            };
-            return r;
-        case E::DoiForMixtureAddition:
-            // The ladle of filling empties onto the dosa where it was dropped.
-            r.openInstead = [M, &tw](SceneNode& d, SceneNode& t) {
-                DosaMakingManager* m = M();
-                RM::sort(&d, 20);
-                d.setWorldPosition(t.worldPosition());
-                RM::arm(&d, false);
-                tw.scaleTo(d.child(1), RM::kZero, 1);
-                if (m) tw.scaleTo(m->mixtureOnDosa, RM::kOne, 1);
-                return 1.0;
-            };
-            // 48: home, with the sound of the spreading filling.
-            r.stopPour = [](SceneNode&) {
-                if (S()) S()->PlayLoop6(S()->souceAddition);
-            };
-            // 49: the tomatoes are next.
-            r.handOver = [this, M](SceneNode&) {
-                if (S()) S()->StopLoop6();
-                if (DosaMakingManager* m = M()) next(m->cuttedTomatos.get());
-            };
-            return r;
-        case E::cuttedTomatos:
-        case E::cuttedOnions: {
-            const bool tomato = ingredientType == E::cuttedTomatos;
-            auto effect = [tomato](DosaMakingManager& m) -> ParticleEffect* {
-                return tomato ? m.cuttedTomatoPs.get() : m.cuttedOnionsPs.get();
-            };
-            r.sortBeforePlace = 20;
-            // 50 / 53: the pieces fall onto the dosa.
-            r.pour = [M, &tw, effect, tomato](SceneNode& d) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                RM::play(effect(*m));
-                if (S()) S()->PlayLoop6(tomato ? S()->flourPouring : S()->souceAddition);
-                tw.scaleTo(d.child(1), RM::kZero, 1);
-            };
-            r.pourSeconds = 1;
-            // 51 / 54: they lie on the dosa; the bowl goes home.
-            r.stopPour = [M, effect, tomato](SceneNode&) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                RM::show(tomato ? m->tomatoPicesOnDosa.get() : m->onionPicesOnDosa.get());
-                RM::stop(effect(*m));
-                if (S()) S()->StopLoop6();
-            };
-            // 52: the onions are next. 55: the fold button, with the hand right on it.
-            r.handOver = [this, M, tomato](SceneNode&) {
-                DosaMakingManager* m = M();
-                if (!m) return;
-                if (tomato) {
-                    next(m->cuttedOnions.get());
-                    return;
-                }
-                RM::show(m->dosaFoldingButton.get());
-                m->showHand();
-                m->handOn(m->dosaFoldingButton.get());
-            };
-            return r;
-        }
-    }
-    r.openingOnly = true;
+    r.pour = withManager(mr, [clip, e, seconds, empties, extra](M& m, SceneNode& d) {
+        if (S()) S()->PlayLoop2(S()->*clip);
+        RM::play((m.*e).get());
+        if (extra) extra(m, d);
+        if (empties) m.engine().tweens().scaleTo(empties->in(&d), RM::kZero, seconds);
+    });
+    r.pourSeconds = seconds + 0.01;
+    r.stopPour = [mr, e](SceneNode&) {
+        if (S()) S()->StopLoop2();
+        if (M* m = mr.get()) RM::stop((m->*e).get());
+    };
+    r.sortOnReturn = 20;
     return r;
 }
+
+// The hand-over of a plate or spice that makes the manager's `x` next, once D is sorted back to 1.
+PourRow::Action sortAndNext(C& c, const Ref<M>& mr, NodeRef M::*x) {
+    return [&c, mr, x](SceneNode& d) {
+        RM::sort(&d, 1);
+        if (M* m = mr.get()) c.next((m->*x).get());
+    };
+}
+
+// 1: the water pours for 5 s; the layer rises at once and grows after 2 s. 2: back to its
+// pouring place. 3: it waits for its tap to go home.
+PourRow water(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::waterPourOut, &M::waterPS, 5, kPitcherWater,
+                      [](M& m, SceneNode&) {
+                          rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5, true);
+                      });
+    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.handOver = [&c](SceneNode& d) {
+        c.markD(d, kPitcherMarker.index);
+        RM::arm(&d, false);
+    };
+    return r;
+}
+
+// 4-6: a dry pour for 3 s, home; the rice is next.
+PourRow sugar(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::sugarPS, 3, kContents);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.riceBowl.get()); });
+    return r;
+}
+
+// 7-9: the rice rises as a layer in the pot; the lentils are next.
+PourRow rice(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::ricePS, 3, kContents,
+                      [](M& m, SceneNode&) {
+                          rise(m, m.riceLayerInPot.get(), m.riceFinalPos.get(), 3, true);
+                      });
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.cholayPlate.get()); });
+    return r;
+}
+
+// 10-12: the lentils rise on the rice; the plate goes home at 21; then the masher and its hand.
+PourRow lentils(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::CholayPS, 3, kContents,
+                      [](M& m, SceneNode&) {
+                          rise(m, m.cholayLayerInPot.get(), m.cholayLayerFinalPos.get(), 3, true);
+                      });
+    r.sortOnReturn = 21;
+    r.handOver = withManager(
+        mr, [&c](M& m, SceneNode&) { c.tool(m.riceMesher.get(), m.handRiceMixer.get()); });
+    return r;
+}
+
+// 13: the milk pours for 5 s. 14: home, tilted as its pouring place is. 15: its tap marker with
+// the hand.
+PourRow milk(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::milkPs, 5, kContents,
+                      [](M& m, SceneNode&) {
+                          rise(m, m.milkLayerInPot.get(), m.milkLayerFinalPos.get(), 5, false);
+                      });
+    r.returnEuler = [mr](SceneNode&) {
+        const M* m = mr.get();
+        return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
+    };
+    r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
+    return r;
+}
+
+// The egg cracks where it was dropped: its shell vanishes and the yolk falls; any hint still
+// pending goes. 16: the salt is next.
+PourRow egg(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.openInstead = [&c, mr](SceneNode& d, SceneNode&) {
+        if (S()) S()->PlayEffect(S()->eggShell);
+        if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
+        if (M* m = mr.get()) RM::show(m->eggAnimation.get());
+        c.clearPendingHint();
+        RM::hide(kHint.in(&d));
+        return 4.0;
+    };
+    r.returns = false;
+    r.handOver = [&c, mr](SceneNode&) {
+        if (M* m = mr.get()) c.next(m->salt.get());
+        c.engine().log().error("Salt Called");
+    };
+    return r;
+}
+
+// 17-19: the dough's salt trickles in for 5 s (the salt cellar shows nothing emptying); the flour
+// is next.
+PourRow salt(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::saltPs, 5, std::nullopt);
+    r.handOver = sortAndNext(c, mr, &M::flour);
+    return r;
+}
+
+// 20: the flour pours for 5 s. 21: home. 22: the dough bowl's marker with the hand.
+PourRow flour(C&, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::waterPourOut, &M::flourPs, 5, kContents);
+    r.handOver = [mr](SceneNode& d) {
+        RM::sort(&d, 1);
+        M* m = mr.get();
+        if (!m) return;
+        RM::show(kBatterDough.in(m->newBowlOfRice));
+        m->pointHandAt(m->newBowlOfRice.get());
+    };
+    return r;
+}
+
+// 23: the batter runs into the clay pot for 5 s. 24: home at 21. 25: the clay pot's marker with
+// the hand.
+PourRow batter(C&, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::dosaPs, 5, kContents,
+                      [](M& m, SceneNode&) {
+                          rise(m, kClayBatter.in(m.garviOfDosa), kClayBatterEnd.in(m.garviOfDosa),
+                               5, false);
+                      });
+    r.pourSeconds = 5;
+    r.sortOnReturn = 21;
+    r.handOver = withManager(mr, [](M& m, SceneNode&) {
+        RM::show(kClayTap.in(m.garviOfDosa));
+        m.pointHandAt(m.garviOfDosa.get());
+    });
+    return r;
+}
+
+// 26: the cut potatoes slide onto the oil. 27: they fry in the pan, which steams now; the plate
+// goes home. 28: the red chilli is next.
+PourRow potatoes(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        m.engine().tweens().moveTo(kCutPotatoes.in(&d), RM::pos(m.oilLayerInPot.get()), 1);
+    });
+    r.pourSeconds = 1.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode& d) {
+        if (SceneNode* pan = kFrying.in(m.oldPatatoMixtureBowl))
+            if (SceneNode* cut = kCutPotatoes.in(&d)) cut->setParent(pan, true);
+        RM::play(m.steamPs.get());
+    });
+    r.sortOnReturn = 20;
+    r.handOver = sortAndNext(c, mr, &M::redMirchi);
+    return r;
+}
+
+// Tints what fries in the pan towards the chilli's colour over the 3 s of its pour.
+void redden(C& c, SceneNode& piece) {
+    auto* img = piece.getComponent<UiImage>();
+    if (!img) return;
+    Ref<UiImage> ref(img);
+    c.engine().tweens().value(c, 0, 1, 3, [ref](float v) {
+        if (UiImage* i = ref.get())
+            i->color = {1, 1 + (kChilliTint.g - 1) * v, 1 + (kChilliTint.b - 1) * v, 1};
+    });
+}
+
+// 29-31: the red chilli trickles for 3 s and reddens the potatoes in the pan; the green chillies
+// are next.
+PourRow redChilli(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::redMirchiPs, 3, kContents,
+                      [&c](M& m, SceneNode&) {
+                          if (SceneNode* pan = kFrying.in(m.oldPatatoMixtureBowl))
+                              for (auto& piece : pan->children()) redden(c, *piece);
+                      });
+    r.handOver = sortAndNext(c, mr, &M::greenMirchi);
+    return r;
+}
+
+// 32: the three chillies slide onto the oil. 33: each turned on its side into the pan; the plate
+// goes home. 34: the salt is next.
+PourRow greenChillies(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [&c](M& m, SceneNode& d) {
+        c.scatter(d, RM::pos(m.oilLayerInPot.get()), kFirstChilli.index, {-0.1f, 0.1f, 0});
+    });
+    r.pourSeconds = 1.01;
+    r.stopPour = [mr](SceneNode& d) {
+        const M* m = mr.get();
+        SceneNode* pan = m ? kFrying.in(m->oldPatatoMixtureBowl) : nullptr;
+        for (int i = 0; i < kChillies; ++i) {
+            SceneNode* chilli = kFirstChilli.in(&d);
+            if (!chilli || !pan) break;
+            chilli->setLocalEuler({0, 0, 83});
+            chilli->setParent(pan, true);
+        }
+    };
+    r.sortOnReturn = 20;
+    r.handOver = sortAndNext(c, mr, &M::salt1);
+    return r;
+}
+
+// 35: oil pours and starts sizzling: into the filling pan first, onto the griddle later. 36: back
+// to its pouring place, behind what stands there. 37: its tap marker with the hand; the frying
+// goes on.
+PourRow oil(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::oilPs, 5, std::nullopt,
+                      [](M& m, SceneNode&) {
+                          if (S()) S()->PlayLoop5(S()->pettyBacking);
+                          m.engine().tweens().scaleTo(m.oilFunctionCalledOnce
+                                                          ? m.oilSecondLayerOnStove
+                                                          : m.oilLayerInPot,
+                                                      RM::kOne, 5);
+                      });
+    r.sortOnReturn = -1;
+    r.handOver = [&c](SceneNode& d) { c.markD(d, kOilMarker.index); };
+    return r;
+}
+
+// 38-40: the filling's salt trickles in for 3 s; the vegetables are next.
+PourRow fillingSalt(C& c, const Ref<M>& mr) {
+    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::saltPs1, 3, std::nullopt);
+    r.handOver = sortAndNext(c, mr, &M::vegitablesPlate);
+    return r;
+}
+
+// 41: the pieces slide onto the oil. 42: they become part of the pan's contents. 43: home,
+// keeping the 20 it was given before Place. 44: the mixer and its hand.
+PourRow vegetables(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = withManager(mr, [&c](M& m, SceneNode& d) {
+        c.scatter(d, RM::pos(m.oilLayerInPot.get()), kFirstPiece.index, {-0.3f, 0.3f, 0});
+    });
+    r.pourSeconds = 0.8;
+    r.afterPour = withManager(mr, [&c](M& m, SceneNode& d) {
+        c.reparentPieces(d, kFrying.in(m.oldPatatoMixtureBowl), kVegetablePieces);
+    });
+    r.afterPourSeconds = 0.2;
+    r.handOver = withManager(
+        mr, [&c](M& m, SceneNode&) { c.tool(m.doughMixer.get(), m.handMisalaMixter.get()); });
+    return r;
+}
+
+// 45: the batter runs onto the griddle as a small round. 46: the ladle turns upright over the
+// griddle; the batter on it steams. 47: the spreader and its hand take over from the ladle.
+PourRow ladle(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        if (S()) S()->PlayLoop6(S()->souceAddition);
+        m.engine().tweens().scaleTo(kLadleBatter.in(&d), RM::kZero, 1);
+        m.engine().tweens().scaleTo(m.dosaLayerOnPan, RM::kOne * 0.4f, 1);
+    });
+    r.pourSeconds = 1;
+    r.stopPour = [mr](SceneNode&) {
+        if (S()) S()->StopLoop6();
+        if (M* m = mr.get()) RM::play(m->steamPs.get());
+    };
+    r.returns = false;
+    r.afterReturn = [](SceneNode& d) { d.engine().tweens().rotateTo(&d, RM::kZero, 1); };
+    r.afterReturnSeconds = 1.01;
+    r.handOver = [&c, mr](SceneNode& d) {
+        if (M* m = mr.get()) c.tool(m->dosaSpreadingDoi.get(), m->handDoi.get());
+        d.setActive(false);
+    };
+    return r;
+}
+
+// The ladle of filling empties onto the dosa where it was dropped. 48: home, with the sound of
+// the spreading filling. 49: the tomatoes are next.
+PourRow filling(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.openInstead = [mr](SceneNode& d, SceneNode& t) {
+        TweenEngine& tw = d.engine().tweens();
+        RM::sort(&d, 20);
+        d.setWorldPosition(t.worldPosition());
+        RM::arm(&d, false);
+        tw.scaleTo(kLadleFilling.in(&d), RM::kZero, 1);
+        if (M* m = mr.get()) tw.scaleTo(m->mixtureOnDosa, RM::kOne, 1);
+        return 1.0;
+    };
+    r.stopPour = [](SceneNode&) {
+        if (S()) S()->PlayLoop6(S()->souceAddition);
+    };
+    r.handOver = [&c, mr](SceneNode&) {
+        if (S()) S()->StopLoop6();
+        if (M* m = mr.get()) c.next(m->cuttedTomatos.get());
+    };
+    return r;
+}
+
+// 50 / 53: a bowl of pieces falls onto the dosa with the manager's effect `e` and `clip` on loop
+// 6. 51 / 54: they lie on the dosa (the manager's `onDosa`); the bowl goes home.
+PourRow topping(const Ref<M>& mr, Ref<ParticleEffect> M::*e, ClipRef SoundManager::*clip,
+                NodeRef M::*onDosa) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = withManager(mr, [e, clip](M& m, SceneNode& d) {
+        RM::play((m.*e).get());
+        if (S()) S()->PlayLoop6(S()->*clip);
+        m.engine().tweens().scaleTo(kToppings.in(&d), RM::kZero, 1);
+    });
+    r.pourSeconds = 1;
+    r.stopPour = withManager(mr, [e, onDosa](M& m, SceneNode&) {
+        RM::show((m.*onDosa).get());
+        RM::stop((m.*e).get());
+        if (S()) S()->StopLoop6();
+    });
+    return r;
+}
+
+// 50-52: the tomatoes; the onions are next.
+PourRow tomatoes(C& c, const Ref<M>& mr) {
+    PourRow r = topping(mr, &M::cuttedTomatoPs, &SoundManager::flourPouring, &M::tomatoPicesOnDosa);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.cuttedOnions.get()); });
+    return r;
+}
+
+// 53-55: the onions; then the fold button, with the hand right on it.
+PourRow onions(C&, const Ref<M>& mr) {
+    PourRow r = topping(mr, &M::cuttedOnionsPs, &SoundManager::souceAddition, &M::onionPicesOnDosa);
+    r.handOver = withManager(mr, [](M& m, SceneNode&) {
+        RM::show(m.dosaFoldingButton.get());
+        m.showHand();
+        m.handOn(m.dosaFoldingButton.get());
+    });
+    return r;
+}
+
+const PourRows<C, M, E>& rows() {
+    static const PourRows<C, M, E> r{
+        {E::Water, water},
+        {E::SugarBowl, sugar},
+        {E::RiceBowl, rice},
+        {E::CholayPlate, lentils},
+        {E::Milk, milk},
+        {E::Egg, egg},
+        {E::Salt, salt},
+        {E::Flour, flour},
+        {E::RiceAndCholay, batter},
+        {E::PotatoPlate, potatoes},
+        {E::RedMirchi, redChilli},
+        {E::GreenMirchi, greenChillies},
+        {E::Oil1, oil},
+        {E::Salt1, fillingSalt},
+        {E::Vegitables1, vegetables},
+        {E::DosaDoi, ladle},
+        {E::DoiForMixtureAddition, filling},
+        {E::cuttedTomatos, tomatoes},
+        {E::cuttedOnions, onions},
+    };
+    return r;
+}
+}  // namespace
+
+PourRow DosaIngredientsController::pourRow() { return rows().row(ingredientType, *this, dosaManager); }
 
 }  // namespace kk

@@ -1,8 +1,8 @@
 #pragma once
 // The one ingredient controller of the Dosa kitchen: every draggable carries it, told apart by
-// its ingredient type. Its routine covers the whole dish: the batter into the cooking pot, the
-// dough branch, the batter into the clay pot, the filling in the pan, the batter ladle onto the
-// griddle and the toppings onto the dosa.
+// its ingredient type, and each type pours by a short named row of its own. The rows cover the
+// whole dish: the batter into the cooking pot, the dough branch, the batter into the clay pot, the
+// filling in the pan, the batter ladle onto the griddle and the toppings onto the dosa.
 #include "platform/scene_data/fields.h"
 #include "recipes/dosa/dosa_making_manager.h"
 #include "recipes/kit/ingredient_controller.h"
@@ -48,10 +48,6 @@ class DosaIngredientsController : public IngredientController {
         startRoutine(WaterPotAnimtion(&d, &t));
     }
     bool clearsPendingHintOnHit() const override { return true; }
-
-  private:
-    /// The pan's frying node: the first child of the parent of the oil layer.
-    SceneNode* fryingNode() const;
 };
 
 template <>

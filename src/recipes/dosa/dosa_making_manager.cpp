@@ -4,12 +4,12 @@
 #include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/dosa/dosa_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 namespace {
-SceneNode* child(const NodeRef& n, int k) { return n ? n->child(k) : nullptr; }
 SceneNode* nodeOf(ParticleEffect* p) { return p ? &p->node() : nullptr; }
 
 void setSprite(SceneNode* n, const SpriteRef& sprite) {
@@ -169,20 +169,22 @@ const ComponentType& DosaMakingManager::type() {
             .field("dosaPs", &M::dosaPs)
             .field("cuttedTomatoPs", &M::cuttedTomatoPs)
             .field("cuttedOnionsPs", &M::cuttedOnionsPs)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
 }
 
+const DishFlow& DosaMakingManager::flowTable() const { return dosaFlow(); }
+
 void DosaMakingManager::start() {
     sceneStart(DragManagerFrom::Scene);
-    invoke("loadfirstInt", 0.1f);
+    flow("loadfirstInt");
 }
 
 SceneNode* DosaMakingManager::doughMixerBobbingItem() const {
-    SceneNode* oil = oilLayerInPot.get();
-    return oil && oil->parent() ? oil->parent()->child(0) : nullptr;
+    return dosa::kFrying.in(oldPatatoMixtureBowl);
 }
 
 // --- water pot and lid ---
@@ -213,18 +215,18 @@ void DosaMakingManager::RiceMixingCompleted() {
 
 void DosaMakingManager::placeRiceBowlOnShelf() {
     BowlShuttle s{garviOfDosa.get(),
-                  5,
+                  dosa::kClayTap.index,
                   false,
                   // First tap: to the shelf at 0.6 while the cutting stage fades in.
                   {riceBowlPosOnShelf.get(),
                    kOne * 0.6f,
                    {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
-                   {{"ShowDemo2", 2}}},
+                   {{"ShowDemo2"}}},
                   // Any later tap: to the table at full size, ready to pour.
                   {riceBowlPosOnTable.get(),
                    kOne,
                    {{riceBowlShadow1.get(), kZero, 1}},
-                   {{"EnableRiceAndChnayAddition", 1}},
+                   {{"EnableRiceAndChnayAddition"}},
                    true,
                    true,
                    21}};
@@ -237,7 +239,7 @@ void DosaMakingManager::EnableRiceAndChnayAddition() {
 }
 
 void DosaMakingManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, garviOfDosa.get(), 6,
+    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack.index,
                     {riceBowlPosOnShelf.get(),
                      kOne * 0.6f,
                      {{riceBowlShadow1.get(), kOne * 0.7f, 1}},
@@ -249,13 +251,14 @@ void DosaMakingManager::placeRiceBowlBackOnShelf() {
 
 void DosaMakingManager::ShowDemo2() {
     sort(newBowlOfRice.get(), -2);
-    stageChange(demo2, demo1, "EnableHandforTomato", 1);
+    stageChange(demo2, demo1);
+    flow("EnableHandforTomato");
 }
 
 // --- cutting chain ---
 
 void DosaMakingManager::EnableHandforTomato() {
-    hide(child(newBowlOfRice, 3));
+    hide(dosa::kBatterReady.in(newBowlOfRice));
     showHand();
     pointHandAt(tomato.get());
 }
@@ -265,13 +268,16 @@ void DosaMakingManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *thi
 void DosaMakingManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void DosaMakingManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void DosaMakingManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] { invoke("ShowFadingImageForMasalaMaking", 1); });
+    cuttingEnableOnion(*this, *this, [this] {
+        flow("ShowFadingImageForMasalaMaking", "EnableOnionCutting");
+    });
 }
 
 // --- the filling on the first stove ---
 
 void DosaMakingManager::ShowFadingImageForMasalaMaking() {
-    stageChange(demo4, demo2, "EnableStoveClick", 1);
+    stageChange(demo4, demo2);
+    flow("EnableStoveClick");
 }
 
 void DosaMakingManager::EnableStoveClick() { pointHandAt(stoveButton.get()); }
@@ -283,7 +289,7 @@ void DosaMakingManager::TurnOnStove() {
 }
 
 void DosaMakingManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           1,
+    BottleToggle b{oilBottle.get(),           dosa::kOilMarker.index,
                    oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
                    oilFlaskShadow1.get(),     oilflaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
@@ -291,7 +297,7 @@ void DosaMakingManager::OilFlaskClicked1() {
     if (!bottleToggle(*this, b)) return;
     if (!oilFunctionCalledOnce) {
         // The filling pan is oiled: the potato knife is next.
-        invoke("EnableHandForPotato", 1);
+        flow("EnableHandForPotato");
         oilFunctionCalledOnce = true;
         return;
     }
@@ -317,12 +323,15 @@ void DosaMakingManager::RemoveKnifeParent() {
 void DosaMakingManager::DoughMakingWithMixerDosaCompleted() {
     hide(oldPatatoMixtureBowl.get());
     show(newPatatoMixtureBowl.get());
-    invoke("ShowDemo4Working", 2);
+    flow("ShowDemo4Working");
 }
 
 // --- the dosa on the second stove ---
 
-void DosaMakingManager::ShowDemo4Working() { stageChange(demo5, demo4, "disableFirePs", 1); }
+void DosaMakingManager::ShowDemo4Working() {
+    stageChange(demo5, demo4);
+    flow("disableFirePs");
+}
 
 void DosaMakingManager::disableFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) {
@@ -366,14 +375,17 @@ void DosaMakingManager::foldFinalDosa() {
 void DosaMakingManager::collectFinalDosa() {
     // A second tap must not serve the dosa twice.
     hide(finalDosaCollectionButton.get());
-    jump(finalDosa.get(), pos(child(finalDosaPlate, 0)));
+    jump(finalDosa.get(), pos(dosa::kLanding.in(finalDosaPlate)));
     hideHand();
     // The griddle is empty now: no more steam from it.
     stop(steamPs.get());
-    invoke("ShowFinalTapToEatScene", 3);
+    flow("ShowFinalTapToEatScene");
 }
 
-void DosaMakingManager::ShowFinalTapToEatScene() { stageChange(demo6, demo5, "DisableFire", 1); }
+void DosaMakingManager::ShowFinalTapToEatScene() {
+    stageChange(demo6, demo5);
+    flow("DisableFire");
+}
 
 void DosaMakingManager::DisableFire() {
     hide(nodeOf(firePs.get()));
@@ -389,18 +401,18 @@ void DosaMakingManager::DisableFire() {
 void DosaMakingManager::EnableMilkAddition() {
     showHand();
     pointHandAt(milkBottle.get());
-    show(child(milkBottle, 3));
+    show(dosa::kMilkMarker.in(milkBottle));
 }
 
 void DosaMakingManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),         3,
+    BottleToggle b{milkBottle.get(),         dosa::kMilkMarker.index,
                    oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
                    oilFlaskShadow.get(),     milkbottleShadow2.get()};
     b.liftScale = 1;
     b.restScale = 0.5f;
     b.disarmAtTap = true;
     b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) invoke("EnableEggAddition", 1.01f);
+    if (bottleToggle(*this, b)) flow("EnableEggAddition");
 }
 
 void DosaMakingManager::EnableOilFlaskAgain() { enableBottleAgain(*this, milkBottle.get()); }
@@ -411,7 +423,7 @@ void DosaMakingManager::EnableEggAddition() {
 }
 
 void DosaMakingManager::DosaDoughMakingCompleted() {
-    invoke("ShowFadingImageForMasalaMaking", 2);
+    flow("ShowFadingImageForMasalaMaking", "DosaDoughMakingCompleted");
     if (SceneNode* n = doughMixingAnimation.get())
         if (auto* a = n->getComponent<FrameAnimation>()) a->setEnabled(false);
     setSprite(doughMixingAnimation.get(), doughFinalLayer);

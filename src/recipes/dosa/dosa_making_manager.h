@@ -106,6 +106,7 @@ class DosaMakingManager : public RecipeManager,
     void DosaDoughMakingCompleted();
 
     SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }
+    const DishFlow& flowTable() const override;
 
     // The filling mixer: its hand, the pan's contents mixing under it (the filling pan's mixed
     // layer, which shows while the mixer works), the pan's frying pieces that bob.
