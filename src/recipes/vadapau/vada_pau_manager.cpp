@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/vadapau/vada_pau_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -104,7 +105,8 @@ const ComponentType& VadaPauManager::type() {
             .field("demo5", &M::demo5)
             .field("demo6", &M::demo6)
             .field("backedTickiLayer", &M::backedTickiLayer)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
@@ -114,6 +116,8 @@ SceneNode* VadaPauManager::at(const std::vector<NodeRef>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get()
                                                           : nullptr;
 }
+
+const DishFlow& VadaPauManager::flowTable() const { return vadaPauFlow(); }
 
 void VadaPauManager::start() { sceneStart(DragManagerFrom::Scene); }
 
@@ -128,8 +132,8 @@ void VadaPauManager::PlayBunCuttingAnimation() {
             a->setEnabled(true);
             a->play();
         }
-    invoke("ShowBunCuttedPlate", 1.5f);
-    invoke("ShowVegitablesScene", 4);
+    flow("ShowBunCuttedPlate");
+    flow("ShowVegitablesScene");
 }
 
 void VadaPauManager::ShowBunCuttedPlate() {
@@ -138,7 +142,8 @@ void VadaPauManager::ShowBunCuttedPlate() {
 }
 
 void VadaPauManager::ShowVegitablesScene() {
-    stageChange(demo2, demo1, "EnableHandForVegitables", 1);
+    stageChange(demo2, demo1);
+    flow("EnableHandForVegitables");
 }
 
 void VadaPauManager::EnableHandForVegitables() { pointHandAt(tomato.get()); }
@@ -151,8 +156,10 @@ void VadaPauManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, 
 void VadaPauManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void VadaPauManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void VadaPauManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this,
-                       [this] { stageChange(demo3, demo2, "EnableStoveTurningOn", 1); });
+    cuttingEnableOnion(*this, *this, [this] {
+        stageChange(demo3, demo2);
+        flow("EnableStoveTurningOn");
+    });
 }
 
 // --- first stove, oil and the potato filling ---
@@ -166,7 +173,7 @@ void VadaPauManager::TurnOnStove() {
 }
 
 void VadaPauManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           1,
+    BottleToggle b{oilBottle.get(),           vadapau::kOilMarker.index,
                    oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
                    oilFlaskShadow1.get(),     oilFaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
@@ -174,9 +181,9 @@ void VadaPauManager::OilFlaskClicked1() {
     if (!bottleToggle(*this, b)) return;
     if (!oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
-        invoke("EnableHandForPotato", 1);
+        flow("EnableHandForPotato");
     } else {
-        invoke("EnableTikiAddition", 1);
+        flow("EnableTikiAddition");
     }
 }
 
@@ -194,12 +201,15 @@ void VadaPauManager::RemoveKnifeParent() { potatoKnifeRemoveParent(*this, *this,
 
 void VadaPauManager::DoughMakingWithMixerVadaPauCompleted() {
     show(finalMixture.get());
-    invoke("ShowDemo4Working", 2);
+    flow("ShowDemo4Working");
 }
 
 // --- egg and tikis ---
 
-void VadaPauManager::ShowDemo4Working() { stageChange(demo4, demo3, "DisableFirePs", 1); }
+void VadaPauManager::ShowDemo4Working() {
+    stageChange(demo4, demo3);
+    flow("DisableFirePs");
+}
 
 void VadaPauManager::DisableFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) {
@@ -231,11 +241,14 @@ void VadaPauManager::MakeSelectedTiki(SceneNode* selectedTiki) {
     }
 }
 
-void VadaPauManager::TikiDippingCompleted() { invoke("ShowDemo5", 2); }
+void VadaPauManager::TikiDippingCompleted() { flow("ShowDemo5"); }
 
 // --- second stove: frying the tikis ---
 
-void VadaPauManager::ShowDemo5() { stageChange(demo5, demo4, "showHandforStove2", 1); }
+void VadaPauManager::ShowDemo5() {
+    stageChange(demo5, demo4);
+    flow("showHandforStove2");
+}
 
 void VadaPauManager::showHandforStove2() { pointHandAt(stoveButton2.get()); }
 
@@ -250,11 +263,14 @@ void VadaPauManager::EnableTikiAddition() {
     hint(at(tikiesforFry, 0));
 }
 
-void VadaPauManager::TikiesCookingCompleted() { invoke("ShowDemo6", 2); }
+void VadaPauManager::TikiesCookingCompleted() { flow("ShowDemo6"); }
 
 // --- assembly and eating ---
 
-void VadaPauManager::ShowDemo6() { stageChange(demo6, demo5, "DisableFirePsOfStove2", 1); }
+void VadaPauManager::ShowDemo6() {
+    stageChange(demo6, demo5);
+    flow("DisableFirePsOfStove2");
+}
 
 void VadaPauManager::DisableFirePsOfStove2() {
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();

@@ -90,6 +90,7 @@ class VadaPauManager : public RecipeManager,
     SceneNode* doughMixerAnimation() const override { return finalMixture.get(); }
     SceneNode* doughMixerBobbingItem() const override { return potatoNew.get(); }
     void doughMixerCompleted() override { DoughMakingWithMixerVadaPauCompleted(); }
+    const DishFlow& flowTable() const override;
 
     static const StepTable<VadaPauManager>& steps();
     static const ComponentType& type();
