@@ -42,11 +42,12 @@ class VadaPauScene : public ::testing::Test {
     // Builds `text` as the next scene; the errors it was refused with, one per fault.
     std::vector<std::string> load(const std::string& text) {
         std::string error;
-        g->engine.setSceneSource([&](Engine& en, const std::string&, Scene& into, std::string& err) {
-            built = g->loader->buildFromText(en, text, "5VadaPau.json", into, err);
-            error = err;
-            return built;
-        });
+        g->engine.setSceneSource(
+            [&](Engine& en, const std::string&, Scene& into, std::string& err) {
+                built = g->loader->buildFromText(en, text, "5VadaPau.json", into, err);
+                error = err;
+                return built;
+            });
         g->engine.loadSceneNow("5VadaPau");
         std::vector<std::string> out;
         for (size_t at = 0; !built && at <= error.size();) {

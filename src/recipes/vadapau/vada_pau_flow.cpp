@@ -39,8 +39,8 @@ std::vector<ChildUse> children() {
         childOf<M>("spoon rule", "spoonTikiCollection", &M::spoonTikiCollection, kSpoonMarker),
         childOf<M>("spreading the sauce", "souceSpoon", &M::souceSpoon, kSauceOnSpoon),
     };
-    eachTiki(c, "pour TikiwithOutEgg", "tikiSpoonCollider", &VadaPauManagerFields::tikiSpoonCollider,
-             kInEgg);
+    eachTiki(c, "pour TikiwithOutEgg", "tikiSpoonCollider",
+             &VadaPauManagerFields::tikiSpoonCollider, kInEgg);
     eachTiki(c, "pour SpoonTikiCollection", "tikiCollectionCollider", &M::tikiCollectionCollider,
              kCoated);
     return c;
@@ -81,7 +81,8 @@ const DishFlow& vadaPauFlow() {
             {tap("MakeSelectedTiki", "kitchen/demo4/spots/spot1"),
              tap("MakeSelectedTiki", "kitchen/demo4/spots/spot2"),
              tap("MakeSelectedTiki", "kitchen/demo4/spots/spot3"),
-             drop("TikiDippingCompleted", "kitchen/demo4/collectSlot/VadaPauMakingDragableIngredient",
+             drop("TikiDippingCompleted",
+                  "kitchen/demo4/collectSlot/VadaPauMakingDragableIngredient",
                   "VadaPauIngredientsController"),
              after("ShowDemo5", "TikiDippingCompleted", 2),
              after("showHandforStove2", "ShowDemo5", 1),

@@ -11,10 +11,10 @@ namespace kk {
 namespace vadapau {
 // The oil bottle.
 inline constexpr ChildSlot kOilMarker{"marker", 1};  // its tap back and forth
-inline constexpr ChildSlot kOilLeft{"oil", 2};       // half gone after the first pan, all after both
+inline constexpr ChildSlot kOilLeft{"oil", 2};  // half gone after the first pan, all after both
 // The potato plate and the first pan (the parent of oilLayerInPot).
 inline constexpr ChildSlot kPotatoCubes{"potatoNew", 2};  // the cut potatoes, poured into the pan
-inline constexpr ChildSlot kPanFry{"fry", 3};             // the frying node, put first by the potatoes
+inline constexpr ChildSlot kPanFry{"fry", 3};  // the frying node, put first by the potatoes
 /// The frying node once the potatoes are in: the chillies and the vegetables go into the pan's
 /// first child then. Where it is at the scene's start is kPanFry, which the table checks.
 inline constexpr ChildSlot kPanFrying{"fry", 0};

@@ -48,27 +48,7 @@ void tint(SceneNode* n, Rgba to, float seconds) {
                         from.b + (to.b - from.b) * v, from.a + (to.a - from.a) * v};
     });
 }
-}  // namespace
 
-const ComponentType& VadaPauIngredientsController::type() {
-    using C = VadaPauIngredientsController;
-    static const ComponentType t =
-        TypeBuilder<C>("VadaPauIngredientsController")
-            .field("CurrentlySelectedLayer", &IngredientController::CurrentlySelectedLayer)
-            .field("dosaManager", &C::dosaManager)
-            .field("dragDropManager", &IngredientController::dragDropManager)
-            .field("ingredientType", &C::ingredientType)
-            .build();
-    return t;
-}
-
-Routine VadaPauIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
-}
-
-// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
-// routine supplies Place, the waits, the return and the order of the phases.
-namespace {
 using M = VadaPauManager;
 using C = VadaPauIngredientsController;
 using E = C::enIngredientName;
@@ -81,28 +61,39 @@ Vec3 oilSpot(const Ref<M>& mr) { return mr ? RM::pos(mr->oilLayerInPot.get()) : 
 
 // The opening of a set-down row: `setDown` (D is put where it goes, and the row's own effect
 // shows), then `seconds` before the hand-over; D is neither placed nor brought back.
-void setDownRow(PourRow& r, std::function<void(SceneNode& d, SceneNode& t)> setDown,
-                double seconds) {
+PourRow setDownRow(std::function<void(SceneNode& d, SceneNode& t)> setDown, double seconds) {
+    PourRow r;
     r.openInstead = [setDown = std::move(setDown), seconds](SceneNode& d, SceneNode& t) {
         setDown(d, t);
         carry::land(&d);  // set down where it goes: its own orders hold again
         return seconds;
     };
     r.returns = false;
+    return r;
 }
 
-// Puts D down at `at` at once with a click: no longer draggable, drawn at `order`.
-void putDown(SceneNode& d, Vec3 at, int order) {
-    RM::arm(&d, false);
-    d.setWorldPosition(at);
-    RM::sort(&d, order);
-    if (S()) S()->PlayEffect(S()->buttonClick);
+// A spoon or tiki of the tiki line put down at once with a click, no longer draggable and drawn at
+// 0: back where it was taken from, or on T. Then `then`, and 1 s before the hand-over.
+enum class Where { Home, OnTarget };
+PourRow putDownRow(C& c, Where where, std::function<void(SceneNode& d, SceneNode& t)> then) {
+    return setDownRow(
+        [&c, where, then = std::move(then)](SceneNode& d, SceneNode& t) {
+            RM::arm(&d, false);
+            d.setWorldPosition(where == Where::Home ? c.home() : t.worldPosition());
+            RM::sort(&d, 0);
+            if (S()) S()->PlayEffect(S()->buttonClick);
+            then(d, t);
+        },
+        1);
 }
 
 // The next of the class's tikis or spoons to drag: the drag manager's pending hint.
 void pending(C& c, SceneNode* n) {
     if (GernalDragAndDropManager* g = c.dragDropManager.get()) g->indicatorObject = n;
 }
+
+// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
+// routine supplies Place, the waits, the return and the order of the phases.
 
 // 1-3: the cut potatoes slide into the pan and belong to the pan itself now, its frying node
 // drawn first; food on the lit stove steams. The red chilli is next.
@@ -202,7 +193,8 @@ PourRow oil(C& c, const Ref<M>& mr) {
             S()->PlayLoop2(S()->oilPouring);
             S()->PlayLoopEffect(S()->pettyBacking);
         }
-        tw.scaleTo(m.oilFunctionCalledOnce ? m.oilSecondLayerOnStove : m.oilLayerInPot, RM::kOne, 5);
+        tw.scaleTo(m.oilFunctionCalledOnce ? m.oilSecondLayerOnStove : m.oilLayerInPot, RM::kOne,
+                   5);
     });
     r.pourSeconds = 5.01;
     r.stopPour = [mr](SceneNode&) {
@@ -234,9 +226,7 @@ PourRow vegetables(C& c, const Ref<M>& mr) {
 // The egg cracks into its bowl. What is left where it was dropped cannot be seen, so it takes no
 // press either. 20, 4 s later: the spoon of filling is next.
 PourRow egg(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
+    PourRow r = setDownRow(
         [&c, mr](SceneNode& d, SceneNode&) {
             if (S()) S()->PlayEffect(S()->eggShell);
             if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
@@ -253,15 +243,10 @@ PourRow egg(C& c, const Ref<M>& mr) {
 // A: a spoonful shows on the tray spot; the spoon is back at once. 21: another spoonful, or after
 // the third the first portion to shape.
 PourRow spoonful(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
-        [&c](SceneNode& d, SceneNode& t) {
-            putDown(d, c.home(), 0);
-            enableImage(&t, true);
-            ++C::tikiAdditionCounter;
-        },
-        1);
+    PourRow r = putDownRow(c, Where::Home, [](SceneNode&, SceneNode& t) {
+        enableImage(&t, true);
+        ++C::tikiAdditionCounter;
+    });
     r.handOver = [&c, mr](SceneNode& d) {
         if (C::tikiAdditionCounter <= 2) {
             pending(c, &d);
@@ -280,16 +265,11 @@ PourRow spoonful(C& c, const Ref<M>& mr) {
 // D: a shaped tiki goes into the egg (T, the egg bowl's tikiSpoonCollider); in its place nothing
 // is left. 22: the next tiki, or after the third the collection spoon.
 PourRow intoEgg(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
-        [&c](SceneNode& d, SceneNode& t) {
-            putDown(d, c.home(), 0);
-            enableImage(&d, false);
-            RM::show(nth(kInEgg, C::tikiAdditionCounter1, &t));
-            ++C::tikiAdditionCounter1;
-        },
-        1);
+    PourRow r = putDownRow(c, Where::Home, [](SceneNode& d, SceneNode& t) {
+        enableImage(&d, false);
+        RM::show(nth(kInEgg, C::tikiAdditionCounter1, &t));
+        ++C::tikiAdditionCounter1;
+    });
     r.handOver = [&c, mr](SceneNode& d) {
         M* m = mr.get();
         const int n = C::tikiAdditionCounter1;
@@ -316,18 +296,13 @@ PourRow intoEgg(C& c, const Ref<M>& mr) {
 // B: the tiki on the spoon goes onto the plate (T, the coated plate's tikiCollectionCollider),
 // out of the egg. 23: the next tiki, or after the third the end of the dipping.
 PourRow outOfEgg(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
-        [&c, mr](SceneNode& d, SceneNode& t) {
-            const int n = C::tikiCollectionCounter;
-            putDown(d, c.home(), 0);
-            RM::hide(kTikiOnSpoon.in(&d));
-            RM::show(nth(kCoated, n, &t));
-            if (M* m = mr.get()) RM::hide(nth(kInEgg, n, m->tikiSpoonCollider.get()));
-            ++C::tikiCollectionCounter;
-        },
-        1);
+    PourRow r = putDownRow(c, Where::Home, [mr](SceneNode& d, SceneNode& t) {
+        const int n = C::tikiCollectionCounter;
+        RM::hide(kTikiOnSpoon.in(&d));
+        RM::show(nth(kCoated, n, &t));
+        if (M* m = mr.get()) RM::hide(nth(kInEgg, n, m->tikiSpoonCollider.get()));
+        ++C::tikiCollectionCounter;
+    });
     r.handOver = [&c, mr](SceneNode& d) {
         M* m = mr.get();
         if (C::tikiCollectionCounter <= 2) {
@@ -346,18 +321,13 @@ PourRow outOfEgg(C& c, const Ref<M>& mr) {
 // C: a coated tiki into the pan; the first starts the frying sound and the steam. 24: the next
 // tiki to the pan, or after the third the frying; 25: fried.
 PourRow intoPan(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
-        [mr](SceneNode& d, SceneNode& t) {
-            putDown(d, t.worldPosition(), 0);
-            ++C::tikiesOnPanCounter;
-            if (C::tikiesOnPanCounter == 1) {
-                if (S()) S()->PlayLoopEffect(S()->pettyBacking);
-                if (M* m = mr.get()) RM::light(m->steamPs.get());
-            }
-        },
-        1);
+    PourRow r = putDownRow(c, Where::OnTarget, [mr](SceneNode&, SceneNode&) {
+        ++C::tikiesOnPanCounter;
+        if (C::tikiesOnPanCounter == 1) {
+            if (S()) S()->PlayLoopEffect(S()->pettyBacking);
+            if (M* m = mr.get()) RM::light(m->steamPs.get());
+        }
+    });
     r.handOver = [&c, mr](SceneNode&) {
         M* m = mr.get();
         if (C::tikiesOnPanCounter <= 2) {
@@ -371,14 +341,8 @@ PourRow intoPan(C& c, const Ref<M>& mr) {
 
 // E: a fried tiki onto a bun. 26: the next fried tiki, or after the third the end of the frying.
 PourRow ontoBun(C& c, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
-        [](SceneNode& d, SceneNode& t) {
-            putDown(d, t.worldPosition(), 0);
-            ++C::tikiesOnPanCounter1;
-        },
-        1);
+    PourRow r =
+        putDownRow(c, Where::OnTarget, [](SceneNode&, SceneNode&) { ++C::tikiesOnPanCounter1; });
     r.handOver = [&c, mr](SceneNode&) {
         M* m = mr.get();
         if (C::tikiesOnPanCounter1 <= 2) {
@@ -393,9 +357,7 @@ PourRow ontoBun(C& c, const Ref<M>& mr) {
 // The sauce spoon lies on the bun and becomes the spreader: its collider takes the finger, so its
 // picture no longer does.
 PourRow sauce(C&, const Ref<M>& mr) {
-    PourRow r;
-    setDownRow(
-        r,
+    return setDownRow(
         [mr](SceneNode& d, SceneNode& t) {
             d.setWorldPosition(t.worldPosition());
             RM::arm(&d, false);
@@ -404,24 +366,40 @@ PourRow sauce(C&, const Ref<M>& mr) {
             if (M* m = mr.get()) RM::show(m->handSouceSpreading.get());
         },
         0);
-    return r;
 }
 
 const PourRows<C, M, E>& rows() {
     static const PourRows<C, M, E> r{
-        {E::PotatoPlate, potatoes},   {E::RedMirchi, redChilli},
+        {E::PotatoPlate, potatoes},      {E::RedMirchi, redChilli},
         {E::GreenMirchi, greenChillies}, {E::Oil1, oil},
-        {E::Salt1, salt},             {E::Vegitables1, vegetables},
-        {E::Egg, egg},                {E::SpoonTiki, spoonful},
-        {E::TikiwithOutEgg, intoEgg}, {E::SpoonTikiCollection, outOfEgg},
-        {E::TikiWithEgg, intoPan},    {E::FriedTikes, ontoBun},
+        {E::Salt1, salt},                {E::Vegitables1, vegetables},
+        {E::Egg, egg},                   {E::SpoonTiki, spoonful},
+        {E::TikiwithOutEgg, intoEgg},    {E::SpoonTikiCollection, outOfEgg},
+        {E::TikiWithEgg, intoPan},       {E::FriedTikes, ontoBun},
         {E::Souce, sauce},
     };
     return r;
 }
 }  // namespace
 
-PourRow VadaPauIngredientsController::pourRow() { return rows().row(ingredientType, *this, dosaManager); }
+const ComponentType& VadaPauIngredientsController::type() {
+    static const ComponentType t =
+        TypeBuilder<C>("VadaPauIngredientsController")
+            .field("CurrentlySelectedLayer", &IngredientController::CurrentlySelectedLayer)
+            .field("dosaManager", &C::dosaManager)
+            .field("dragDropManager", &IngredientController::dragDropManager)
+            .field("ingredientType", &C::ingredientType)
+            .build();
+    return t;
+}
+
+Routine VadaPauIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
+    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
+}
+
+PourRow VadaPauIngredientsController::pourRow() {
+    return rows().row(ingredientType, *this, dosaManager);
+}
 
 Routine VadaPauIngredientsController::fryTikis() {
     co_await waitSeconds(5);

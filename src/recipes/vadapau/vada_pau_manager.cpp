@@ -121,6 +121,18 @@ const DishFlow& VadaPauManager::flowTable() const { return vadaPauFlow(); }
 
 void VadaPauManager::start() { sceneStart(DragManagerFrom::Scene); }
 
+void VadaPauManager::nextStage(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
+                               std::string_view step) {
+    stageChange(show, hide);
+    flow(step);
+}
+
+void VadaPauManager::lightStove(SceneNode* knob) {
+    turnOnStove(*this, knob, false);
+    // The pan is still empty: the steam rises once the potatoes (or the first tiki) are in it.
+    stop(steamPs.get());
+}
+
 // --- the bun ---
 
 void VadaPauManager::PlayBunCuttingAnimation() {
@@ -141,10 +153,7 @@ void VadaPauManager::ShowBunCuttedPlate() {
     show(bunPlate2.get());
 }
 
-void VadaPauManager::ShowVegitablesScene() {
-    stageChange(demo2, demo1);
-    flow("EnableHandForVegitables");
-}
+void VadaPauManager::ShowVegitablesScene() { nextStage(demo2, demo1, "EnableHandForVegitables"); }
 
 void VadaPauManager::EnableHandForVegitables() { pointHandAt(tomato.get()); }
 
@@ -156,21 +165,14 @@ void VadaPauManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, 
 void VadaPauManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void VadaPauManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void VadaPauManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] {
-        stageChange(demo3, demo2);
-        flow("EnableStoveTurningOn");
-    });
+    cuttingEnableOnion(*this, *this, [this] { nextStage(demo3, demo2, "EnableStoveTurningOn"); });
 }
 
 // --- first stove, oil and the potato filling ---
 
 void VadaPauManager::EnableStoveTurningOn() { pointHandAt(stoveButton.get()); }
 
-void VadaPauManager::TurnOnStove() {
-    turnOnStove(*this, stoveButton.get(), false);
-    // The pan is still empty: the steam rises once the potatoes are in it.
-    stop(steamPs.get());
-}
+void VadaPauManager::TurnOnStove() { lightStove(stoveButton.get()); }
 
 void VadaPauManager::OilFlaskClicked1() {
     BottleToggle b{oilBottle.get(),           vadapau::kOilMarker.index,
@@ -206,10 +208,7 @@ void VadaPauManager::DoughMakingWithMixerVadaPauCompleted() {
 
 // --- egg and tikis ---
 
-void VadaPauManager::ShowDemo4Working() {
-    stageChange(demo4, demo3);
-    flow("DisableFirePs");
-}
+void VadaPauManager::ShowDemo4Working() { nextStage(demo4, demo3, "DisableFirePs"); }
 
 void VadaPauManager::DisableFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) {
@@ -245,18 +244,11 @@ void VadaPauManager::TikiDippingCompleted() { flow("ShowDemo5"); }
 
 // --- second stove: frying the tikis ---
 
-void VadaPauManager::ShowDemo5() {
-    stageChange(demo5, demo4);
-    flow("showHandforStove2");
-}
+void VadaPauManager::ShowDemo5() { nextStage(demo5, demo4, "showHandforStove2"); }
 
 void VadaPauManager::showHandforStove2() { pointHandAt(stoveButton2.get()); }
 
-void VadaPauManager::TurnOnStove2() {
-    turnOnStove(*this, stoveButton2.get(), false);
-    // As on the first stove: the steam waits for the first tiki in the pan.
-    stop(steamPs.get());
-}
+void VadaPauManager::TurnOnStove2() { lightStove(stoveButton2.get()); }
 
 void VadaPauManager::EnableTikiAddition() {
     for (auto& t : tikiesforFry) arm(t.get(), true);
@@ -267,10 +259,7 @@ void VadaPauManager::TikiesCookingCompleted() { flow("ShowDemo6"); }
 
 // --- assembly and eating ---
 
-void VadaPauManager::ShowDemo6() {
-    stageChange(demo6, demo5);
-    flow("DisableFirePsOfStove2");
-}
+void VadaPauManager::ShowDemo6() { nextStage(demo6, demo5, "DisableFirePsOfStove2"); }
 
 void VadaPauManager::DisableFirePsOfStove2() {
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();

@@ -3,6 +3,7 @@
 // first stove, crack an egg, spoon out and shape three tikis, dip them, fry them on the second
 // stove and lay them on the buns, spread sauce, close the bun, eat. Each step arms exactly the
 // next thing the child may touch.
+#include <string_view>
 #include <vector>
 
 #include "platform/time/step_table.h"
@@ -97,6 +98,11 @@ class VadaPauManager : public RecipeManager,
 
   private:
     static SceneNode* at(const std::vector<NodeRef>& list, int i);
+    /// The fade from stage `hide` to stage `show`, then `step` after the delay of its row.
+    void nextStage(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
+                   std::string_view step);
+    /// Both knobs light the one burner; the empty pan does not steam yet.
+    void lightStove(SceneNode* knob);
 };
 
 }  // namespace kk
