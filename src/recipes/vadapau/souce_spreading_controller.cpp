@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/vadapau/vada_pau_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -32,10 +33,10 @@ void SouceSpreadingController::animate(bool on) {
     SceneNode* layer = Manager ? Manager->souceLayerOnBun.get() : nullptr;
     if (on) {
         startAnimation(layer);
-        startAnimation(node().child(1));
+        startAnimation(vadapau::kSauceOnSpoon.in(&node()));
     } else {
         stopAnimation(layer);
-        stopAnimation(node().child(1));
+        stopAnimation(vadapau::kSauceOnSpoon.in(&node()));
     }
 }
 

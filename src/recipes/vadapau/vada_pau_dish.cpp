@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "recipes/kit/mixer_tools.h"
 #include "recipes/vadapau/souce_spreading_controller.h"
+#include "recipes/vadapau/vada_pau_flow.h"
 #include "recipes/vadapau/vada_pau_ingredients.h"
 #include "recipes/vadapau/vada_pau_links.h"
 #include "recipes/vadapau/vada_pau_manager.h"
@@ -14,17 +15,17 @@ namespace kk {
 
 namespace {
 constexpr const char* kIngredientObject = "VadaPauMakingDragableIngredient";
-constexpr const char* kSpoonFirstChild = "TikiDipping1111111";
 }  // namespace
 
 void vadaPauSpoonRule(GernalDragAndDropManager& g, SceneNode& element) {
-    SceneNode* first = element.child(0);
-    if (!first || first->name != kSpoonFirstChild) return;
-    if (SceneNode* second = element.child(1)) second->setActive(true);
+    using namespace vadapau;
+    SceneNode* first = kSpoonMarker.in(&element);
+    if (!first || first->name != kSpoonMarker.name) return;
+    if (SceneNode* second = kTikiOnSpoon.in(&element)) second->setActive(true);
     auto* vp = dynamic_cast<VadaPauManagerFields*>(g.vadaPauManager.get());
     SceneNode* colliders = vp ? vp->tikiSpoonCollider.get() : nullptr;
     if (!colliders) return;
-    if (SceneNode* c = colliders->child(VadaPauIngredientsCounters::tikiCollectionCounter))
+    if (SceneNode* c = nth(kInEgg, VadaPauIngredientsCounters::tikiCollectionCounter, colliders))
         c->setActive(false);
 }
 

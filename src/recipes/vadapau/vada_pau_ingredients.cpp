@@ -1,10 +1,13 @@
 #include "recipes/vadapau/vada_pau_ingredients.h"
 
+#include <iterator>
+
 #include "interaction/carry.h"
 #include "interaction/shadow_script.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui_components.h"
+#include "recipes/vadapau/vada_pau_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -12,7 +15,6 @@ namespace kk {
 namespace {
 using RM = RecipeManager;
 SoundManager* S() { return SoundManager::instance.get(); }
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
 SceneNode* element(const std::vector<NodeRef>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get()
                                                           : nullptr;
@@ -46,10 +48,341 @@ void tint(SceneNode* n, Rgba to, float seconds) {
                         from.b + (to.b - from.b) * v, from.a + (to.a - from.a) * v};
     });
 }
+
+using M = VadaPauManager;
+using C = VadaPauIngredientsController;
+using E = C::enIngredientName;
+using namespace vadapau;
+
+SceneNode* firstPan(const M& m) { return m.oilLayerInPot ? m.oilLayerInPot->parent() : nullptr; }
+// The pan's frying node P, read when the pieces go in.
+SceneNode* frying(const M& m) { return kPanFrying.in(firstPan(m)); }
+Vec3 oilSpot(const Ref<M>& mr) { return mr ? RM::pos(mr->oilLayerInPot.get()) : Vec3{}; }
+
+// The opening of a set-down row: `setDown` (D is put where it goes, and the row's own effect
+// shows), then `seconds` before the hand-over; D is neither placed nor brought back.
+PourRow setDownRow(std::function<void(SceneNode& d, SceneNode& t)> setDown, double seconds) {
+    PourRow r;
+    r.openInstead = [setDown = std::move(setDown), seconds](SceneNode& d, SceneNode& t) {
+        setDown(d, t);
+        carry::land(&d);  // set down where it goes: its own orders hold again
+        return seconds;
+    };
+    r.returns = false;
+    return r;
+}
+
+// A spoon or tiki of the tiki line put down at once with a click, no longer draggable and drawn at
+// 0: back where it was taken from, or on T. Then `then`, and 1 s before the hand-over.
+enum class Where { Home, OnTarget };
+PourRow putDownRow(C& c, Where where, std::function<void(SceneNode& d, SceneNode& t)> then) {
+    return setDownRow(
+        [&c, where, then = std::move(then)](SceneNode& d, SceneNode& t) {
+            RM::arm(&d, false);
+            d.setWorldPosition(where == Where::Home ? c.home() : t.worldPosition());
+            RM::sort(&d, 0);
+            if (S()) S()->PlayEffect(S()->buttonClick);
+            then(d, t);
+        },
+        1);
+}
+
+// The next of the class's tikis or spoons to drag: the drag manager's pending hint.
+void pending(C& c, SceneNode* n) {
+    if (GernalDragAndDropManager* g = c.dragDropManager.get()) g->indicatorObject = n;
+}
+
+// Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
+// routine supplies Place, the waits, the return and the order of the phases.
+
+// 1-3: the cut potatoes slide into the pan and belong to the pan itself now, its frying node
+// drawn first; food on the lit stove steams. The red chilli is next.
+PourRow potatoes(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = [mr, &c](SceneNode& d) {
+        c.engine().tweens().moveTo(kPotatoCubes.in(&d), oilSpot(mr), 1);
+    };
+    r.pourSeconds = 1.01;
+    r.stopPour = withManager(mr, [](M& m, SceneNode& d) {
+        SceneNode* pan = firstPan(m);
+        if (!pan) return;
+        if (SceneNode* cubes = kPotatoCubes.in(&d)) cubes->setParent(pan, true);
+        if (SceneNode* fry = kPanFry.in(pan)) fry->setAsFirstSibling();
+        RM::light(m.steamPs.get());
+    });
+    r.sortOnReturn = 20;
+    r.handOver = [&c, mr](SceneNode& d) {
+        RM::sort(&d, 1);
+        if (M* m = mr.get()) c.next(m->redMirchi.get());
+    };
+    return r;
+}
+
+// A bowl of powder trickling for 3 s on the manager's effect `e` (4 / 13), then home (5 / 14);
+// `also` is the bowl's own part of the pour. It hands on to the manager's `then` (6 / 15).
+PourRow powder(C& c, const Ref<M>& mr, Ref<ParticleEffect> M::*e, NodeRef M::*then,
+               PourRow::Action also = {}) {
+    PourRow r;
+    r.pour = [mr, e, also](SceneNode& d) {
+        if (M* m = mr.get()) RM::play((m->*e).get());
+        if (S()) S()->PlayLoop2(S()->flourPouring);
+        if (also) also(d);
+    };
+    r.pourSeconds = 3.01;
+    r.stopPour = [mr, e](SceneNode&) {
+        if (M* m = mr.get()) RM::stop((m->*e).get());
+        if (S()) S()->StopLoop2();
+    };
+    r.sortOnReturn = 20;
+    r.handOver = [&c, mr, then](SceneNode& d) {
+        RM::sort(&d, 1);
+        if (M* m = mr.get()) c.next((m->*then).get());
+    };
+    return r;
+}
+
+// 4-6: the red chilli empties its bowl and reddens the potatoes; the salt is next.
+PourRow redChilli(C& c, const Ref<M>& mr) {
+    return powder(c, mr, &M::redMirchiPs, &M::salt1, [&c, mr](SceneNode& d) {
+        if (SceneNode* p = kChilliPowder.in(&d)) c.engine().tweens().scaleTo(p, {1, 0, 1}, 3);
+        if (M* m = mr.get()) tint(m->potatoNew.get(), kChilliTint, 1.2f);
+    });
+}
+
+// 13-15: the salt; the vegetables are next.
+PourRow salt(C& c, const Ref<M>& mr) { return powder(c, mr, &M::saltPs1, &M::vegitablesPlate); }
+
+// 7-9: three chillies slide near the oil, each turned and into the frying node; the salt is
+// next, as after the red chilli.
+PourRow greenChillies(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = [&c, mr](SceneNode& d) {
+        const Vec3 spot = oilSpot(mr);
+        for (const ChildSlot& k : kGreenChillies)
+            c.engine().tweens().moveTo(
+                k.in(&d), {spot.x + c.engine().random().range(-0.1f, 0.1f), spot.y, 0}, 1);
+    };
+    r.pourSeconds = 1.01;
+    r.stopPour = [mr](SceneNode& d) {
+        // The first chilli left goes each time.
+        for (size_t i = 0; i < std::size(kGreenChillies); ++i)
+            if (SceneNode* chilli = kGreenChillies[0].in(&d)) {
+                chilli->setLocalEuler({0, 0, 83});
+                if (SceneNode* p = mr ? frying(*mr) : nullptr) chilli->setParent(p, true);
+            }
+    };
+    r.sortOnReturn = 20;
+    r.handOver = [&c, mr](SceneNode& d) {
+        RM::sort(&d, 1);
+        if (M* m = mr.get()) c.next(m->salt1.get());
+    };
+    return r;
+}
+
+// 10-12: oil pours for 5 s into the first pan, or the second once the first is done, and the
+// frying sound starts; the bottle is half empty after the first, empty after both. It goes back to
+// its pouring place behind the pan's rim and waits for its tap.
+PourRow oil(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        TweenEngine& tw = m.engine().tweens();
+        if (SceneNode* left = kOilLeft.in(&d))
+            tw.scaleTo(left, {1, m.oilFunctionCalledOnce ? 0.08f : 0.5f, 1}, 5);
+        RM::play(m.oilPs.get());
+        if (S()) {
+            S()->PlayLoop2(S()->oilPouring);
+            S()->PlayLoopEffect(S()->pettyBacking);
+        }
+        tw.scaleTo(m.oilFunctionCalledOnce ? m.oilSecondLayerOnStove : m.oilLayerInPot, RM::kOne,
+                   5);
+    });
+    r.pourSeconds = 5.01;
+    r.stopPour = [mr](SceneNode&) {
+        if (M* m = mr.get()) RM::stop(m->oilPs.get());
+        if (S()) S()->StopLoop2();
+    };
+    r.sortOnReturn = -1;
+    r.handOver = [&c](SceneNode& d) { c.markD(d, kOilMarker.index); };
+    return r;
+}
+
+// 16-19: the pieces spread over the pan and nine of them join the frying node; then the mixer and
+// its hand.
+PourRow vegetables(C& c, const Ref<M>& mr) {
+    PourRow r;
+    r.sortBeforePlace = 20;
+    r.pour = [&c, mr](SceneNode& d) { c.scatter(d, oilSpot(mr), 1, {-0.3f, 0.3f, 0}); };
+    r.pourSeconds = 0.8;
+    r.afterPour = [&c, mr](SceneNode& d) { c.reparentPieces(d, mr ? frying(*mr) : nullptr, 9); };
+    r.afterPourSeconds = 0.2;
+    r.handOver = withManager(
+        mr, [&c](M& m, SceneNode&) { c.tool(m.doughMixer.get(), m.handMisalaMixer.get()); });
+    return r;
+}
+
+// The special openings: each tiki and spoon is set down at once, counted, and hands on to the
+// next tiki of its stage or, on the third, to the next stage.
+
+// The egg cracks into its bowl. What is left where it was dropped cannot be seen, so it takes no
+// press either. 20, 4 s later: the spoon of filling is next.
+PourRow egg(C& c, const Ref<M>& mr) {
+    PourRow r = setDownRow(
+        [&c, mr](SceneNode& d, SceneNode&) {
+            if (S()) S()->PlayEffect(S()->eggShell);
+            if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
+            RM::hit(&d, false);
+            if (d.getComponent<ShadowScript>()) RM::hide(c.shadowOf(d));
+            if (M* m = mr.get()) RM::show(m->eggAnimation.get());
+            RM::hide(kEggHint.in(&d));
+        },
+        4);
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.spoonTikiAddition.get()); });
+    return r;
+}
+
+// A: a spoonful shows on the tray spot; the spoon is back at once. 21: another spoonful, or after
+// the third the first portion to shape.
+PourRow spoonful(C& c, const Ref<M>& mr) {
+    PourRow r = putDownRow(c, Where::Home, [](SceneNode&, SceneNode& t) {
+        enableImage(&t, true);
+        ++C::tikiAdditionCounter;
+    });
+    r.handOver = [&c, mr](SceneNode& d) {
+        if (C::tikiAdditionCounter <= 2) {
+            pending(c, &d);
+            RM::arm(&d, true);
+        } else if (C::tikiAdditionCounter == 3) {
+            if (M* m = mr.get()) {
+                SceneNode* first = element(m->tikiMixtureInPlate, 0);
+                RM::arm(first, true);
+                m->pointHandAt(first);
+            }
+        }
+    };
+    return r;
+}
+
+// D: a shaped tiki goes into the egg (T, the egg bowl's tikiSpoonCollider); in its place nothing
+// is left. 22: the next tiki, or after the third the collection spoon.
+PourRow intoEgg(C& c, const Ref<M>& mr) {
+    PourRow r = putDownRow(c, Where::Home, [](SceneNode& d, SceneNode& t) {
+        enableImage(&d, false);
+        RM::show(nth(kInEgg, C::tikiAdditionCounter1, &t));
+        ++C::tikiAdditionCounter1;
+    });
+    r.handOver = [&c, mr](SceneNode& d) {
+        M* m = mr.get();
+        const int n = C::tikiAdditionCounter1;
+        if (n <= 2 && m) {
+            SceneNode* nextTiki = element(m->tikiesMadeFromMixture, n);
+            pending(c, nextTiki);
+            RM::arm(nextTiki, true);
+            enableCollider(m->tikiSpoonCollider.get());
+        }
+        if (C::tikiAdditionCounter1 == 3) {
+            C::tikiAdditionCounter1 = 0;
+            if (m) {
+                SceneNode* spoon = m->spoonTikiCollection.get();
+                RM::show(spoon);
+                pending(c, spoon);
+                RM::arm(spoon, true);
+            }
+            RM::arm(&d, false);
+        }
+    };
+    return r;
+}
+
+// B: the tiki on the spoon goes onto the plate (T, the coated plate's tikiCollectionCollider),
+// out of the egg. 23: the next tiki, or after the third the end of the dipping.
+PourRow outOfEgg(C& c, const Ref<M>& mr) {
+    PourRow r = putDownRow(c, Where::Home, [mr](SceneNode& d, SceneNode& t) {
+        const int n = C::tikiCollectionCounter;
+        RM::hide(kTikiOnSpoon.in(&d));
+        RM::show(nth(kCoated, n, &t));
+        if (M* m = mr.get()) RM::hide(nth(kInEgg, n, m->tikiSpoonCollider.get()));
+        ++C::tikiCollectionCounter;
+    });
+    r.handOver = [&c, mr](SceneNode& d) {
+        M* m = mr.get();
+        if (C::tikiCollectionCounter <= 2) {
+            pending(c, &d);
+            RM::arm(&d, true);
+            if (m) enableCollider(m->tikiCollectionCollider.get());
+        } else if (C::tikiCollectionCounter == 3) {
+            RM::arm(&d, false);
+            if (m) m->TikiDippingCompleted();
+            d.setActive(false);
+        }
+    };
+    return r;
+}
+
+// C: a coated tiki into the pan; the first starts the frying sound and the steam. 24: the next
+// tiki to the pan, or after the third the frying; 25: fried.
+PourRow intoPan(C& c, const Ref<M>& mr) {
+    PourRow r = putDownRow(c, Where::OnTarget, [mr](SceneNode&, SceneNode&) {
+        ++C::tikiesOnPanCounter;
+        if (C::tikiesOnPanCounter == 1) {
+            if (S()) S()->PlayLoopEffect(S()->pettyBacking);
+            if (M* m = mr.get()) RM::light(m->steamPs.get());
+        }
+    });
+    r.handOver = [&c, mr](SceneNode&) {
+        M* m = mr.get();
+        if (C::tikiesOnPanCounter <= 2) {
+            if (SceneNode* n = m ? firstArmed(m->tikiesforFry) : nullptr) pending(c, n);
+        } else if (C::tikiesOnPanCounter == 3) {
+            c.startRoutine(c.fryTikis());
+        }
+    };
+    return r;
+}
+
+// E: a fried tiki onto a bun. 26: the next fried tiki, or after the third the end of the frying.
+PourRow ontoBun(C& c, const Ref<M>& mr) {
+    PourRow r =
+        putDownRow(c, Where::OnTarget, [](SceneNode&, SceneNode&) { ++C::tikiesOnPanCounter1; });
+    r.handOver = [&c, mr](SceneNode&) {
+        M* m = mr.get();
+        if (C::tikiesOnPanCounter1 <= 2) {
+            if (SceneNode* n = m ? firstArmed(m->friedTikies) : nullptr) pending(c, n);
+        } else if (C::tikiesOnPanCounter1 == 3 && m) {
+            m->TikiesCookingCompleted();
+        }
+    };
+    return r;
+}
+
+// The sauce spoon lies on the bun and becomes the spreader: its collider takes the finger, so its
+// picture no longer does.
+PourRow sauce(C&, const Ref<M>& mr) {
+    return setDownRow(
+        [mr](SceneNode& d, SceneNode& t) {
+            d.setWorldPosition(t.worldPosition());
+            RM::arm(&d, false);
+            RM::hit(&d, false);
+            enableCollider(&d);
+            if (M* m = mr.get()) RM::show(m->handSouceSpreading.get());
+        },
+        0);
+}
+
+const PourRows<C, M, E>& rows() {
+    static const PourRows<C, M, E> r{
+        {E::PotatoPlate, potatoes},      {E::RedMirchi, redChilli},
+        {E::GreenMirchi, greenChillies}, {E::Oil1, oil},
+        {E::Salt1, salt},                {E::Vegitables1, vegetables},
+        {E::Egg, egg},                   {E::SpoonTiki, spoonful},
+        {E::TikiwithOutEgg, intoEgg},    {E::SpoonTikiCollection, outOfEgg},
+        {E::TikiWithEgg, intoPan},       {E::FriedTikes, ontoBun},
+        {E::Souce, sauce},
+    };
+    return r;
+}
 }  // namespace
 
 const ComponentType& VadaPauIngredientsController::type() {
-    using C = VadaPauIngredientsController;
     static const ComponentType t =
         TypeBuilder<C>("VadaPauIngredientsController")
             .field("CurrentlySelectedLayer", &IngredientController::CurrentlySelectedLayer)
@@ -64,325 +397,8 @@ Routine VadaPauIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef
     return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
-void VadaPauIngredientsController::setDownRow(
-    PourRow& r, std::function<void(SceneNode& d, SceneNode& t)> setDown, double seconds) {
-    r.openInstead = [setDown = std::move(setDown), seconds](SceneNode& d, SceneNode& t) {
-        setDown(d, t);
-        carry::land(&d);  // set down where it goes: its own orders hold again
-        return seconds;
-    };
-    r.returns = false;
-}
-
-void VadaPauIngredientsController::putDown(SceneNode& d, Vec3 at, int order) {
-    RM::arm(&d, false);
-    d.setWorldPosition(at);
-    RM::sort(&d, order);
-    if (S()) S()->PlayEffect(S()->buttonClick);
-}
-
-// The steps after the opening, numbered as in the recipe; the kit's pour supplies Place, the
-// waits, the return and the order of the phases.
 PourRow VadaPauIngredientsController::pourRow() {
-    auto M = [this] { return dosaManager.get(); };
-    auto G = [this] { return dragDropManager.get(); };
-    // The pan's frying node: child 0 of the pan, read when the pieces go in.
-    auto P = [M]() -> SceneNode* {
-        VadaPauManager* m = M();
-        SceneNode* layer = m ? m->oilLayerInPot.get() : nullptr;
-        return layer && layer->parent() ? layer->parent()->child(0) : nullptr;
-    };
-    auto oilSpot = [M] { return M() ? RM::pos(M()->oilLayerInPot.get()) : Vec3{}; };
-    TweenEngine& tw = engine().tweens();
-    PourRow r;
-    switch (ingredientType) {
-        case enIngredientName::PotatoPlate:
-            // 1: the cut potatoes slide into the pan.
-            r.pour = [oilSpot, &tw](SceneNode& d) { tw.moveTo(d.child(2), oilSpot(), 1); };
-            r.pourSeconds = 1.01;
-            // 2: they belong to the pan now, and its child 3 goes to the back. Food on the lit
-            // stove: it steams.
-            r.stopPour = [M](SceneNode& d) {
-                VadaPauManager* m = M();
-                SceneNode* pan = m && m->oilLayerInPot ? m->oilLayerInPot->parent() : nullptr;
-                if (!pan) return;
-                if (SceneNode* potatoes = d.child(2)) potatoes->setParent(pan, true);
-                if (SceneNode* back = pan->child(3)) back->setAsFirstSibling();
-                RM::light(m->steamPs.get());
-            };
-            r.sortOnReturn = 20;
-            // 3: the red chilli is next.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (VadaPauManager* m = M()) next(m->redMirchi.get());
-            };
-            return r;
-        case enIngredientName::RedMirchi:
-        case enIngredientName::Salt1: {
-            // D/child 1 is the powder in the bowl.
-            const bool chilli = ingredientType == enIngredientName::RedMirchi;
-            auto effect = [M, chilli]() -> ParticleEffect* {
-                VadaPauManager* m = M();
-                return !m ? nullptr : chilli ? m->redMirchiPs.get() : m->saltPs1.get();
-            };
-            // 4 / 13: the powder trickles for 3 s and the bowl empties; chilli reddens the
-            // potatoes.
-            r.pour = [effect, M, chilli, &tw](SceneNode& d) {
-                RM::play(effect());
-                if (S()) S()->PlayLoop2(S()->flourPouring);
-                if (SceneNode* powder = d.child(1)) tw.scaleTo(powder, {1, 0, 1}, 3);
-                if (VadaPauManager* m = M(); m && chilli)
-                    tint(m->potatoNew.get(), kChilliTint, 1.2f);
-            };
-            r.pourSeconds = 3.01;
-            // 5 / 14: back home.
-            r.stopPour = [effect](SceneNode&) {
-                RM::stop(effect());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = 20;
-            // 6 / 15: the salt after the chilli, the vegetables after the salt.
-            r.handOver = [this, M, chilli](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (VadaPauManager* m = M())
-                    next(chilli ? m->salt1.get() : m->vegitablesPlate.get());
-            };
-            return r;
-        }
-        case enIngredientName::GreenMirchi:
-            // 7: three chillies slide near the oil.
-            r.pour = [this, oilSpot, &tw](SceneNode& d) {
-                const Vec3 spot = oilSpot();
-                for (int k = 1; k <= 3; ++k)
-                    tw.moveTo(d.child(k),
-                              {spot.x + engine().random().range(-0.1f, 0.1f), spot.y, 0}, 1);
-            };
-            r.pourSeconds = 1.01;
-            // 8: each one turned and into the pan.
-            r.stopPour = [P](SceneNode& d) {
-                for (int i = 0; i < 3; ++i)
-                    if (SceneNode* c = d.child(1)) {
-                        c->setLocalEuler({0, 0, 83});
-                        if (SceneNode* p = P()) c->setParent(p, true);
-                    }
-            };
-            r.sortOnReturn = 20;
-            // 9: the salt is next, as after the red chilli.
-            r.handOver = [this, M](SceneNode& d) {
-                RM::sort(&d, 1);
-                if (VadaPauManager* m = M()) next(m->salt1.get());
-            };
-            return r;
-        case enIngredientName::Oil1: {
-            // 10: oil pours for 5 s into the first pan, or the second once the first is done;
-            // the bottle (D/child 2 is its oil) is half empty after the first, empty after both.
-            r.pour = [M, &tw](SceneNode& d) {
-                VadaPauManager* m = M();
-                if (!m) return;
-                if (SceneNode* oil = d.child(2))
-                    tw.scaleTo(oil, {1, m->oilFunctionCalledOnce ? 0.08f : 0.5f, 1}, 5);
-                RM::play(m->oilPs.get());
-                if (S()) {
-                    S()->PlayLoop2(S()->oilPouring);
-                    S()->PlayLoopEffect(S()->pettyBacking);
-                }
-                tw.scaleTo(m->oilFunctionCalledOnce ? m->oilSecondLayerOnStove : m->oilLayerInPot,
-                           RM::kOne, 5);
-            };
-            r.pourSeconds = 5.01;
-            // 11: back to the pouring place, behind the pan's rim.
-            r.stopPour = [M](SceneNode&) {
-                if (VadaPauManager* m = M()) RM::stop(m->oilPs.get());
-                if (S()) S()->StopLoop2();
-            };
-            r.sortOnReturn = -1;
-            // 12: its tap marker with the hand.
-            r.handOver = [this](SceneNode& d) { markD(d, 1); };
-            return r;
-        }
-        case enIngredientName::Vegitables1:
-            r.sortBeforePlace = 20;
-            // 16: the pieces spread over the pan.
-            r.pour = [this, oilSpot](SceneNode& d) { scatter(d, oilSpot(), 1, {-0.3f, 0.3f, 0}); };
-            r.pourSeconds = 0.8;
-            // 17: nine of them join the frying node.
-            r.afterPour = [this, P](SceneNode& d) { reparentPieces(d, P(), 9); };
-            r.afterPourSeconds = 0.2;
-            // 19: the mixer and its hand.
-            r.handOver = [this, M](SceneNode&) {
-                if (VadaPauManager* m = M()) tool(m->doughMixer.get(), m->handMisalaMixer.get());
-            };
-            return r;
-        // The special openings and their steps: each tiki and spoon is set down at once,
-        // counted, and hands on to the next tiki of its stage or, on the third, to the next one.
-        case enIngredientName::Egg:
-            // The egg cracks into its bowl. What is left where it was dropped cannot be seen, so
-            // it takes no press either.
-            setDownRow(
-                r,
-                [this, M](SceneNode& d, SceneNode&) {
-                    if (S()) S()->PlayEffect(S()->eggShell);
-                    if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
-                    RM::hit(&d, false);
-                    if (d.getComponent<ShadowScript>()) RM::hide(shadowOf(d));
-                    if (VadaPauManager* m = M()) RM::show(m->eggAnimation.get());
-                    RM::hide(d.child(0));
-                },
-                4);
-            // 20: the spoon of filling is next.
-            r.handOver = [this, M](SceneNode&) {
-                if (VadaPauManager* m = M()) next(m->spoonTikiAddition.get());
-            };
-            return r;
-        case enIngredientName::SpoonTiki:
-            // A: a spoonful shows on the tray spot; the spoon is back at once.
-            setDownRow(
-                r,
-                [this](SceneNode& d, SceneNode& t) {
-                    putDown(d, home(), 0);
-                    enableImage(&t, true);
-                    ++tikiAdditionCounter;
-                },
-                1);
-            // 21: another spoonful, or after the third the first portion to shape.
-            r.handOver = [M, G](SceneNode& d) {
-                if (tikiAdditionCounter <= 2) {
-                    if (GernalDragAndDropManager* g = G()) g->indicatorObject = &d;
-                    RM::arm(&d, true);
-                } else if (tikiAdditionCounter == 3) {
-                    if (VadaPauManager* m = M()) {
-                        SceneNode* first = element(m->tikiMixtureInPlate, 0);
-                        RM::arm(first, true);
-                        m->pointHandAt(first);
-                    }
-                }
-            };
-            return r;
-        case enIngredientName::TikiwithOutEgg:
-            // D: a shaped tiki goes into the egg; in its place nothing is left.
-            setDownRow(
-                r,
-                [this](SceneNode& d, SceneNode& t) {
-                    putDown(d, home(), 0);
-                    enableImage(&d, false);
-                    RM::show(t.child(tikiAdditionCounter1));
-                    ++tikiAdditionCounter1;
-                },
-                1);
-            // 22: the next tiki, or after the third the collection spoon.
-            r.handOver = [M, G](SceneNode& d) {
-                VadaPauManager* m = M();
-                GernalDragAndDropManager* g = G();
-                const int c = tikiAdditionCounter1;
-                if (c <= 2 && m) {
-                    SceneNode* nextTiki = element(m->tikiesMadeFromMixture, c);
-                    if (g) g->indicatorObject = nextTiki;
-                    RM::arm(nextTiki, true);
-                    enableCollider(m->tikiSpoonCollider.get());
-                }
-                if (tikiAdditionCounter1 == 3) {
-                    tikiAdditionCounter1 = 0;
-                    if (m) {
-                        SceneNode* spoon = m->spoonTikiCollection.get();
-                        RM::show(spoon);
-                        if (g) g->indicatorObject = spoon;
-                        RM::arm(spoon, true);
-                    }
-                    RM::arm(&d, false);
-                }
-            };
-            return r;
-        case enIngredientName::SpoonTikiCollection:
-            // B: the tiki on the spoon goes onto the plate, out of the egg.
-            setDownRow(
-                r,
-                [this, M](SceneNode& d, SceneNode& t) {
-                    const int c = tikiCollectionCounter;
-                    putDown(d, home(), 0);
-                    RM::hide(d.child(1));
-                    RM::show(t.child(c));
-                    if (VadaPauManager* m = M()) RM::hide(child(m->tikiSpoonCollider.get(), c));
-                    ++tikiCollectionCounter;
-                },
-                1);
-            // 23: the next tiki, or after the third the end of the dipping.
-            r.handOver = [M, G](SceneNode& d) {
-                VadaPauManager* m = M();
-                if (tikiCollectionCounter <= 2) {
-                    if (GernalDragAndDropManager* g = G()) g->indicatorObject = &d;
-                    RM::arm(&d, true);
-                    if (m) enableCollider(m->tikiCollectionCollider.get());
-                } else if (tikiCollectionCounter == 3) {
-                    RM::arm(&d, false);
-                    if (m) m->TikiDippingCompleted();
-                    d.setActive(false);
-                }
-            };
-            return r;
-        case enIngredientName::TikiWithEgg:
-            // C: a coated tiki into the pan; the first starts the frying sound and the steam.
-            setDownRow(
-                r,
-                [this, M](SceneNode& d, SceneNode& t) {
-                    putDown(d, t.worldPosition(), 0);
-                    ++tikiesOnPanCounter;
-                    if (tikiesOnPanCounter == 1) {
-                        if (S()) S()->PlayLoopEffect(S()->pettyBacking);
-                        if (VadaPauManager* m = M()) RM::light(m->steamPs.get());
-                    }
-                },
-                1);
-            // 24: the next tiki to the pan, or after the third the frying; 25: fried.
-            r.handOver = [this, M, G](SceneNode&) {
-                VadaPauManager* m = M();
-                GernalDragAndDropManager* g = G();
-                if (tikiesOnPanCounter <= 2) {
-                    if (SceneNode* n = m ? firstArmed(m->tikiesforFry) : nullptr; n && g)
-                        g->indicatorObject = n;
-                } else if (tikiesOnPanCounter == 3) {
-                    startRoutine(fryTikis());
-                }
-            };
-            return r;
-        case enIngredientName::FriedTikes:
-            // E: a fried tiki onto a bun.
-            setDownRow(
-                r,
-                [this](SceneNode& d, SceneNode& t) {
-                    putDown(d, t.worldPosition(), 0);
-                    ++tikiesOnPanCounter1;
-                },
-                1);
-            // 26: the next fried tiki, or after the third the end of the frying.
-            r.handOver = [M, G](SceneNode&) {
-                VadaPauManager* m = M();
-                GernalDragAndDropManager* g = G();
-                if (tikiesOnPanCounter1 <= 2) {
-                    if (SceneNode* n = m ? firstArmed(m->friedTikies) : nullptr; n && g)
-                        g->indicatorObject = n;
-                } else if (tikiesOnPanCounter1 == 3 && m) {
-                    m->TikiesCookingCompleted();
-                }
-            };
-            return r;
-        case enIngredientName::Souce:
-            // The sauce spoon lies on the bun and becomes the spreader: its collider takes the
-            // finger, so its picture no longer does.
-            setDownRow(
-                r,
-                [M](SceneNode& d, SceneNode& t) {
-                    d.setWorldPosition(t.worldPosition());
-                    RM::arm(&d, false);
-                    RM::hit(&d, false);
-                    enableCollider(&d);
-                    if (VadaPauManager* m = M()) RM::show(m->handSouceSpreading.get());
-                },
-                0);
-            return r;
-        default:
-            r.openingOnly = true;
-            return r;
-    }
+    return rows().row(ingredientType, *this, dosaManager);
 }
 
 Routine VadaPauIngredientsController::fryTikis() {

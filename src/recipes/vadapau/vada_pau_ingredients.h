@@ -38,9 +38,11 @@ class VadaPauIngredientsController : public IngredientController,
     void start() override { resetCounters(); }
 
     Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
-    /// The branch of `ingredientType` as a row of the kit's pour: poured and brought back
-    /// (types 0 to 5), or set down at once in its own opening (types 6 to 12).
+    /// The row of `ingredientType` for the kit's pour: poured and brought back (types 0 to 5), or
+    /// set down at once in its own opening (types 6 to 12).
     PourRow pourRow();
+    /// 25, 5 s after the third coated tiki: the fried tikis take their places.
+    Routine fryTikis();
 
     std::string_view dragControllerClass() const override { return "VadaPauIngredientsController"; }
     static const ComponentType& type();
@@ -51,16 +53,6 @@ class VadaPauIngredientsController : public IngredientController,
         startRoutine(WaterPotAnimtion(&d, &t));
     }
     bool clearsPendingHintOnHit() const override { return true; }
-
-  private:
-    /// The opening of a set-down branch: `setDown` (D is put where it goes, and the branch's own
-    /// effect shows), then `seconds` before the hand-over; D is neither placed nor brought back.
-    static void setDownRow(PourRow& r, std::function<void(SceneNode& d, SceneNode& t)> setDown,
-                           double seconds);
-    /// 25, 5 s after the third coated tiki: the fried tikis take their places.
-    Routine fryTikis();
-    /// Puts D down at `at` at once with a click: no longer draggable, drawn at `order`.
-    void putDown(SceneNode& d, Vec3 at, int order);
 };
 
 template <>

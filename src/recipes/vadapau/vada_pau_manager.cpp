@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/vadapau/vada_pau_flow.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -104,7 +105,8 @@ const ComponentType& VadaPauManager::type() {
             .field("demo5", &M::demo5)
             .field("demo6", &M::demo6)
             .field("backedTickiLayer", &M::backedTickiLayer)
-            .steps(steps());
+            .steps(steps())
+            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
         return b.build();
     }();
     return t;
@@ -115,7 +117,21 @@ SceneNode* VadaPauManager::at(const std::vector<NodeRef>& list, int i) {
                                                           : nullptr;
 }
 
+const DishFlow& VadaPauManager::flowTable() const { return vadaPauFlow(); }
+
 void VadaPauManager::start() { sceneStart(DragManagerFrom::Scene); }
+
+void VadaPauManager::nextStage(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
+                               std::string_view step) {
+    stageChange(show, hide);
+    flow(step);
+}
+
+void VadaPauManager::lightStove(SceneNode* knob) {
+    turnOnStove(*this, knob, false);
+    // The pan is still empty: the steam rises once the potatoes (or the first tiki) are in it.
+    stop(steamPs.get());
+}
 
 // --- the bun ---
 
@@ -128,8 +144,8 @@ void VadaPauManager::PlayBunCuttingAnimation() {
             a->setEnabled(true);
             a->play();
         }
-    invoke("ShowBunCuttedPlate", 1.5f);
-    invoke("ShowVegitablesScene", 4);
+    flow("ShowBunCuttedPlate");
+    flow("ShowVegitablesScene");
 }
 
 void VadaPauManager::ShowBunCuttedPlate() {
@@ -137,9 +153,7 @@ void VadaPauManager::ShowBunCuttedPlate() {
     show(bunPlate2.get());
 }
 
-void VadaPauManager::ShowVegitablesScene() {
-    stageChange(demo2, demo1, "EnableHandForVegitables", 1);
-}
+void VadaPauManager::ShowVegitablesScene() { nextStage(demo2, demo1, "EnableHandForVegitables"); }
 
 void VadaPauManager::EnableHandForVegitables() { pointHandAt(tomato.get()); }
 
@@ -151,22 +165,17 @@ void VadaPauManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, 
 void VadaPauManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void VadaPauManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void VadaPauManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this,
-                       [this] { stageChange(demo3, demo2, "EnableStoveTurningOn", 1); });
+    cuttingEnableOnion(*this, *this, [this] { nextStage(demo3, demo2, "EnableStoveTurningOn"); });
 }
 
 // --- first stove, oil and the potato filling ---
 
 void VadaPauManager::EnableStoveTurningOn() { pointHandAt(stoveButton.get()); }
 
-void VadaPauManager::TurnOnStove() {
-    turnOnStove(*this, stoveButton.get(), false);
-    // The pan is still empty: the steam rises once the potatoes are in it.
-    stop(steamPs.get());
-}
+void VadaPauManager::TurnOnStove() { lightStove(stoveButton.get()); }
 
 void VadaPauManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           1,
+    BottleToggle b{oilBottle.get(),           vadapau::kOilMarker.index,
                    oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
                    oilFlaskShadow1.get(),     oilFaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
@@ -174,9 +183,9 @@ void VadaPauManager::OilFlaskClicked1() {
     if (!bottleToggle(*this, b)) return;
     if (!oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
-        invoke("EnableHandForPotato", 1);
+        flow("EnableHandForPotato");
     } else {
-        invoke("EnableTikiAddition", 1);
+        flow("EnableTikiAddition");
     }
 }
 
@@ -194,12 +203,12 @@ void VadaPauManager::RemoveKnifeParent() { potatoKnifeRemoveParent(*this, *this,
 
 void VadaPauManager::DoughMakingWithMixerVadaPauCompleted() {
     show(finalMixture.get());
-    invoke("ShowDemo4Working", 2);
+    flow("ShowDemo4Working");
 }
 
 // --- egg and tikis ---
 
-void VadaPauManager::ShowDemo4Working() { stageChange(demo4, demo3, "DisableFirePs", 1); }
+void VadaPauManager::ShowDemo4Working() { nextStage(demo4, demo3, "DisableFirePs"); }
 
 void VadaPauManager::DisableFirePs() {
     if (SoundManager* s = SoundManager::instance.get()) {
@@ -231,30 +240,26 @@ void VadaPauManager::MakeSelectedTiki(SceneNode* selectedTiki) {
     }
 }
 
-void VadaPauManager::TikiDippingCompleted() { invoke("ShowDemo5", 2); }
+void VadaPauManager::TikiDippingCompleted() { flow("ShowDemo5"); }
 
 // --- second stove: frying the tikis ---
 
-void VadaPauManager::ShowDemo5() { stageChange(demo5, demo4, "showHandforStove2", 1); }
+void VadaPauManager::ShowDemo5() { nextStage(demo5, demo4, "showHandforStove2"); }
 
 void VadaPauManager::showHandforStove2() { pointHandAt(stoveButton2.get()); }
 
-void VadaPauManager::TurnOnStove2() {
-    turnOnStove(*this, stoveButton2.get(), false);
-    // As on the first stove: the steam waits for the first tiki in the pan.
-    stop(steamPs.get());
-}
+void VadaPauManager::TurnOnStove2() { lightStove(stoveButton2.get()); }
 
 void VadaPauManager::EnableTikiAddition() {
     for (auto& t : tikiesforFry) arm(t.get(), true);
     hint(at(tikiesforFry, 0));
 }
 
-void VadaPauManager::TikiesCookingCompleted() { invoke("ShowDemo6", 2); }
+void VadaPauManager::TikiesCookingCompleted() { flow("ShowDemo6"); }
 
 // --- assembly and eating ---
 
-void VadaPauManager::ShowDemo6() { stageChange(demo6, demo5, "DisableFirePsOfStove2", 1); }
+void VadaPauManager::ShowDemo6() { nextStage(demo6, demo5, "DisableFirePsOfStove2"); }
 
 void VadaPauManager::DisableFirePsOfStove2() {
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();

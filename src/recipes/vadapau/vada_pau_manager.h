@@ -3,6 +3,7 @@
 // first stove, crack an egg, spoon out and shape three tikis, dip them, fry them on the second
 // stove and lay them on the buns, spread sauce, close the bun, eat. Each step arms exactly the
 // next thing the child may touch.
+#include <string_view>
 #include <vector>
 
 #include "platform/time/step_table.h"
@@ -90,12 +91,18 @@ class VadaPauManager : public RecipeManager,
     SceneNode* doughMixerAnimation() const override { return finalMixture.get(); }
     SceneNode* doughMixerBobbingItem() const override { return potatoNew.get(); }
     void doughMixerCompleted() override { DoughMakingWithMixerVadaPauCompleted(); }
+    const DishFlow& flowTable() const override;
 
     static const StepTable<VadaPauManager>& steps();
     static const ComponentType& type();
 
   private:
     static SceneNode* at(const std::vector<NodeRef>& list, int i);
+    /// The fade from stage `hide` to stage `show`, then `step` after the delay of its row.
+    void nextStage(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
+                   std::string_view step);
+    /// Both knobs light the one burner; the empty pan does not steam yet.
+    void lightStove(SceneNode* knob);
 };
 
 }  // namespace kk
