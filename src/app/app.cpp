@@ -61,6 +61,9 @@ constexpr OptionDoc kOptions[] = {
     {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers), then --autoplay takes over"},
     {"--clumsy-for", "S", "with --clumsy: seconds of game time of mischief (default 40)"},
     {"--soak", "H", "headless from the start-up scene: menu, every dish in turn, menu, for H hours of game time, sent to the background every 5 min and offline 30 s of every 2 min; memory every hour"},
+    {"--autoplay-idle", "S",
+     "with --autoplay: seconds of frames with nothing indicated before the player gives up "
+     "(default 30)"},
     {"--autoplay-dish", "SCENE",
      "started outside a kitchen, the player picks this dish in the menu and comes back (default "
      "2CholayBathuray)"},
@@ -206,6 +209,10 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
         } else if (a == "--clumsy-for") {
             if (!value(v)) return false;
             if (!parseNumberIn(v, 0, 3600, out.clumsySeconds)) return error = "--clumsy-for needs seconds (0 to 3600)", false;
+        } else if (a == "--autoplay-idle") {
+            if (!value(v)) return false;
+            if (!parseNumberIn(v, 1, 1e6, out.autoplayIdleSeconds))
+                return error = "--autoplay-idle needs seconds (1 to 1000000)", false;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
         } else if (a == "--components") {
@@ -424,6 +431,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         AutoplayOptions play;
         play.stopAt = opt.seconds;
         if (!opt.autoplayDish.empty()) play.dish = opt.autoplayDish;
+        play.idleLimitSeconds = opt.autoplayIdleSeconds;
         play.script = std::move(script);
         if (opt.clumsy) play.clumsy = ClumsyOptions{*opt.clumsy, opt.clumsySeconds};
         if (!opt.stageShots.empty()) {

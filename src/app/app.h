@@ -31,6 +31,7 @@ struct AppOptions {
     AdOptions ads;            // the simulated ad networks' settings
     bool autoplay = false;  // play by following the hints (headless)
     std::string autoplayDish;  // the dish the player picks in the menu
+    double autoplayIdleSeconds = 30;  // --autoplay-idle S: the player gives up after S with nothing shown
     bool window = false;       // with --autoplay: play in a window at real speed
     std::optional<unsigned long long> clumsy;  // --clumsy SEED: a clumsy child plays first
     double clumsySeconds = 40;                 // --clumsy-for S: for this long

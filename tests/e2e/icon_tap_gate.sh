@@ -30,7 +30,7 @@ tap_icon() {
     : >"$tmp/taps.txt"
     for i in $(seq "$taps"); do echo "$((at + i)) tap uiCanvas/menuIcons/slotLeft" >>"$tmp/taps.txt"; done
     out=$("$bin" --headless --scene "$scene" --icon-feed "$url" --input "$tmp/taps.txt" \
-      --seconds $((at * 2)) --log info "${extra[@]/AT/$((at + taps + 20))}" 2>&1) || fail "run exited $?: $out"
+      --seconds $((at * 2)) --log info "${extra[@]/AT/$((at + taps + 1000))}" 2>&1) || fail "run exited $?: $out"
     grep -qxF -e "grown-up gate shown for $store" -e "open url: $store" <<<"$out" && return 0
     at=$((at * 4))
   done
@@ -60,9 +60,10 @@ $(cat "$tmp/server.log")"
   before=$(hits)
 }
 
-# The player takes over after the tap and passes the gate as a parent would; its run ends 20 s
-# after the tap (AT), before it would go looking for a dish.
-tap_icon 1 --autoplay --seconds AT
+# The player takes over after the tap and passes the gate as a parent would; the run goes on
+# for 1000 s of frames after the tap (AT), long enough in real time for the request to go out,
+# with nothing more for the player to do (it waits, rather than giving up after 30 s).
+tap_icon 1 --autoplay --autoplay-idle 5000 --seconds AT
 grep -qxF "grown-up gate passed for $store" <<<"$out" || fail "the player did not pass the gate: $out"
 one_hit "gate passed"
 tap_icon 1 --families off
