@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "bench_window.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"

@@ -1,8 +1,8 @@
-# The grown-up gate's words: src/platform/ui/gate_words.json maps a language code to its ten
+# The grown-up gate's words: src/shell/gate_words.json maps a language code to its ten
 # number words, "zero" to "nine". From it the configure step writes the C++ table the gate reads
 # (generated/gate_words_table.inc) and one picture per word, art/ui/gate_words/<code>/<digit>.png,
 # plus the pad's keys art/ui/gate_key_<digit>.png. Adding a language is one entry in the table.
-set(KK_GATE_WORDS_JSON ${CMAKE_SOURCE_DIR}/src/platform/ui/gate_words.json)
+set(KK_GATE_WORDS_JSON ${CMAKE_SOURCE_DIR}/src/shell/gate_words.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KK_GATE_WORDS_JSON})
 file(READ ${KK_GATE_WORDS_JSON} kk_gate_json)
 string(JSON kk_gate_languages LENGTH "${kk_gate_json}")
@@ -51,7 +51,7 @@ foreach(i RANGE ${kk_last_language})
   string(APPEND kk_gate_table "    {\"${code}\", {${words}}},\n")
 endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/gate_words_table.inc CONTENT
-  "// Made by cmake/gate_words.cmake from src/platform/ui/gate_words.json.\n${kk_gate_table}")
+  "// Made by cmake/gate_words.cmake from src/shell/gate_words.json.\n${kk_gate_table}")
 
 # The pad's keys: a round button with its digit.
 foreach(d RANGE 9)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The folders depend one way: platform on nothing of the game; ads on platform and the run state;
-# interaction on shell and below, never on a dish; no game folder on app. Then what Android lacks:
-# SDL's paths, file access and blocking calls outside the places made for them.
+# The layers of src/, lowest first: platform, run, ads, shell, interaction, recipes, game, app.
+# Each folder is its own library in CMakeLists.txt that sees only itself and the layers below it
+# (its include path holds links to those folders and no others), so an include of a higher layer
+# does not compile; this script states the same rule for a reader, and also catches a header that
+# no file of its own layer includes. Then what Android lacks: SDL's paths, file access and
+# blocking calls outside the places made for them.
 set -u
 src=${1:-$(dirname "$0")/..}
 cd "$src/src" || exit 1
@@ -15,13 +18,21 @@ check() {  # folder, pattern of forbidden include prefixes, reason
     status=1
   fi
 }
-check platform 'run|shell|interaction|recipes|ads|game|app' "the engine layer knows nothing of the game"
-check run 'shell|interaction|recipes|ads|game|app' "the run state sits below the shell and the ads"
-check ads 'shell|interaction|recipes|game|app' "the ads sit below the shell"
+check platform 'run|ads|shell|interaction|recipes|game|app' "the engine layer knows nothing of the game"
+check run 'ads|shell|interaction|recipes|game|app' "the run state sits below the ads and the shell"
+check ads 'shell|interaction|recipes|game|app' "the ads sit below the shell (they ask for the gate through run/)"
 check shell 'interaction|recipes|game|app' "the shell sits below the kit"
 check interaction 'recipes|game|app' "a dish registers what the kit must know of it"
 check recipes 'game|app' "dishes are registered by the game"
+check game 'app' "the game is driven by the front end, never the other way"
 check . 'testkit' "test-only components stay out of the game"
+# An include path that climbs out of its folder would get round the layers' include paths.
+climb=$(grep -rnE '#include "[^"]*\.\./' . --include='*.h' --include='*.cpp' || true)
+if [ -n "$climb" ]; then
+  echo "FAIL: includes are written from src/, never with ../:"
+  echo "$climb"
+  status=1
+fi
 # The headless core (platform but its SDL backend and the libcurl client) and the game build
 # without SDL and libcurl.
 core_hits=$(grep -rnE '#include (<SDL|<curl/|"platform/backends/|"platform/net/curl_)' \
@@ -63,7 +74,7 @@ allow='' forbid "the game opens no file itself (assets through the engine, setti
   "${game[@]}"
 # The desktop front end reads only the files its command line names (--input, --ads); finding
 # the asset folders beside the binary is desktop-only and lives in app.cpp.
-allow='app/(input_script|ad_options)\.cpp' forbid "the front end opens only the files named on its command line" \
+allow='app/(drivers/input_script|ad_options)\.cpp' forbid "the front end opens only the files named on its command line" \
   'std::(i|o)?fstream|\bfopen\(|\bfreopen\(|(^|[^A-Za-z0-9_])::open\(|\bopendir\(|SDL_RWFrom' app
 allow='app/app\.cpp' forbid "the executable's own path is looked up only by the desktop front end" '/proc/self' app
 # Nothing waits on the main thread: no sleeps, no blocking transfer (libcurl's multi interface on
@@ -77,12 +88,15 @@ allow='platform/net/(curl_)?http_client\.(h|cpp)' forbid "no wait for a transfer
   'waitForFinished\(|\bstd::system\(|\bpopen\(|\bgetaddrinfo\(' "${all[@]}"
 allow='platform/net/curl_http_client\.(h|cpp)' forbid "the only thread the code starts is the HTTP client's worker" \
   'std::(thread|jthread|async)\b|pthread_create|SDL_CreateThread' "${all[@]}"
-# An address leaves the game only through the grown-up gate: only the gate grants an open, and
-# the game asks the gate, never the OS layer, to open one.
-allow='platform/ui/grown_up_gate\.cpp|platform/os/os_services\.(h|cpp)' \
+# An address leaves the game only through the grown-up gate, product UI of the shell: only the
+# gate grants an open, the game asks the gate, never the OS layer, to open one, and the layers
+# below the shell ask for the gate the shell installed (askGrownUpThenOpen).
+allow='shell/grown_up_gate\.cpp|platform/os/os_services\.(h|cpp)' \
   forbid "only the grown-up gate grants an open of an address" 'grantOpenFromGate' "${all[@]}"
-allow='' forbid "the game opens addresses through the grown-up gate (openThroughGate)" \
+allow='shell/grown_up_gate\.cpp' forbid "the game opens addresses through the grown-up gate (openThroughGate)" \
   '\bopenUrl\(' "${game[@]}" app
+allow='' forbid "below the shell an address is opened by asking for the gate (askGrownUpThenOpen)" \
+  '\bopenThroughGate\b|\bGrownUpGate\b' platform run ads
 
 [ "$status" -eq 0 ] && echo "layering: ok"
 exit $status

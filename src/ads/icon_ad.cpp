@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
-#include "platform/ui/grown_up_gate.h"
+#include "run/grown_up_ask.h"
 
 namespace kk {
 
@@ -103,7 +103,7 @@ void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
         };
     else
         engine.log().error("icon ad: refused tracking address \"" + loggable(hit_link) + "\"");
-    openThroughGate(engine, std::string(storeAddress) + bundle_id, std::move(report));
+    askGrownUpThenOpen(engine, std::string(storeAddress) + bundle_id, std::move(report));
 }
 
 }  // namespace kk

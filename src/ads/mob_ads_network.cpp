@@ -11,8 +11,8 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/ui_components.h"
+#include "run/grown_up_ask.h"
 #include "run/run_state.h"
 
 namespace kk {
@@ -969,7 +969,9 @@ void MobAdsNetwork::onApplicationPause(bool paused) {
     if (!isAppOpenRunning) ShowAppOpenAd();
 }
 
-void MobAdsNetwork::RateUs() { openThroughGate(engine(), "market://details?id=" + PackageName); }
+void MobAdsNetwork::RateUs() {
+    askGrownUpThenOpen(engine(), "market://details?id=" + PackageName);
+}
 
 // --- scene data ---
 

@@ -16,9 +16,9 @@
 
 #include "ads/server_icon_ad.h"
 #include "ads/simulated_ads.h"
-#include "app/autoplay.h"
-#include "app/soak.h"
-#include "app/input_script.h"
+#include "app/drivers/autoplay.h"
+#include "app/drivers/input_script.h"
+#include "app/drivers/soak.h"
 #include "app/option_values.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"

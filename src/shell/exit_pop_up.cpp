@@ -3,8 +3,8 @@
 #include "ads/mob_ads_network.h"
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
+#include "shell/grown_up_gate.h"
 #include "shell/sound_manager.h"
 
 namespace kk {

@@ -6,9 +6,9 @@
 #include "platform/scene_data/fields.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/ui_components.h"
 #include "shell/game_pause.h"
+#include "shell/grown_up_gate.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
 

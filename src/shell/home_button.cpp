@@ -4,9 +4,9 @@
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "shell/generic_functions.h"
+#include "shell/grown_up_gate.h"
 
 namespace kk {
 

@@ -2,6 +2,7 @@
 
 #include "shell/exit_pop_up.h"
 #include "shell/generic_functions.h"
+#include "shell/grown_up_gate.h"
 #include "shell/home_button.h"
 #include "shell/loading_manager.h"
 #include "shell/main_manager.h"
@@ -18,6 +19,7 @@ void registerShellComponents(ComponentRegistry& r) {
     r.add(LoadingManager::type());
     r.add(ExitPopUp::type());
     r.add(HomeButton::type());
+    installGrownUpGate();
 }
 
 void resetShellRunState() {

@@ -10,7 +10,7 @@
 #include "ads/ad_network_host.h"
 #include "ads/mob_ads_network.h"
 #include "ads/simulated_ads.h"
-#include "app/input_script.h"
+#include "app/drivers/input_script.h"
 #include "game/registry.h"
 #include "platform/core/engine.h"
 #include "platform/os/os_services.h"

@@ -19,9 +19,9 @@
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/ui/camera.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "shell/grown_up_gate.h"
 #include "support/gate_player.h"
 #include "support/net_frames.h"
 #include "support/test_http_server.h"
@@ -811,6 +811,7 @@ struct IconTap : ::testing::Test {
     Engine engine;
     NetFrames frames{engine, server};
     IconTap() {
+        installGrownUpGate();  // the icons ask the shell's gate (the game registers the shell)
         // These tests are of the icons: their store pages open at once, without the grown-up gate.
         engine.os().gateRequired = false;
     }

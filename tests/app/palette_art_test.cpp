@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "app/shipped_game.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"

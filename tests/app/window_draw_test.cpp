@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "app/shipped_game.h"
 #include "game/registry.h"
 #include "platform/backends/sdl/sdl_assets.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_script.h"
+#include "app/drivers/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<kk::InputAction> actions;

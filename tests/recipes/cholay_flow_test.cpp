@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "app/shipped_game.h"
 #include "recipes/cholay/cholay_bhotray_manager.h"
 #include "shell/shell_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../shell/shell_fixture.h"
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "platform/backends/sdl/sdl_assets.h"
 
 namespace kk {

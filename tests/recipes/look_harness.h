@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "platform/core/engine.h"
 
 namespace kk::test::look {

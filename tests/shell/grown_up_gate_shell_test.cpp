@@ -9,7 +9,7 @@
 #include "ads/server_icon_ad.h"
 #include "platform/render/assets.h"
 #include "platform/ui/camera.h"
-#include "platform/ui/grown_up_gate.h"
+#include "shell/grown_up_gate.h"
 #include "shell_fixture.h"
 #include "support/gate_player.h"
 

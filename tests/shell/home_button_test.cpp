@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui/event_system.h"
-#include "platform/ui/grown_up_gate.h"
 #include "shell/game_pause.h"
+#include "shell/grown_up_gate.h"
 #include "shell/home_button.h"
 #include "shell/main_manager.h"
 #include "shell_fixture.h"

@@ -12,8 +12,8 @@
 #include "platform/core/ref.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/ui_components.h"
+#include "shell/grown_up_gate.h"
 #include "shell_fixture.h"
 
 namespace kk {

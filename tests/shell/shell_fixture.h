@@ -11,7 +11,7 @@
 
 #include "ads/mob_ads_network.h"
 #include "ads/simulated_ads.h"
-#include "app/input_script.h"
+#include "app/drivers/input_script.h"
 #include "game/registry.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/core/engine.h"

@@ -3,8 +3,8 @@
 // digit's key is on the pad.
 #include "platform/core/engine.h"
 #include "platform/ui/camera.h"
-#include "platform/ui/gate_words.h"
-#include "platform/ui/grown_up_gate.h"
+#include "shell/gate_words.h"
+#include "shell/grown_up_gate.h"
 
 namespace kk::test {
 

@@ -19,8 +19,8 @@
 #include "platform/core/random.h"
 #include "platform/os/os_services.h"
 #include "platform/ui/camera.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
+#include "shell/grown_up_gate.h"
 #include "support/gate_player.h"
 
 namespace kk {

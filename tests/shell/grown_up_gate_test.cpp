@@ -1,6 +1,6 @@
-// The grown-up gate on a bare engine (its words, its pad, the wait after failed tries), and the OS
-// layer's refusal of opens that did not pass it.
-#include "platform/ui/grown_up_gate.h"
+// The grown-up gate on a bare engine (its words, its pad, the wait after failed tries), and the
+// layers below the shell asking it. The OS layer's grant check is tested in tests/platform/.
+#include "shell/grown_up_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "run/grown_up_ask.h"
+#include "shell/shell_registry.h"
 #include "support/gate_player.h"
 
 namespace kk {
@@ -23,60 +25,6 @@ namespace {
 
 constexpr const char* kA = "https://maker.example/a";
 constexpr const char* kB = "https://maker.example/b";
-
-TEST(OsServicesGate, OpensOnlyAnAddressGrantedForItInTheSameFrameAndOnlyOnce) {
-    struct Case {
-        const char* what;
-        const char* granted;  // null: no grant
-        int framesBetween;
-        const char* opened;
-        bool gateRequired;
-        bool opens;
-    } cases[] = {
-        {"granted for it, same frame", kA, 0, kA, true, true},
-        {"no grant", nullptr, 0, kA, true, false},
-        {"a grant for another address", kB, 0, kA, true, false},
-        {"a grant from the frame before", kA, 1, kA, true, false},
-        {"gate off, no grant", nullptr, 0, kA, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Log log;
-        Clock clock;
-        OsServices os(log);
-        os.gateRequired = c.gateRequired;
-        clock.advance(1.0 / 60);
-        if (c.granted) os.grantOpenFromGate(c.granted, clock);
-        for (int i = 0; i < c.framesBetween; ++i) clock.advance(1.0 / 60);
-        EXPECT_EQ(os.openUrl(c.opened), c.opens);
-        EXPECT_EQ(log.count(std::string("open url: ") + c.opened), c.opens ? 1 : 0);
-        EXPECT_EQ(log.count("open url: "), c.opens ? 1 : 0);
-        EXPECT_EQ(
-            log.containsError(std::string("refused to open address without the grown-up gate: ") +
-                              c.opened),
-            !c.opens);
-    }
-}
-
-TEST(OsServicesGate, AGrantIsUsedUpByTheFirstOpenWhateverItAsksFor) {
-    Log log;
-    Clock clock;
-    OsServices os(log);
-    clock.advance(1.0 / 60);
-    os.grantOpenFromGate(kA, clock);
-    EXPECT_TRUE(os.openUrl(kA));
-    EXPECT_FALSE(os.openUrl(kA)) << "a second open on one grant";
-
-    os.grantOpenFromGate(kA, clock);
-    EXPECT_FALSE(os.openUrl(kB));
-    EXPECT_FALSE(os.openUrl(kA)) << "the refused open used the grant up";
-    EXPECT_EQ(log.count("open url: "), 1);
-
-    os.grantOpenFromGate(kA, clock);
-    EXPECT_FALSE(os.openUrl("javascript:alert(1)"));
-    EXPECT_TRUE(log.containsError("refused to open address: javascript:alert(1)"));
-    EXPECT_FALSE(os.openUrl(kA));
-}
 
 std::filesystem::path freshPrefs() {
     static int n = 0;
@@ -567,6 +515,32 @@ TEST_F(Gate, OnlyTheOpenOfAPassedGateGetsThrough) {
     engine.runFrames(1);
     EXPECT_FALSE(engine.os().openUrl(kA));
     EXPECT_EQ(opens(), 1);
+}
+
+// The ads, below the shell, ask through askGrownUpThenOpen: registering the shell's components
+// puts this gate behind it, the same gate, the same waits, the same open.
+TEST_F(Gate, TheLayersBelowAskThisGateOnceTheShellIsRegistered) {
+    const GrownUpGateOpener before = grownUpGate();
+    setGrownUpGate(nullptr);
+    ComponentRegistry registry;
+    registerShellComponents(registry);
+    ASSERT_NE(grownUpGate(), nullptr);
+
+    int passed = 0;
+    askGrownUpThenOpen(engine, kA, [&passed] { ++passed; });
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_EQ(gate()->url(), kA);
+    engine.runFrames(1);
+    pass();
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kA), 1);
+    EXPECT_EQ(passed, 1);
+
+    engine.os().gateRequired = false;
+    askGrownUpThenOpen(engine, kB, [&passed] { ++passed; });
+    EXPECT_EQ(gate(), nullptr) << "switched off: no gate";
+    EXPECT_EQ(engine.log().count(std::string("open url: ") + kB), 1);
+    EXPECT_EQ(passed, 2);
+    setGrownUpGate(before);
 }
 
 }  // namespace

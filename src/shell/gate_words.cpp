@@ -1,4 +1,4 @@
-#include "platform/ui/gate_words.h"
+#include "shell/gate_words.h"
 
 namespace kk {
 

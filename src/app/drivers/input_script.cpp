@@ -1,4 +1,4 @@
-#include "app/input_script.h"
+#include "app/drivers/input_script.h"
 
 #include <charconv>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pointer_gesture.h"
+#include "app/drivers/pointer_gesture.h"
 #include "platform/core/math.h"
 
 namespace kk {

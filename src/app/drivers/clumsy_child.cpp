@@ -1,4 +1,4 @@
-#include "app/clumsy_child.h"
+#include "app/drivers/clumsy_child.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +11,17 @@
 #include "interaction/recipe_manager_link.h"
 #include "interaction/rubbable_tool.h"
 #include "interaction/tap_to_eat.h"
-#include "shell/exit_pop_up.h"
-#include "shell/generic_functions.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/gate_words.h"
-#include "platform/ui/grown_up_gate.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "shell/exit_pop_up.h"
+#include "shell/gate_words.h"
+#include "shell/generic_functions.h"
+#include "shell/grown_up_gate.h"
 
 namespace kk {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/grown_up_gate.h"
+#include "shell/grown_up_gate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include "platform/render/assets.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/camera.h"
-#include "platform/ui/gate_words.h"
 #include "platform/ui/ui_components.h"
+#include "run/grown_up_ask.h"
+#include "shell/gate_words.h"
 
 namespace kk {
 
@@ -81,6 +82,12 @@ GrownUpGate* openThroughGate(Engine& engine, std::string url, std::function<void
     gate.onPassed_ = std::move(onPassed);
     gate.build(std::move(url));
     return &gate;
+}
+
+void installGrownUpGate() {
+    setGrownUpGate([](Engine& engine, std::string url, std::function<void()> onPassed) {
+        openThroughGate(engine, std::move(url), std::move(onPassed));
+    });
 }
 
 GrownUpGate* GrownUpGate::showing(Engine& engine) {

@@ -1,10 +1,10 @@
-#include "app/soak.h"
+#include "app/drivers/soak.h"
 
 #include <cstdio>
 #include <deque>
 #include <memory>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/os/app_pause.h"
 #include "platform/os/os_services.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/clumsy_child.h"
-#include "app/input_script.h"
-#include "app/pointer_gesture.h"
+#include "app/drivers/clumsy_child.h"
+#include "app/drivers/input_script.h"
+#include "app/drivers/pointer_gesture.h"
 #include "platform/core/scene_node.h"
 
 namespace kk {

@@ -40,6 +40,10 @@ struct GateLanguage;
 GrownUpGate* openThroughGate(Engine& engine, std::string url,
                              std::function<void()> onPassed = {});
 
+/// Makes openThroughGate the gate the layers below the shell ask (askGrownUpThenOpen); done when
+/// the shell's components are registered.
+void installGrownUpGate();
+
 class GrownUpGate : public Component {
   public:
     /// Words to read and enter in one try.

@@ -1,5 +1,5 @@
 // The follow-the-hints player against the test kitchen, and its pointer gestures.
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/pointer_gesture.h"
+#include "app/drivers/pointer_gesture.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The input script: its text, and the pointer events it plays through the engine's input.
-#include "app/input_script.h"
+#include "app/drivers/input_script.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
