@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "platform/scene_data/scene_loader.h"
 #include "recipes/kit/dish_flow.h"
 #include "shell/shell_fixture.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "app/shipped_game.h"
 #include "recipes/samosas/samosas_manager.h"
 #include "shell/shell_fixture.h"

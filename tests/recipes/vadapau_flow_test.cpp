@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "app/shipped_game.h"
 #include "platform/scene_data/scene_loader.h"
 #include "recipes/vadapau/vada_pau_manager.h"
