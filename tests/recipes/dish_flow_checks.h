@@ -90,18 +90,20 @@ inline void collectNewCalls(Engine& e, const std::string& owner,
     before = std::move(now);
 }
 
-/// The timed calls of `scene`'s recipe manager while the player cooks it through, as they were
-/// scheduled; `finished` when the player finished.
-inline std::vector<ScheduledCall> playAndWatchTimedCalls(Engine& e, const std::string& scene,
-                                                         bool& finished) {
+/// The timed calls of `scene`'s manager (its first `M`) while the player cooks it through, as
+/// they were scheduled; `finished` when the player finished.
+template <class M = RecipeManager>
+std::vector<ScheduledCall> playAndWatchTimedCalls(Engine& e, const std::string& scene,
+                                                  bool& finished) {
     std::vector<ScheduledCall> seen;
     finished = false;
     if (!e.loadSceneNow(scene)) return seen;
-    auto* m = e.findFirst<RecipeManager>();
+    auto* m = e.findFirst<M>();
     if (!m) return seen;
     const std::string owner = timedCallOwner(*m);
     std::multiset<std::pair<std::string, double>> before;
-    Autoplay player(e, [](const std::string&) {}, AutoplayOptions{});
+    Autoplay player(
+        e, [](const std::string&) {}, AutoplayOptions{});
     for (int i = 0; i < 60 * 600 && !player.finished(); ++i) {
         player.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
@@ -138,9 +140,10 @@ inline std::set<const FlowRow*> expectEachCallARow(const std::vector<ScheduledCa
 
 /// Every call in `seen` is a timed row of `f` with the row's delay, and every timed row of `f`
 /// that `among` takes (all without it) was called.
-inline void expectCallsKeepToTheTable(const std::vector<ScheduledCall>& seen, const DishFlow& f,
-                                      const std::function<bool(const FlowRow&)>& among = {},
-                                      const char* never = "never called while the dish was cooked") {
+inline void expectCallsKeepToTheTable(
+    const std::vector<ScheduledCall>& seen, const DishFlow& f,
+    const std::function<bool(const FlowRow&)>& among = {},
+    const char* never = "never called while the dish was cooked") {
     const std::set<const FlowRow*> called = expectEachCallARow(seen, f);
     for (const FlowRow& r : f.rows()) {
         if (isTimedRow(r) && (!among || among(r))) {

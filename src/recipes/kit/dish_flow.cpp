@@ -39,9 +39,9 @@ void flow(Component& owner, const DishFlow& table, std::string_view step, std::s
         owner.invoke(step, static_cast<float>(*d));
         return;
     }
+    const std::string caller = from.empty() ? std::string() : " from \"" + std::string(from) + "\"";
     owner.engine().log().error("dish \"" + table.dish() + "\": step \"" + std::string(step) +
-                               "\": no single timed row in the flow table" +
-                               (from.empty() ? std::string() : " from \"" + std::string(from) + "\""));
+                               "\": no single timed row in the flow table" + caller);
 }
 
 std::vector<std::string_view> DishFlow::next(std::string_view step) const {
