@@ -1,9 +1,11 @@
 // The bowl shuttle on a small hand-built kitchen: the first tap sends the bowl to the shelf,
 // every later one to the table, the back marker takes it to the shelf again with the sorting
-// orders its tap asks for (its own and its children's), and each tap schedules what follows.
+// orders its tap asks for (its own and its children's), and each tap schedules what follows with
+// the delays of the flow table.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "../interaction/kit_scene.h"
 #include "platform/scene_data/fields.h"
@@ -16,12 +18,27 @@ using test::expectNear;
 
 class ShuttleKitchen : public RecipeManager {
   public:
-    void Next() {}
+    void Tap() {}
+    void Back() {}
+    void OnShelf() {}
+    void Fade() {}
+    void OnTable() {}
+    void BackOnShelf() {}
     SceneNode* tapToEatLabelNode() const override { return nullptr; }
+    // The shuttle's taps call their steps by time with the delays of these rows.
+    const DishFlow& flowTable() const override {
+        static const DishFlow f{"Shuttle",
+                                {{spare("Tap"), spare("Back"), after("OnShelf", "Tap", 4),
+                                  after("Fade", "Tap", 2), after("OnTable", "Tap", 1),
+                                  after("BackOnShelf", "Back", 1.5)}}};
+        return f;
+    }
     static const ComponentType& type() {
-        static const StepTable<ShuttleKitchen> steps{{"Next", &ShuttleKitchen::Next}};
-        static const ComponentType t =
-            TypeBuilder<ShuttleKitchen>("ShuttleKitchen").steps(steps).build();
+        using K = ShuttleKitchen;
+        static const StepTable<K> steps{{"Tap", &K::Tap},         {"Back", &K::Back},
+                                        {"OnShelf", &K::OnShelf}, {"Fade", &K::Fade},
+                                        {"OnTable", &K::OnTable}, {"BackOnShelf", &K::BackOnShelf}};
+        static const ComponentType t = TypeBuilder<K>("ShuttleKitchen").steps(steps).build();
         return t;
     }
 };
@@ -52,15 +69,16 @@ struct BowlShuttleKit : ::testing::Test, test::Kit {
                 {&shelf,
                  RecipeManager::kOne * 0.6f,
                  {{&shelfShadow, RecipeManager::kOne, 1}, {&tableShadow, RecipeManager::kZero, 1}},
-                 {{"Next", 4}}},
+                 {"OnShelf", "Fade"}},
                 {&table,
                  RecipeManager::kOne,
                  {{&shelfShadow, RecipeManager::kZero, 1}},
-                 {{"Next", 1}}}};
+                 {"OnTable"}}};
     }
-    double dueOfNext() {
+    // How far ahead `step` is due, or -1 when it is not scheduled.
+    double dueOf(std::string_view step) {
         for (const auto& p : e.timedCalls().describe())
-            if (p.step == "Next") return p.due - e.clock().time();
+            if (p.step == step) return p.due - e.clock().time();
         return -1;
     }
 };
@@ -72,7 +90,9 @@ TEST_F(BowlShuttleKit, FirstTapToTheShelfLaterTapsToTheTableAndTheBackMarkerSort
     EXPECT_TRUE(tappedOnce);
     EXPECT_FALSE(bowl.child(4)->activeSelf()) << "its tap marker hides";
     EXPECT_FALSE(m.hand->activeSelf());
-    EXPECT_NEAR(dueOfNext(), 4, 1e-6);
+    EXPECT_NEAR(dueOf("OnShelf"), 4, 1e-6) << "its calls have the delays of their rows";
+    EXPECT_NEAR(dueOf("Fade"), 2, 1e-6);
+    EXPECT_EQ(dueOf("OnTable"), -1);
     frames(61);
     expectNear(bowl.worldPosition(), shelf.worldPosition(), "on the shelf");
     expectNear(bowl.localScale(), {0.6f, 0.6f, 0.6f}, "small");
@@ -82,7 +102,7 @@ TEST_F(BowlShuttleKit, FirstTapToTheShelfLaterTapsToTheTableAndTheBackMarkerSort
 
     bowl.child(4)->setActive(true);
     bowlShuttleTap(m, shuttle(), tappedOnce);
-    EXPECT_NEAR(dueOfNext(), 1, 1e-6);
+    EXPECT_NEAR(dueOf("OnTable"), 1, 1e-6);
     frames(61);
     expectNear(bowl.worldPosition(), table.worldPosition(),
                "the second tap brings it to the table");
@@ -94,12 +114,13 @@ TEST_F(BowlShuttleKit, FirstTapToTheShelfLaterTapsToTheTableAndTheBackMarkerSort
     BowlTap back{&shelf,
                  RecipeManager::kOne * 0.6f,
                  {{&shelfShadow, RecipeManager::kOne, 1}},
-                 {{"Next", 1}}};
+                 {"BackOnShelf"}};
     back.setSort = true;
     back.sort = -2;
     back.childSorts = {{2, -1}, {3, 0}};
     bowlShuttleBack(m, &bowl, 5, back);
     EXPECT_FALSE(bowl.child(5)->activeSelf()) << "its back marker hides";
+    EXPECT_NEAR(dueOf("BackOnShelf"), 1.5, 1e-6);
     frames(61);
     expectNear(bowl.worldPosition(), shelf.worldPosition(), "back on the shelf");
     EXPECT_EQ(order(&bowl), -2);

@@ -4,110 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/scene_data/fields.h"
 #include "platform/scene_data/scene_loader.h"
+#include "recipes/dish_flow_checks.h"
 #include "recipes/kit/recipe_manager.h"
-#include "shell/shell_fixture.h"
 
 namespace kk::test {
 namespace {
 
-// Builds `text` as the engine's next scene; the errors it was refused with, one per fault.
-std::vector<std::string> refusals(Engine& e, const SceneLoader& loader, const std::string& text,
-                                  const std::string& file, bool& built) {
-    std::string error;
-    e.setSceneSource([&](Engine& en, const std::string&, Scene& into, std::string& err) {
-        built = loader.buildFromText(en, text, file, into, err);
-        error = err;
-        return built;
-    });
-    e.loadSceneNow("case");
-    std::vector<std::string> out;
-    if (built) return out;
-    for (size_t at = 0; at <= error.size();) {
-        size_t end = error.find("; ", at);
-        if (end == std::string::npos) end = error.size();
-        out.push_back(error.substr(at, end - at));
-        at = end + 2;
-    }
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (auto& l : v) s += "\n  " + l;
-    return s;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-class ShippedScene : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        resetRunWideState();
-        prefs = freshFolder("flow");
-        g = std::make_unique<GameRun>(prefs);
-        std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/2CholayBathuray.json");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        shipped = ss.str();
-    }
-    void TearDown() override {
-        g.reset();
-        resetRunWideState();
-        std::filesystem::remove_all(prefs);
-    }
-    std::vector<std::string> load(const std::string& text) {
-        return refusals(g->engine, *g->loader, text, "2CholayBathuray.json", built);
-    }
-    std::filesystem::path prefs;
-    std::unique_ptr<GameRun> g;
-    std::string shipped;
-    bool built = false;
+// A kitchen refused by its table, on its shipped scene.
+struct ShippedScene : ShippedSceneText {
+    ShippedScene() : ShippedSceneText("2CholayBathuray") {}
 };
-
-TEST_F(ShippedScene, LoadsWithItsFlowTable) {
-    const auto errors = load(shipped);
-    EXPECT_TRUE(built) << joined(errors);
-}
-
-TEST_F(ShippedScene, AMisspeltStepAMissingChildAndAnUnreachableStepAreOneErrorEach) {
-    std::string text = shipped;
-    // The lid's marker runs a step the manager does not have.
-    text = replaced(text, R"("step": "CloseWaterPot")", R"("step": "CloseWaterPott")");
-    // The oil bottle has lost the oil that empties as it pours, its last child: its line goes,
-    // with the comma before it.
-    const size_t oil = text.find(R"({"name": "oil", )");
-    ASSERT_NE(oil, std::string::npos);
-    const size_t comma = text.rfind(',', oil), eol = text.find('\n', oil);
-    text.erase(comma, eol - comma);
-    // Nothing runs the stove any more.
-    text = replaced(text,
-                    R"("onClick": [{"target": "manager", "component": "CholayBhotrayManager", "step": "TurnOnStove"}])",
-                    R"("onClick": [])");
-    const auto errors = load(text);
-    ASSERT_FALSE(built);
-    ASSERT_EQ(errors.size(), 3u) << joined(errors);
-    EXPECT_NE(errors[0].find(R"(unknown step "CloseWaterPott")"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find(R"(dish "Cholay Bhotray": step "TurnOnStove": field "source": )"
-                             R"(the button of "kitchen/demo3/stoveButton" does not run it)"),
-              std::string::npos)
-        << errors[1];
-    EXPECT_NE(errors[2].find(R"(dish "Cholay Bhotray": step "pour Oil": field "oilBottle": )"
-                             R"("kitchen/demo3/oilSlot/waterPot" has no child 2 "oil")"),
-              std::string::npos)
-        << errors[2];
-}
 
 TEST_F(ShippedScene, ARefusedKitchenLeavesTheSceneBeforeIt) {
     ASSERT_TRUE(g->engine.loadSceneNow("0MainScene"));
@@ -166,7 +77,7 @@ class TableFaults : public ::testing::Test {
     }
     std::vector<std::string> load(const DishFlow& f) {
         FlowProbe::table = &f;
-        return refusals(e, loader, kProbeScene, "probe.json", built);
+        return sceneRefusals(e, loader, kProbeScene, "probe.json", built);
     }
     Engine e;
     ComponentRegistry registry;

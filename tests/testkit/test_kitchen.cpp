@@ -64,8 +64,24 @@ const ComponentType& TestKitchenManager::type() {
             .field("kitchenStage", &TestKitchenManager::kitchenStage)
             .field("plateStage", &TestKitchenManager::plateStage)
             .steps(steps())
+            .validate([](const TestKitchenManager& m, const Scene& s) {
+                return testKitchenFlow().validate(m, s);
+            })
             .build();
     return t;
+}
+
+const DishFlow& testKitchenFlow() {
+    static const DishFlow f{
+        "test kitchen",
+        {{drop("TomatoAdded", "kitchen/shelfLeft/TestKitchenDragableIngredient",
+               "TestKitchenIngredientController"),
+          drop("OnionAdded", "kitchen/shelfRight/TestKitchenDragableIngredient",
+               "TestKitchenIngredientController"),
+          tap("KnobTapped", "kitchen/stoveKnob"), after("ShowSpoon", "KnobTapped", 1),
+          toolDone("SpoonDone", "kitchen/spoon", "TestKitchenRubTool"),
+          after("ShowPlate", "SpoonDone", 1)}}};
+    return f;
 }
 
 void TestKitchenManager::TomatoAdded() {
@@ -93,7 +109,7 @@ void TestKitchenManager::KnobTapped() {
     }
     show(hand, false);
     if (auto* fire = firePs.get()) fire->play();
-    invoke("ShowSpoon", 1.0f);
+    flow(*this, testKitchenFlow(), "ShowSpoon");
 }
 
 void TestKitchenManager::ShowSpoon() {
@@ -104,7 +120,7 @@ void TestKitchenManager::ShowSpoon() {
 void TestKitchenManager::SpoonDone() {
     if (auto* g = dragDropScript.get())
         if (auto* stars = g->smallStars.get()) stars->play();
-    invoke("ShowPlate", 1.0f);
+    flow(*this, testKitchenFlow(), "ShowPlate");
 }
 
 void TestKitchenManager::ShowPlate() {

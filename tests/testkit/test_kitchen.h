@@ -1,9 +1,10 @@
 #pragma once
-// The test kitchen: a tiny dish built from the interaction kit alone, so that the kit and the
-// follow-the-hints player are proven before the first real dish exists. Two ingredients are
-// dragged onto their targets, a stove knob is tapped, a spoon is rubbed back and forth, and a
-// plate is eaten. Its parts stand in for a recipe manager, an ingredient controller and a
-// drag-path tool; nothing outside the test kitchen uses them.
+// The test kitchen: a tiny dish built from the interaction kit and the dishes' flow table alone,
+// so that the kit and the follow-the-hints player are proven before the first real dish exists.
+// Two ingredients are dragged onto their targets, a stove knob is tapped, a spoon is rubbed back
+// and forth, and a plate is eaten. Its parts stand in for a recipe manager, an ingredient
+// controller and a drag-path tool; nothing outside the test kitchen uses them. Like a dish's,
+// its steps and their delays are one flow table, checked when its scene loads.
 #include <string>
 
 #include "interaction/drag_controllable.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/time/step_table.h"
 #include "platform/ui/event_system.h"
+#include "recipes/kit/dish_flow.h"
 
 namespace kk {
 
@@ -55,6 +57,9 @@ class TestKitchenManager : public Component, public RecipeManagerLink {
     static const StepTable<TestKitchenManager>& steps();
     static const ComponentType& type();
 };
+
+/// The test kitchen's flow table: what starts each step of its manager, and the delays.
+const DishFlow& testKitchenFlow();
 
 /// A test-kitchen ingredient: while held, takes itself out of the player's hand as soon as its
 /// pivot hangs over a target on its layers, slides into the target and runs a manager step.

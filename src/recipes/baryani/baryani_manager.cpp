@@ -141,12 +141,12 @@ void BaryaniManager::placeRiceBowlOnShelf() {
                   {riceBowlPosOnShelf.get(),
                    kOne * 0.6f,
                    {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow1.get(), kZero, 1}},
-                   {{"ShowDemo2"}}},
+                   {"ShowDemo2"}},
                   // Second tap: to the table at full size, in front, ready to drain.
                   {riceBowlPosOnTable.get(),
                    kOne,
                    {{riceBowlShadow2.get(), kZero, 1}, {riceBowlShadow3.get(), kOne, 1}},
-                   {{"EnableRiceAndChnayAddition"}},
+                   {"EnableRiceAndChnayAddition"},
                    true,
                    true,
                    21}};
@@ -163,7 +163,7 @@ void BaryaniManager::placeRiceBowlBackOnShelf() {
                     {riceBowlPosOnShelf.get(),
                      kOne * 0.6f,
                      {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow3.get(), kZero, 1}},
-                     {{"ShowDemo4"}},
+                     {"ShowDemo4"},
                      true,
                      true,
                      -2});

@@ -150,12 +150,12 @@ void CholayBhotrayManager::PlaceCholayOnShelf() {
                   {cholayPosOnShelf.get(),
                    kHalf,
                    {{potShadow4.get(), kOne, 1}, {potShadow2.get(), kZero, 0.3f}},
-                   {{"HandforTomato"}, {"ShowFadingDemo"}, {"HideWaterLayer"}}},
+                   {"HandforTomato", "ShowFadingDemo", "HideWaterLayer"}},
                   // Second tap: to the table at full size, ready to pour.
                   {cholayPosOnTable.get(),
                    kOne,
                    {{potShadow4.get(), kZero, 0.3f}, {potShadow3.get(), kOne, 1}},
-                   {{"EnableCholayAddition"}}}};
+                   {"EnableCholayAddition"}}};
     bowlShuttleTap(*this, s, moveCholayCalledOnce);
 }
 
@@ -177,7 +177,7 @@ void CholayBhotrayManager::PlaceCholayPlateBack() {
                     {cholayPosOnShelf.get(),
                      kHalf,
                      {{potShadow3.get(), kZero, 0.3f}, {potShadow4.get(), kOne, 1}},
-                     {{"EnableVegitablesAddition"}}});
+                     {"EnableVegitablesAddition"}});
 }
 
 void CholayBhotrayManager::EnableVegitablesAddition() {

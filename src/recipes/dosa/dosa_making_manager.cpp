@@ -221,12 +221,12 @@ void DosaMakingManager::placeRiceBowlOnShelf() {
                   {riceBowlPosOnShelf.get(),
                    kOne * 0.6f,
                    {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
-                   {{"ShowDemo2"}}},
+                   {"ShowDemo2"}},
                   // Any later tap: to the table at full size, ready to pour.
                   {riceBowlPosOnTable.get(),
                    kOne,
                    {{riceBowlShadow1.get(), kZero, 1}},
-                   {{"EnableRiceAndChnayAddition"}},
+                   {"EnableRiceAndChnayAddition"},
                    true,
                    true,
                    21}};

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/time/step_table.h"
 #include "platform/ui/ui_components.h"
@@ -31,6 +32,16 @@ std::optional<double> DishFlow::delay(std::string_view step, std::string_view fr
     }
     if (count != 1) return std::nullopt;
     return found;
+}
+
+void flow(Component& owner, const DishFlow& table, std::string_view step, std::string_view from) {
+    if (std::optional<double> d = table.delay(step, from)) {
+        owner.invoke(step, static_cast<float>(*d));
+        return;
+    }
+    const std::string caller = from.empty() ? std::string() : " from \"" + std::string(from) + "\"";
+    owner.engine().log().error("dish \"" + table.dish() + "\": step \"" + std::string(step) +
+                               "\": no single timed row in the flow table" + caller);
 }
 
 std::vector<std::string_view> DishFlow::next(std::string_view step) const {

@@ -113,6 +113,12 @@ class DishFlow {
     std::vector<ChildUse> children_;
 };
 
+/// Schedules `owner`'s step `step` after the delay of its timed row in `table` (the row from
+/// `from` when several steps call it). Without such a row nothing is scheduled and the fault is
+/// written to the error log. The one place a dish's timed call is made.
+void flow(Component& owner, const DishFlow& table, std::string_view step,
+          std::string_view from = {});
+
 /// The kit's rows of its tool families: the timed calls the shared steps make of each other.
 std::vector<FlowRow> waterPotFlow();
 std::vector<FlowRow> cuttingChainFlow();

@@ -250,12 +250,7 @@ void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v
 
 namespace {
 void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
-    for (auto& c : t.calls) {
-        if (c.after == Call::kFromFlow)
-            m.flow(c.step);
-        else
-            m.invoke(c.step, c.after);
-    }
+    for (std::string_view step : t.calls) m.flow(step);
     if (t.hideHand) m.hideHand();
     m.move(bowl, RecipeManager::pos(t.place), 1);
     m.scale(bowl, t.bowlScale, 1);

@@ -93,18 +93,12 @@ struct ScaleTo {
     Vec3 to;
     float seconds;
 };
-/// A timed call of a step; without `after`, its delay is the one of its row in the dish's flow
-/// table.
-struct Call {
-    static constexpr float kFromFlow = -1;
-    std::string_view step;
-    float after = kFromFlow;
-};
 struct BowlTap {
     SceneNode* place;  // shelf or table place
     Vec3 bowlScale;
     std::vector<ScaleTo> shadows;
-    std::vector<Call> calls;
+    /// The steps the tap calls by time, each with the delay of its row in the dish's flow table.
+    std::vector<std::string_view> calls;
     bool hideHand = true;
     bool setSort = false;
     int sort = 0;

@@ -44,22 +44,13 @@ void RecipeManager::cheer() {
 }
 
 void RecipeManager::stageChange(const std::vector<NodeRef>& showList,
-                                const std::vector<NodeRef>& hideList, std::string_view next,
-                                float after) {
+                                const std::vector<NodeRef>& hideList) {
     cheer();
     startRoutine(FadingImageEffect(showList, hideList));
-    if (!next.empty()) invoke(next, after);
 }
 
 void RecipeManager::flow(std::string_view step, std::string_view from) {
-    const DishFlow& f = flowTable();
-    if (std::optional<double> d = f.delay(step, from)) {
-        invoke(step, static_cast<float>(*d));
-        return;
-    }
-    engine().log().error("dish \"" + f.dish() + "\": step \"" + std::string(step) +
-                         "\": no single timed row in the flow table" +
-                         (from.empty() ? std::string() : " from \"" + std::string(from) + "\""));
+    kk::flow(*this, flowTable(), step, from);
 }
 
 void RecipeManager::pointHandAt(SceneNode* x) {

@@ -40,9 +40,9 @@ class RecipeManager : public Component, public RecipeManagerLink {
     Routine FadingImageEffect(std::vector<NodeRef> setOnObj, std::vector<NodeRef> setOffObj);
     /// Sets the fading image to black with alpha `newValue`.
     void tweenOnUpdateCallBack(float newValue);
-    /// Cheers, fades from stage `hide` to stage `show`, and schedules `next` after `after` seconds.
-    void stageChange(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide,
-                     std::string_view next = {}, float after = 1.0f);
+    /// Cheers and fades from stage `hide` to stage `show`; what follows is the caller's to
+    /// schedule by its flow table.
+    void stageChange(const std::vector<NodeRef>& show, const std::vector<NodeRef>& hide);
     /// A random praise voice and the small star burst.
     void cheer();
 

@@ -244,12 +244,12 @@ void SamosasManager::PlacePotatoMixtureOnShelf() {
                   {patatoMixturePosOnShelf.get(),
                    kOne * 0.6f,
                    {{potatoPlateShadow.get(), kOne, 1}, {potatoMixtureShadow2.get(), kZero, 1}},
-                   {{"MoveToDemo2Scene"}}},
+                   {"MoveToDemo2Scene"}},
                   // Second tap: to the table beside the sheets, full size.
                   {potatoMixturePosOnTable.get(),
                    kOne,
                    {{potatoMixtureShadow3.get(), kOne, 1}, {potatoPlateShadow.get(), kZero, 1}},
-                   {{"EnablePotatoAdditionInSamosas"}}}};
+                   {"EnablePotatoAdditionInSamosas"}}};
     bowlShuttleTap(*this, s, potatoMixtureBowlClickedOnce);
 }
 
@@ -276,7 +276,7 @@ void SamosasManager::PlaceBowlBack() {
     BowlTap back{patatoMixturePosOnShelf.get(),
                  kOne * 0.6f,
                  {{potatoPlateShadow.get(), kOne, 1}, {potatoMixtureShadow3.get(), kZero, 1}},
-                 {{"EnablePatiFolding"}}};
+                 {"EnablePatiFolding"}};
     back.setSort = true;
     back.sort = -2;
     back.childSorts = {{kBowlFilling.index, -1}, {kBowlFront.index, 0}};
