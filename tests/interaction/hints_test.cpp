@@ -132,5 +132,23 @@ TEST(TapToEatLabel, BreathesBetweenItsScaleAndNinetyPercent) {
     }
 }
 
+TEST(TapToEatScaling, BreathesOnlyWhileShownAndRestsAtItsAuthoredSizeWhenHidden) {
+    test::Kit k;
+    SceneNode& stage = k.e.createNode("stage");
+    SceneNode& label = k.e.createNode("label", &stage);
+    label.setLocalScale({1.2f, 1.2f, 1});
+    label.addComponent<TapToEatTextScalingEffect>();
+    k.frames(31);
+    ASSERT_EQ(k.e.tweens().count(), 1u);
+    stage.setActive(false);  // its stage swapped out half way through a breath
+    EXPECT_EQ(k.e.tweens().count(), 0u) << "an endless tween left on a hidden node";
+    expectNear(label.localScale(), {1.2f, 1.2f, 1}, "hidden", 1e-4f);
+    k.frames(100);
+    stage.setActive(true);
+    k.frames(60);
+    expectNear(label.localScale(), {0.9f, 0.9f, 0.9f}, "shown again, a full breath in", 1e-3f);
+    EXPECT_EQ(k.e.tweens().count(), 1u);
+}
+
 }  // namespace
 }  // namespace kk
