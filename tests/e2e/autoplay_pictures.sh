@@ -23,10 +23,31 @@ out=$("$3" --prefs "$tmp/p" --autoplay --scene "$src/tests/fixtures/test_kitchen
 "$bin" --size 12x7 --headless --seconds 0 >/dev/null 2>&1 && fail "--size 12x7 accepted"
 
 KK_GAME=$bin "$src/tools/stage_shots.sh" 2CholayBathuray "$tmp/shots" >"$tmp/log" 2>&1 || fail "stage_shots failed: $(cat "$tmp/log")"
+facts=${KK_PICTURE_FACTS:-$(dirname "$bin")/kk-picture-facts}
+[ -x "$facts" ] || fail "no picture checker at $facts"
+hands="$(dirname "$bin")/art/cholay"
 for shape in 1280x720 1024x768 1560x720; do
-  n=$(grep -c '^autoplay: [0-9.]* s ' "$tmp/shots/$shape/actions.txt")
+  dir=$tmp/shots/$shape
+  n=$(grep -c '^autoplay: [0-9.]* s ' "$dir/actions.txt")
   [ "$n" -gt 20 ] || fail "$shape: only $n actions"
-  [ "$(ls "$tmp/shots/$shape"/*-before.png | wc -l)" -eq "$n" ] || fail "$shape: not one picture per action"
-  [ "$(png_size "$tmp/shots/$shape/001-before.png")" = "$shape" ] || fail "$shape: pictures of the wrong size"
+  [ "$(ls "$dir"/*-before.png | wc -l)" -eq "$n" ] || fail "$shape: not one picture per action"
+  [ "$(png_size "$dir/001-before.png")" = "$shape" ] || fail "$shape: pictures of the wrong size"
+  # What they show: no missing picture anywhere; each action leaves the screen changed for the
+  # next; and the child is shown what to do: a hand (the pointing hand or a hint's) is drawn in
+  # the picture of every action but the bites, which the plate itself shows.
+  seen=$("$facts" clean "$dir"/*.png "$tmp/at20.png" "$tmp/end.png" 2>&1) || fail "$shape: $seen"
+  i=0
+  grep '^autoplay: [0-9.]* s ' "$dir/actions.txt" >"$tmp/actions"
+  while read -r line; do
+    i=$((i + 1))
+    shot=$(printf '%s/%03d-before.png' "$dir" "$i")
+    if [ "$i" -lt "$n" ]; then
+      seen=$("$facts" differ "$shot" "$(printf '%s/%03d-before.png' "$dir" $((i + 1)))" 0.2) ||
+        fail "$shape: the screen did not change after \"$line\": $seen"
+    fi
+    case $line in *" tap "*/bite[0-9]*) continue ;; esac
+    read -r _ _ fit < <("$facts" hand "$shot" 1.2 "$hands"/hand.png "$hands"/hand_lift.png "$hands"/hand_tap.png)
+    awk -v f="$fit" 'BEGIN { exit !(f < 32) }' || fail "$shape: no hand in the picture of \"$line\" (best fit $fit)"
+  done <"$tmp/actions"
 done
 echo "ok"

@@ -132,5 +132,28 @@ TEST(TapToEatLabel, BreathesBetweenItsScaleAndNinetyPercent) {
     }
 }
 
+TEST(TapToEatScaling, BreathesOnlyWhileShownAndRestsAtItsAuthoredSizeWhenHidden) {
+    test::Kit k;
+    SceneNode& stage = k.e.createNode("stage");
+    SceneNode& label = k.e.createNode("label", &stage);
+    label.setLocalScale({1.2f, 1.2f, 1});
+    label.addComponent<TapToEatTextScalingEffect>();
+    k.frames(31);
+    ASSERT_EQ(k.e.tweens().count(), 1u);
+    stage.setActive(false);  // its stage swapped out half way through a breath
+    EXPECT_EQ(k.e.tweens().count(), 0u) << "an endless tween left on a hidden node";
+    expectNear(label.localScale(), {1.2f, 1.2f, 1}, "hidden", 1e-4f);
+    k.frames(59);
+    stage.setActive(true);  // on frame 90
+    // The breath goes on where it would be had it never stopped (the frames of the test above).
+    k.frames(31);
+    expectNear(label.localScale(), {1.2f, 1.2f, 1}, "frame 121", 2e-3f);
+    k.frames(30);
+    expectNear(label.localScale(), {1.05f, 1.05f, 0.95f}, "frame 151", 2e-3f);
+    k.frames(30);
+    expectNear(label.localScale(), {0.9f, 0.9f, 0.9f}, "frame 181", 2e-3f);
+    EXPECT_EQ(k.e.tweens().count(), 1u);
+}
+
 }  // namespace
 }  // namespace kk

@@ -86,6 +86,9 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
+/// Marks `h` as waiting on `state` since this frame: even a request that is done later in this
+/// same frame resumes it no earlier than the next.
+void suspendOnRequest(Routine::Handle h, AsyncStateBase* state) noexcept;
 }  // namespace detail
 
 /// Waits `seconds` of scaled game time (stands still while the time scale is 0).
@@ -103,10 +106,7 @@ template <class T>
 struct AsyncAwaiter {
     AsyncState<T>* state;
     bool await_ready() const noexcept { return state->done; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = WaitKind::Async;
-        h.promise().asyncRaw = state;
-    }
+    void await_suspend(Routine::Handle h) const noexcept { detail::suspendOnRequest(h, state); }
     T await_resume() const { return std::move(*state->value); }
 };
 

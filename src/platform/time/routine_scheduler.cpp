@@ -32,6 +32,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     if (kind == WaitKind::Scaled) p.due = c.time() + seconds;
     if (kind == WaitKind::Real) p.due = c.realTime() + seconds;
 }
+
+void suspendOnRequest(Routine::Handle h, AsyncStateBase* state) noexcept {
+    auto& p = h.promise();
+    p.wait = WaitKind::Async;
+    p.asyncRaw = state;
+    p.suspendedFrame = p.engine->clock().frame();
+}
 }  // namespace detail
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
@@ -106,7 +113,7 @@ size_t RoutineScheduler::count() const {
 
 bool RoutineScheduler::due(const Entry& e) const {
     const auto& p = e.h.promise();
-    if (p.suspendedFrame >= clock_.frame() && p.wait != WaitKind::Async) return false;
+    if (p.suspendedFrame >= clock_.frame()) return false;  // never in the frame it suspended
     switch (p.wait) {
         case WaitKind::Scaled: return clock_.reached(p.due);
         case WaitKind::Real: return clock_.reachedReal(p.due);

@@ -175,6 +175,13 @@ size_t TweenEngine::count() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->removed_; }));
 }
 
+std::vector<const SceneNode*> TweenEngine::targets(bool endlessOnly) const {
+    std::vector<const SceneNode*> out;
+    for (const auto& t : tweens_)
+        if (!t->removed_ && (!endlessOnly || t->loops < 0)) out.push_back(t->target_.get());
+    return out;
+}
+
 void TweenEngine::markRemoved(Tween& tw) {
     tw.removed_ = true;
     removals_ = true;

@@ -173,6 +173,9 @@ class TweenEngine {
     bool active(TweenHandle h) const;
     /// Number of active tweens.
     size_t count() const;
+    /// The node each active tween writes (or, for a value tween, its owner node), in creation
+    /// order; a dead node is null. With `endlessOnly`, only the tweens that loop forever.
+    std::vector<const SceneNode*> targets(bool endlessOnly = false) const;
     /// Cancels every tween (no completion callbacks).
     void clear();
 
