@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../shell/shell_fixture.h"
-#include "app/autoplay.h"
+#include "app/drivers/autoplay.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/render/render_components.h"
 #include "platform/tween/tween.h"
@@ -135,14 +135,6 @@ std::vector<std::string> leftovers(const std::string& scene, int& stagesEnded, i
     return found;
 }
 
-// Leftovers whose fix belongs to a dish's own code; listed here so the test still catches
-// every other one. Remove a line once its dish stops its loop with its stage.
-const char* const kKnownFaults[] = {
-    // The beans' bob in the pan (the frying stage's rub controller): left running when the rub
-    // completes, while the stage still shows, and cancelled by nothing when the stage fades out.
-    "2CholayBathuray demo3: an endless tween still runs on /kitchen/demo3/pan1/beensLayerInPan",
-};
-
 class StageLoops : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StageLoops, NothingOfAStageRunsOnceItHasGone) {
@@ -151,15 +143,7 @@ TEST_P(StageLoops, NothingOfAStageRunsOnceItHasGone) {
     EXPECT_EQ(exitCode, 0) << "the player did not finish " << GetParam();
     EXPECT_GE(ended, 3) << "too few stage changes seen";
     std::string all;
-    for (const auto& f : found) {
-        const std::string line = std::string(GetParam()) + " " + f;
-        bool known = false;
-        for (const char* k : kKnownFaults) known = known || line.rfind(k, 0) == 0;
-        if (known)
-            std::printf("known fault, left to the dish: %s\n", line.c_str());
-        else
-            all += "\n  " + f;
-    }
+    for (const auto& f : found) all += "\n  " + f;
     EXPECT_TRUE(all.empty()) << GetParam() << ":" << all;
 }
 

@@ -38,7 +38,14 @@ void Drag1::onPress() {
         Vec3 p = beans->worldPosition();
         engine().tweens().cancel(bob_);
         bob_ = engine().tweens().moveTo(beans, {p.x, p.y + 0.1f, 0}, 0.5f);
-        if (Tween* t = engine().tweens().get(bob_)) t->setLoops(-1, LoopMode::PingPong);
+        if (Tween* t = engine().tweens().get(bob_)) {
+            t->setLoops(-1, LoopMode::PingPong);
+            // The bob goes on after the rub until its stage has faded out, then ends with it.
+            t->onUpdateDo([self = Ref<Drag1>(this), beansRef = m->beensLayerInPan](float) {
+                SceneNode* b = beansRef.get();
+                if (Drag1* d = self.get(); d && b && !b->activeInHierarchy()) d->stopBobbing();
+            });
+        }
     }
 }
 
@@ -67,7 +74,7 @@ void Drag1::complete() {
     stopEffect();
     RecipeManager::show(m->cholayCookedFinalLayer.get());
     m->CholayCookingCompleted1();
-    node().setActive(false);  // the bobbing is left running
+    node().setActive(false);  // the bobbing is left running while the stage shows
 }
 
 void Drag1::stopBobbing() {
