@@ -19,7 +19,8 @@ run() {  # name, options...
   "$game" --headless --prefs "$tmp/prefs" --seed 1 --log info "$@" >"$tmp/stdout" 2>"$tmp/stderr"
   local rc=$?
   { cat "$tmp/stderr" "$tmp/stdout"; echo "exit $rc"; } |
-    sed -E 's/[0-9.]+ MiB/N MiB/g; s/in [0-9.]+ s wall/in N s wall/g' >"$out/$name.log"
+    sed -E 's/[0-9.]+ MiB/N MiB/g; s/in [0-9.]+ s wall/in N s wall/g' |
+    sed "s|$out/|OUT/|g" >"$out/$name.log"
 }
 
 # Menu -> kitchen -> back to the menu -> another kitchen -> back, twice through a loading screen

@@ -9,6 +9,7 @@
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/ui/grown_up_gate.h"
+#include "run/screen_covers.h"
 
 namespace kk {
 
@@ -103,7 +104,9 @@ void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
         };
     else
         engine.log().error("icon ad: refused tracking address \"" + loggable(hit_link) + "\"");
-    openThroughGate(engine, std::string(storeAddress) + bundle_id, std::move(report));
+    if (GrownUpGate* gate =
+            openThroughGate(engine, std::string(storeAddress) + bundle_id, std::move(report)))
+        ScreenCovers::shown(gate->node());  // no banner over the gate
 }
 
 }  // namespace kk

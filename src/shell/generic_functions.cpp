@@ -8,11 +8,19 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/grown_up_gate.h"
 #include "platform/ui/ui_components.h"
+#include "run/screen_covers.h"
 #include "shell/game_pause.h"
 #include "shell/main_manager.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
+
+namespace {
+// The gate covers the screen while it shows.
+void openCovered(Engine& engine, std::string url) {
+    if (GrownUpGate* gate = openThroughGate(engine, std::move(url))) ScreenCovers::shown(gate->node());
+}
+}  // namespace
 
 namespace {
 const char* const kSoundKey = "SoundStatusIsOff";
@@ -75,25 +83,37 @@ void GenericFunctions::update() {
 
 void GenericFunctions::ShowSettingsPanel() {
     click();
-    if (SceneNode* p = settingPanel.get()) p->setActive(true);
+    if (SceneNode* p = settingPanel.get()) {
+        p->setActive(true);
+        ScreenCovers::shown(*p);
+    }
     setGamePaused(engine(), true);
 }
 
 void GenericFunctions::CloseSettingsPanel() {
     click();
     setGamePaused(engine(), false);
-    if (SceneNode* p = settingPanel.get()) p->setActive(false);
+    if (SceneNode* p = settingPanel.get()) {
+        p->setActive(false);
+        ScreenCovers::hidden(*p);
+    }
 }
 
 void GenericFunctions::PrivacyBtn() {
     click();
-    if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(true);
+    if (SceneNode* p = privacyPolicyPanal.get()) {
+        p->setActive(true);
+        ScreenCovers::shown(*p);
+    }
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
 }
 
 void GenericFunctions::PrivacyOkBtn() {
     click();
-    if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
+    if (SceneNode* p = privacyPolicyPanal.get()) {
+        p->setActive(false);
+        ScreenCovers::hidden(*p);
+    }
     if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop1(s->gasStoveBurn);
     engine().settings().setInt("PrivacyPolicyPanelShownOnce", 1);
     if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
@@ -106,17 +126,17 @@ void GenericFunctions::PrivacyOkBtn() {
 
 void GenericFunctions::openwebsite() {
     click();
-    openThroughGate(engine(), websiteUrl);
+    openCovered(engine(), websiteUrl);
 }
 
 void GenericFunctions::openPrivacywebsite() {
     click();
-    openThroughGate(engine(), privacyUrl);
+    openCovered(engine(), privacyUrl);
 }
 
 void GenericFunctions::OpenUrl() {
     click();
-    openThroughGate(engine(), "market://details?id=" + engine().os().packageId);
+    openCovered(engine(), "market://details?id=" + engine().os().packageId);
 }
 
 void GenericFunctions::closeExitPanel() {

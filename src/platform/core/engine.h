@@ -143,6 +143,9 @@ class Engine {
     /// Takes `c` off the list of updates: its class has no update of its own.
     void stopUpdates(Component& c);
     size_t componentCount() const { return registry_.size(); }
+    /// Components registered since the engine started: changes whenever one is added, so a
+    /// caller can tell that the scene's components may have changed without looking at them.
+    uint64_t componentsRegistered() const { return registered_; }
 
   private:
     void runStarts();
@@ -183,6 +186,7 @@ class Engine {
     std::string pendingScene_;
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
+    uint64_t registered_ = 0;
     bool registryHoles_ = false;
     // The registry's components but those whose class has no update: creation order; null where
     // destroyed or found to have no update.
