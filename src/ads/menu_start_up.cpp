@@ -15,8 +15,7 @@ const char* const kMainMenu = "0MainScene";
 }
 
 void MenuStartUp::consentBasedStart() {
-    if (!m_.networks()) {
-        m_.engine().log().error("ad manager: no ad networks installed; the menu opens without ads");
+    if (!m_.networks()) {  // said at registration; the menu opens without ads
         scheduleMainMenu(false);
         return;
     }
