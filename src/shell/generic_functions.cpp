@@ -18,11 +18,9 @@ namespace kk {
 namespace {
 // The gate covers the screen while it shows.
 void openCovered(Engine& engine, std::string url) {
-    if (GrownUpGate* gate = openThroughGate(engine, std::move(url))) ScreenCovers::shown(gate->node());
+    if (GrownUpGate* gate = openThroughGate(engine, std::move(url)))
+        ScreenCovers::shown(gate->node());
 }
-}  // namespace
-
-namespace {
 const char* const kSoundKey = "SoundStatusIsOff";
 const char* const kMusicKey = "BGSoundStatusIsOff";
 const char* const kMainMenu = "0MainScene";
