@@ -186,7 +186,6 @@ class Engine {
     std::string pendingScene_;
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
-    uint64_t registered_ = 0;
     bool registryHoles_ = false;
     // The registry's components but those whose class has no update: creation order; null where
     // destroyed or found to have no update.
@@ -200,6 +199,7 @@ class Engine {
     bool quitRequested_ = false;
     int exitCode_ = 0;
     bool inFrame_ = false;
+    uint64_t registered_ = 0;  // components registered so far
 };
 
 template <class T>
