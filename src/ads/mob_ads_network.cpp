@@ -352,102 +352,24 @@ void MobAdsNetwork::CheckinterstitialStatus(const std::shared_ptr<InterstitialAd
 // --- shows not open yet ---
 
 void MobAdsNetwork::showAsked(ShowKind kind, std::shared_ptr<FullScreenAd> ad, int slotIndex) {
-    pendingShows_.push_back({kind, std::move(ad), slotIndex});
+    shows_.asked(kind, std::move(ad), slotIndex);
 }
-
 void MobAdsNetwork::fallbackShowAsked(const std::string& placement) {
-    // A new show of the placement: what comes for it from now on is this show's.
-    std::erase(cancelledPlacements_, placement);
-    pendingShows_.push_back({placement == InterstitialPlacementId ? ShowKind::FallbackInterstitial
-                                                                  : ShowKind::FallbackRewarded,
-                             nullptr, 0});
+    shows_.fallbackAsked(placement);
 }
-
 bool MobAdsNetwork::showOpened(const FullScreenAd* ad, const char* what) {
-    if (wasCancelled(ad)) {
-        engine().log().info(std::string(what) + " opened after its show was cancelled: ignored.");
-        return false;
-    }
-    showEnded(ad);
-    return true;
+    return shows_.opened(ad, what);
 }
-
-bool MobAdsNetwork::showEnded(const FullScreenAd* ad) {
-    if (wasCancelled(ad)) return false;
-    std::erase_if(pendingShows_, [ad](const PendingShow& p) { return p.ad.get() == ad; });
-    return true;
-}
-
-bool MobAdsNetwork::wasCancelled(const FullScreenAd* ad) const {
-    return std::any_of(cancelledAds_.begin(), cancelledAds_.end(),
-                       [ad](const auto& c) { return c.get() == ad; });
-}
-
+bool MobAdsNetwork::showEnded(const FullScreenAd* ad) { return shows_.ended(ad); }
+bool MobAdsNetwork::wasCancelled(const FullScreenAd* ad) const { return shows_.wasCancelled(ad); }
 bool MobAdsNetwork::fallbackWasCancelled(const std::string& placement) const {
-    return std::find(cancelledPlacements_.begin(), cancelledPlacements_.end(), placement) !=
-           cancelledPlacements_.end();
+    return shows_.fallbackWasCancelled(placement);
 }
-
 void MobAdsNetwork::forgetFallbackShow(const std::string& placement) {
-    const ShowKind kind = placement == InterstitialPlacementId ? ShowKind::FallbackInterstitial
-                                                               : ShowKind::FallbackRewarded;
-    std::erase_if(pendingShows_, [kind](const PendingShow& p) { return p.kind == kind; });
+    shows_.forgetFallback(placement);
 }
-
 void MobAdsNetwork::cancelShows(bool interstitialsOnly, const std::string& why) {
-    std::vector<PendingShow> cancel;
-    std::erase_if(pendingShows_, [&](PendingShow& p) {
-        const bool interstitial =
-            p.kind == ShowKind::Interstitial || p.kind == ShowKind::FallbackInterstitial;
-        if (interstitialsOnly && !interstitial) return false;
-        cancel.push_back(std::move(p));
-        return true;
-    });
-    constexpr size_t kKeptCancelled = 8;  // a network that still answers does so soon
-    for (PendingShow& p : cancel) {
-        switch (p.kind) {
-            case ShowKind::Interstitial:
-                engine().log().info("Interstitial show cancelled: " + why + ".");
-                p.ad->cancelShow();
-                cancelledAds_.push_back(p.ad);
-                isAdLoad = false;
-                if (slots_.ad(p.slot) == p.ad) slots_.request(p.slot);  // its ad is used up
-                break;
-            case ShowKind::Rewarded:
-                engine().log().info("Rewarded show cancelled: " + why + ".");
-                p.ad->cancelShow();
-                cancelledAds_.push_back(p.ad);
-                rewarded_.finish(RewardedFlow::Via::Primary, false);
-                rewarded_.load();
-                break;
-            case ShowKind::AppOpen:
-                engine().log().info("App open ad show cancelled: " + why + ".");
-                p.ad->cancelShow();
-                cancelledAds_.push_back(p.ad);
-                LoadAppOpenAd();
-                break;
-            case ShowKind::FallbackInterstitial:
-            case ShowKind::FallbackRewarded: {
-                const bool interstitial = p.kind == ShowKind::FallbackInterstitial;
-                const std::string& placement =
-                    interstitial ? InterstitialPlacementId : RewardedPlacementId;
-                engine().log().info("Fallback ad network: show of " + placement +
-                                    " cancelled: " + why + ".");
-                if (networks()) fallback().cancelShow(placement);
-                cancelledPlacements_.push_back(placement);
-                if (interstitial) {
-                    LoadFallbackInterstitial();
-                } else {
-                    rewarded_.finish(RewardedFlow::Via::Fallback, false);
-                    LoadFallbackRewarded();
-                }
-                break;
-            }
-        }
-    }
-    if (cancelledAds_.size() > kKeptCancelled)
-        cancelledAds_.erase(cancelledAds_.begin(),
-                            cancelledAds_.end() - std::ptrdiff_t(kKeptCancelled));
+    shows_.cancel(interstitialsOnly, why);
 }
 
 void MobAdsNetwork::noticeScene() {
@@ -460,7 +382,7 @@ void MobAdsNetwork::noticeScene() {
         engine().log().info("ad manager: " + name +
                             " loaded before a loading screen; the finished dish is owed no ad");
     }
-    if (!rules().lateFullScreenAds && inKitchen() && !pendingShows_.empty())
+    if (!rules().lateFullScreenAds && inKitchen() && !shows_.empty())
         cancelShows(false, "a kitchen was loaded before it opened");
 }
 

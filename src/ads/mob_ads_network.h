@@ -7,9 +7,10 @@
 // run's ad rules (ad_rules.h): the families profile unless `families` or the run says otherwise.
 // It is the facade the scenes and the shell call; its parts have their own files: the menu
 // start-up (menu_start_up.h), the interstitial slots and their back-off (interstitial_slots.h),
-// the banner placement (banner_placement.h), the rewarded flow (rewarded_flow.h) and the
-// app-open flow (app_open_flow.h). The networks are installed by the app (or a test) before the
-// manager registers; with none installed, the menu opens without ads.
+// the banner placement (banner_placement.h), the rewarded flow (rewarded_flow.h), the app-open
+// flow (app_open_flow.h) and the full-screen shows not open yet (full_screen_shows.h). The
+// networks are installed by the app (or a test) before the manager registers; with none
+// installed, the menu opens without ads.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ads/ad_rules.h"
 #include "ads/app_open_flow.h"
 #include "ads/banner_placement.h"
+#include "ads/full_screen_shows.h"
 #include "ads/interstitial_slots.h"
 #include "ads/menu_start_up.h"
 #include "ads/rewarded_flow.h"
@@ -207,6 +209,7 @@ class MobAdsNetwork : public Component {
     friend class BannerPlacement;
     friend class RewardedFlow;
     friend class AppOpenFlow;
+    friend class FullScreenShows;
 
     Routine LoadMainMenu() { return startUp_.LoadMainMenu(); }
     Routine LoadSceneWithoutAds() { return startUp_.LoadSceneWithoutAds(); }
@@ -228,18 +231,8 @@ class MobAdsNetwork : public Component {
     bool fallbackInterstitialLoaded_ = false;  // the fallback's placement has an ad to show
     bool fallbackInterstitialReady();
     bool dishFinished_ = false;
-    /// Each full-screen show asked of a network that has not opened yet, so it can be cancelled
-    /// when the rules forbid it to open late; an interstitial slot's ad keeps its slot.
-    enum class ShowKind { Interstitial, Rewarded, AppOpen, FallbackInterstitial, FallbackRewarded };
-    struct PendingShow {
-        ShowKind kind;
-        std::shared_ptr<FullScreenAd> ad;  // empty for the fallback network's placements
-        int slot = 0;
-    };
-    std::vector<PendingShow> pendingShows_;
-    /// Shows cancelled here: whatever their network still says of them is ignored.
-    std::vector<std::shared_ptr<FullScreenAd>> cancelledAds_;
-    std::vector<std::string> cancelledPlacements_;
+    /// The full-screen shows not open yet (full_screen_shows.h), reached through the calls below.
+    using ShowKind = FullScreenShows::Kind;
     void showAsked(ShowKind kind, std::shared_ptr<FullScreenAd> ad, int slot = 0);
     void fallbackShowAsked(const std::string& placement);
     /// The ad's show has opened; false (with a log line) when it was cancelled before.
@@ -265,6 +258,7 @@ class MobAdsNetwork : public Component {
     BannerPlacement placement_{*this};
     RewardedFlow rewarded_{*this};
     AppOpenFlow appOpen_{*this};
+    FullScreenShows shows_{*this};
 };
 
 }  // namespace kk
