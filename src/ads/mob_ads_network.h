@@ -5,6 +5,12 @@
 // app-open ad shown when the app comes back from the background. It lives in the start-up scene,
 // survives every scene load and is reached through `instance`. What it may show follows the
 // run's ad rules (ad_rules.h): the families profile unless `families` or the run says otherwise.
+// It is the facade the scenes and the shell call; its parts have their own files: the menu
+// start-up (menu_start_up.h), the interstitial slots and their back-off (interstitial_slots.h),
+// the banner placement (banner_placement.h), the rewarded flow (rewarded_flow.h), the app-open
+// flow (app_open_flow.h) and the full-screen shows not open yet (full_screen_shows.h). The
+// networks are installed by the app (or a test) before the manager registers; with none
+// installed, the menu opens without ads.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +18,12 @@
 
 #include "ads/ad_network.h"
 #include "ads/ad_rules.h"
+#include "ads/app_open_flow.h"
+#include "ads/banner_placement.h"
+#include "ads/full_screen_shows.h"
+#include "ads/interstitial_slots.h"
+#include "ads/menu_start_up.h"
+#include "ads/rewarded_flow.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/scene_data/fields.h"
@@ -55,7 +67,14 @@ class MobAdsNetwork : public Component {
     /// The live manager; empty until one registers, and again once it is destroyed.
     static Ref<MobAdsNetwork> instance;
 
-    std::shared_ptr<InterstitialAd> interstitial1, interstitial2, interstitial3;
+  private:
+    // First: the slot fields below refer into it.
+    InterstitialSlots slots_{*this};
+
+  public:
+    std::shared_ptr<InterstitialAd>& interstitial1 = slots_.ad(1);
+    std::shared_ptr<InterstitialAd>& interstitial2 = slots_.ad(2);
+    std::shared_ptr<InterstitialAd>& interstitial3 = slots_.ad(3);
     std::shared_ptr<BannerView> bannerView;
     std::shared_ptr<BannerView> customBannerView;
     std::shared_ptr<RewardedAd> rewardedAd;
@@ -118,6 +137,9 @@ class MobAdsNetwork : public Component {
     void HideCustomBanner();
     void ShowInterstitial();
     void DelayForAd();
+    /// The parts, for their tests.
+    const InterstitialSlots& slots() const { return slots_; }
+    const BannerPlacement& placement() const { return placement_; }
     /// Shows a rewarded ad: the primary network's when one is ready, else the fallback's. Every
     /// request ends in exactly one call: `Success` once the reward is earned (a view watched to
     /// its end), `Fail` when no ad can be shown, it fails to open, or it is closed or skipped
@@ -138,7 +160,7 @@ class MobAdsNetwork : public Component {
     void DishFinished();
     bool dishFinishedSinceLastAd() const { return dishFinished_; }
     /// The run's ad rules.
-    const AdRules& rules() { return adRules(engine()); }
+    const AdRules& rules();
 
     // Internal steps, public so tests can drive them one by one.
     void InitializeConsentBasedAds();
@@ -176,57 +198,41 @@ class MobAdsNetwork : public Component {
     /// True while a main-menu load of the start-up (or of a later InitializeAds) is waiting. It
     /// replaces only the scene it was asked from: once that scene is gone (the child has left
     /// the menu for a kitchen), the load is dropped.
-    bool mainMenuLoadPending() const { return menuLoadPending_; }
+    bool mainMenuLoadPending() const { return startUp_.pending(); }
 
     static const StepTable<MobAdsNetwork>& steps();
     static const ComponentType& type();
 
   private:
-    Routine LoadMainMenu();
-    Routine LoadSceneWithoutAds();
+    friend class MenuStartUp;
+    friend class InterstitialSlots;
+    friend class BannerPlacement;
+    friend class RewardedFlow;
+    friend class AppOpenFlow;
+    friend class FullScreenShows;
+
+    Routine LoadMainMenu() { return startUp_.LoadMainMenu(); }
+    Routine LoadSceneWithoutAds() { return startUp_.LoadSceneWithoutAds(); }
     Routine InitCompleteOnMainThread();
-    void scheduleMainMenu(bool withAds);
-    void requestInterstitial(int slot);
-    std::shared_ptr<InterstitialAd>& slot(int index);
-    void interstitialClosed(int slot);
     void setPanel(bool shown);
+    /// The installed networks; null when the run installed none (then no ad is asked for).
+    AdNetworkHost* host();
+    bool networks() { return host() != nullptr; }
     PrimaryAdNetwork& primary();
     FallbackAdNetwork& fallback();
-    AdNetworkHost& host();
     bool ready(const std::shared_ptr<InterstitialAd>& ad) const { return ad && ad->canShowAd(); }
     Ref<MobAdsNetwork> self() { return Ref<MobAdsNetwork>(this); }
+    Ref<AdNetworkHost> host_;
 
     class Listener;
     std::shared_ptr<Listener> listener_;
-    // Failed interstitial loads are asked again after a growing wait; index 0 is the fallback
-    // network's placement, 1 to 3 the primary network's slots.
-    static constexpr double kFirstRetry = 5.0;  // real seconds
-    static constexpr double kLongestRetry = 300.0;
-    int loadFailures_[4] = {};
-    uint64_t retryTicket_[4] = {};
+    /// The listener the fallback network answers, as it holds it.
+    std::weak_ptr<FallbackListener> fallbackListener();
     bool fallbackInterstitialLoaded_ = false;  // the fallback's placement has an ad to show
-    void retryLoadLater(int which);
-    void loadSucceeded(int which);
-    Routine retryLoad(int which, double seconds, uint64_t ticket);
     bool fallbackInterstitialReady();
-    /// The rewarded request waiting for its outcome, and on which network.
-    enum class RewardedVia { None, Primary, Fallback };
-    RewardedVia rewardedPending_ = RewardedVia::None;
-    /// Ends the waiting rewarded request (if it is on `via`) with its one outcome.
-    void finishRewarded(RewardedVia via, bool earned);
     bool dishFinished_ = false;
-    /// Each full-screen show asked of a network that has not opened yet, so it can be cancelled
-    /// when the rules forbid it to open late; an interstitial slot's ad keeps its slot.
-    enum class ShowKind { Interstitial, Rewarded, AppOpen, FallbackInterstitial, FallbackRewarded };
-    struct PendingShow {
-        ShowKind kind;
-        std::shared_ptr<FullScreenAd> ad;  // empty for the fallback network's placements
-        int slot = 0;
-    };
-    std::vector<PendingShow> pendingShows_;
-    /// Shows cancelled here: whatever their network still says of them is ignored.
-    std::vector<std::shared_ptr<FullScreenAd>> cancelledAds_;
-    std::vector<std::string> cancelledPlacements_;
+    /// The full-screen shows not open yet (full_screen_shows.h), reached through the calls below.
+    using ShowKind = FullScreenShows::Kind;
     void showAsked(ShowKind kind, std::shared_ptr<FullScreenAd> ad, int slot = 0);
     void fallbackShowAsked(const std::string& placement);
     /// The ad's show has opened; false (with a log line) when it was cancelled before.
@@ -246,20 +252,13 @@ class MobAdsNetwork : public Component {
     uint64_t panelTicket_ = 0;  // a panel shown later finds it changed
     Routine hidePanelLeftAlone(uint64_t ticket, double seconds);
     std::string startScene_;  // the scene the manager registered in
-    /// Under the families rules: the banner is shown only when its status wants it and the
-    /// screen allows it, in a strip beside a kitchen's play area or not at all.
-    void placeBanner();
-    bool bannerAllowed(AdPosition& where);
-    bool screenCovered();
     bool inKitchen();
-    bool placesBanners() { return !rules().bannersOverCovers || !rules().bannerOverPlayArea; }
-    int bannerShown_ = -1;  // what was last applied to the view: -1 nothing yet, 0 hidden, 1 shown
-    AdPosition bannerPlacedAt_ = AdPosition::Top;
-    bool menuLoadPending_ = false;
-    const Scene* menuLoadFrom_ = nullptr;  // the active scene when the waiting load was asked for
-    uint64_t menuLoadTicket_ = 0;          // a dropped load's routine finds it changed
-    Routine loadMainMenuAfterWait(uint64_t ticket);
-    void dropMainMenuLoad();
+
+    MenuStartUp startUp_{*this};
+    BannerPlacement placement_{*this};
+    RewardedFlow rewarded_{*this};
+    AppOpenFlow appOpen_{*this};
+    FullScreenShows shows_{*this};
 };
 
 }  // namespace kk

@@ -4,6 +4,7 @@
 #include "interaction/interaction_registry.h"
 #include "recipes/recipes_registry.h"
 #include "run/run_state.h"
+#include "run/screen_covers.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
@@ -17,6 +18,7 @@ void registerGameComponents(ComponentRegistry& r) {
 
 void resetRunWideState() {
     runState = RunState{};
+    ScreenCovers::reset();
     resetShellRunState();
     resetAdsRunState();
     resetInteractionRunState();

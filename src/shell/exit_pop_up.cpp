@@ -5,6 +5,7 @@
 #include "platform/scene_data/fields.h"
 #include "platform/ui/input.h"
 #include "shell/grown_up_gate.h"
+#include "run/screen_covers.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -13,6 +14,10 @@ namespace {
 bool shown(const NodeRef& n) { return n.get() && n.get()->activeInHierarchy(); }
 void setShown(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) p->setActive(on);
+}
+// The question and its backdrop cover the screen while they show.
+void announce(const NodeRef& n, bool on) {
+    if (SceneNode* p = n.get()) on ? ScreenCovers::shown(*p) : ScreenCovers::hidden(*p);
 }
 void click() {
     if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
@@ -41,9 +46,10 @@ void ExitPopUp::update() {
     setShown(blackTexture, true);
     setShown(playOfMainPage, false);
     setShown(rateOfMainPage, false);
-    // The question comes up after the ad manager's update: the banner goes in this frame, not
-    // over the question in it and under the next press.
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->placeBannerNow();
+    // The question comes up after the ad manager's update: told now, the banner goes in this
+    // frame, not over the question in it and under the next press.
+    announce(blackTexture, true);
+    announce(ExitPopBg, true);
 }
 
 void ExitPopUp::YesButton() {
@@ -55,6 +61,8 @@ void ExitPopUp::NoButton() {
     click();
     setShown(ExitPopBg, false);
     setShown(blackTexture, false);
+    announce(ExitPopBg, false);
+    announce(blackTexture, false);
     setShown(playOfMainPage, true);
     setShown(rateOfMainPage, true);
 }

@@ -7,6 +7,7 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
+#include "run/screen_covers.h"
 #include "shell/game_pause.h"
 #include "shell/grown_up_gate.h"
 #include "shell/main_manager.h"
@@ -75,25 +76,37 @@ void GenericFunctions::update() {
 
 void GenericFunctions::ShowSettingsPanel() {
     click();
-    if (SceneNode* p = settingPanel.get()) p->setActive(true);
+    if (SceneNode* p = settingPanel.get()) {
+        p->setActive(true);
+        ScreenCovers::shown(*p);
+    }
     setGamePaused(engine(), true);
 }
 
 void GenericFunctions::CloseSettingsPanel() {
     click();
     setGamePaused(engine(), false);
-    if (SceneNode* p = settingPanel.get()) p->setActive(false);
+    if (SceneNode* p = settingPanel.get()) {
+        p->setActive(false);
+        ScreenCovers::hidden(*p);
+    }
 }
 
 void GenericFunctions::PrivacyBtn() {
     click();
-    if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(true);
+    if (SceneNode* p = privacyPolicyPanal.get()) {
+        p->setActive(true);
+        ScreenCovers::shown(*p);
+    }
     if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
 }
 
 void GenericFunctions::PrivacyOkBtn() {
     click();
-    if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
+    if (SceneNode* p = privacyPolicyPanal.get()) {
+        p->setActive(false);
+        ScreenCovers::hidden(*p);
+    }
     if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop1(s->gasStoveBurn);
     engine().settings().setInt("PrivacyPolicyPanelShownOnce", 1);
     if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {

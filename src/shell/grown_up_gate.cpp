@@ -11,6 +11,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/ui_components.h"
 #include "run/grown_up_ask.h"
+#include "run/screen_covers.h"
 #include "shell/gate_words.h"
 
 namespace kk {
@@ -81,6 +82,7 @@ GrownUpGate* openThroughGate(Engine& engine, std::string url, std::function<void
     auto& gate = root.addComponent<GrownUpGate>();
     gate.onPassed_ = std::move(onPassed);
     gate.build(std::move(url));
+    ScreenCovers::shown(root);  // no banner over the gate, whoever asked for it
     return &gate;
 }
 

@@ -121,6 +121,7 @@ SceneNode* Engine::findNode(std::string_view path) {
 void Engine::registerComponent(Component& c) {
     c.registryIndex_ = static_cast<uint32_t>(registry_.size());
     registry_.push_back(&c);
+    ++registered_;
     c.updateIndex_ = static_cast<uint32_t>(updates_.size());
     updates_.push_back(&c);
 }

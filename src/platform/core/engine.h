@@ -143,6 +143,9 @@ class Engine {
     /// Takes `c` off the list of updates: its class has no update of its own.
     void stopUpdates(Component& c);
     size_t componentCount() const { return registry_.size(); }
+    /// Components registered since the engine started: changes whenever one is added, so a
+    /// caller can tell that the scene's components may have changed without looking at them.
+    uint64_t componentsRegistered() const { return registered_; }
 
   private:
     void runStarts();
@@ -196,6 +199,7 @@ class Engine {
     bool quitRequested_ = false;
     int exitCode_ = 0;
     bool inFrame_ = false;
+    uint64_t registered_ = 0;  // components registered so far
 };
 
 template <class T>

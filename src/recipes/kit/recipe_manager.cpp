@@ -5,6 +5,8 @@
 #include "interaction/indicator_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_components.h"
+#include "run/screen_covers.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -21,6 +23,9 @@ Routine RecipeManager::FadingImageEffect(std::vector<NodeRef> setOnObj,
     // No tap reaches the stage behind the fade, from its first darkening to the end of the fade
     // back: the block is held by this routine, so it also ends if the routine is dropped.
     const EventSystem::PressBlock block = engine().eventSystem().blockPresses();
+    // The fade covers the screen for as long (no banner over it).
+    ScreenCovers::Hold cover;
+    if (UiImage* img = fadingImage.get()) cover = ScreenCovers::Hold(img->node());
     TweenEngine& tw = engine().tweens();
     tw.value(*this, 0, 1, 1.0f, [this](float v) { tweenOnUpdateCallBack(v); });
     co_await waitSeconds(1.01);
