@@ -316,7 +316,10 @@ TEST_F(IconFeed, OfflineAttemptsWaitOneToTenSecondsThenTheFeedIsAskedForOnline) 
     EXPECT_EQ(server.hits("/feed"), 0);
     engine.os().internetReachable = true;  // the attempt due at 55 s goes out
     ASSERT_TRUE(frames.runUntil([&] { return server.hits("/feed") == 1; }, 60 * 10));
-    EXPECT_NEAR(engine.clock().time(), 55.0 + 1.0 / 60, 1e-6);
+    // Asked for in the frame the wait ends (55 s); the server counts it once the worker has sent
+    // it, which may be after that frame or the next.
+    EXPECT_GE(engine.clock().time(), 55.0 - 1e-6);
+    EXPECT_LE(engine.clock().time(), 55.0 + 2.0 / 60 + 1e-6);
     frames.run(2);
     EXPECT_TRUE(feed()->adsFetched);
 }
