@@ -3,21 +3,9 @@
 # started with --icon-feed. The feed and the picture of every active record are fetched and used
 # without an error; a feed that lists other records first still gives the menu's; with --offline
 # nothing is asked for; an address that is not http(s) is refused.
-set -u
-bin=$1
-src=$2
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
-tmp=$(mktemp -d)
-python3 "$src/tools/icon_feed_server.py" --port 0 >"$tmp/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do
-  grep -q '^icon feed: ' "$tmp/server.log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
-[ -n "$url" ] || fail "the feed server did not start: $(cat "$tmp/server.log")"
+feed_server "$tmp/server.log"
 scene=$src/tests/fixtures/icon_feed_menu.json
 
 out=$("$bin" --headless --scene "$scene" --icon-feed "$url" --seconds 20000 --log error 2>&1) || fail "run exited $?: $out"
@@ -34,15 +22,10 @@ before=$(grep -c '^GET ' "$tmp/server.log")
 
 # A feed whose first records are others than the menu's (7, 8, 9, then 1, 2, 3): the menu's are
 # the ones kept, and their pictures the ones fetched.
-python3 "$src/tools/icon_feed_server.py" --port 0 --mode unordered >"$tmp/unordered.log" 2>&1 &
-other=$!
-trap 'kill "$server" "$other" 2>/dev/null; wait "$server" "$other" 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do
-  grep -q '^icon feed: ' "$tmp/unordered.log" && break
-  sleep 0.1
-done
-url2=$(sed -n 's/^icon feed: //p' "$tmp/unordered.log" | head -n 1)
-[ -n "$url2" ] || fail "the unordered feed server did not start: $(cat "$tmp/unordered.log")"
+first=$url
+feed_server "$tmp/unordered.log" unordered
+url2=$url
+url=$first
 out=$("$bin" --headless --scene "$scene" --icon-feed "$url2" --seconds 20000 --log error 2>&1) || fail "unordered run exited $?: $out"
 for target in /icons/1.png /icons/2.png /icons/3.png; do
   grep -qx "GET $target" "$tmp/unordered.log" || fail "no request for $target of the unordered feed: $(cat "$tmp/unordered.log")"

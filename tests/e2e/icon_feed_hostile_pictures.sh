@@ -16,19 +16,8 @@ for t in $(seq 4000 4000 96000); do
   echo "$t tap icon_feed_menu:uiCanvas/menuIcons/slotRight"
 done >"$tmp/tap.input"
 
-# serve MODE: starts the feed server in MODE; sets server and url.
-serve() {
-  python3 "$src/tools/icon_feed_server.py" --port 0 --mode "$1" >"$tmp/server.log" 2>&1 &
-  server=$!
-  for _ in $(seq 100); do
-    grep -q '^icon feed: ' "$tmp/server.log" && break
-    sleep 0.1
-  done
-  url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
-  [ -n "$url" ] || fail "the feed server did not start in mode $1: $(cat "$tmp/server.log")"
-}
-stop() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
-trap 'stop; rm -rf "$tmp"' EXIT
+serve() { feed_server "$tmp/server.log" "$1"; }
+stop() { stop_feed_server; }
 
 # play MODE: a headless run against the server in MODE; sets rss (KiB) and leaves its log.
 play() {

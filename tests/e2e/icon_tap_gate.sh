@@ -5,15 +5,7 @@
 # sends exactly one, and so does one tap with no gate to pass (--families off).
 . "$(dirname "$0")/lib.sh"
 
-python3 "$src/tools/icon_feed_server.py" --port 0 >"$tmp/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do
-  grep -q '^icon feed: ' "$tmp/server.log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^icon feed: //p' "$tmp/server.log" | head -n 1)
-[ -n "$url" ] || fail "the feed server did not start: $(cat "$tmp/server.log")"
+feed_server "$tmp/server.log"
 scene=$src/tests/fixtures/icon_feed_menu.json
 store="https://play.google.com/store/apps/details?id=com.kidskitchen.sample1"
 hits() { grep -c '^tracking hit: ' "$tmp/server.log"; }

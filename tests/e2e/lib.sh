@@ -6,10 +6,33 @@ bin=$1
 src=${2:-}
 testkit=${3:-}
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+feed_servers=()
+trap 'stop_feed_servers; rm -rf "$tmp"' EXIT
 # A run given no --prefs keeps its settings under the scratch folder, never in the user's own.
 export XDG_DATA_HOME="$tmp/data"
 fail() { echo "FAIL: $*"; exit 1; }
+
+# feed_server LOG [MODE]: starts the sample icon feed server of tools/ on a free port of
+# 127.0.0.1, printing into LOG, in MODE (normal by default); sets url to its feed's address and
+# server to its process. Every server started so goes when the script ends.
+feed_server() {
+  python3 "$src/tools/icon_feed_server.py" --port 0 --mode "${2:-normal}" >"$1" 2>&1 &
+  server=$!
+  feed_servers+=("$server")
+  for _ in $(seq 100); do
+    grep -q '^icon feed: ' "$1" && break
+    sleep 0.1
+  done
+  url=$(sed -n 's/^icon feed: //p' "$1" | head -n 1)
+  [ -n "$url" ] || fail "the feed server did not start (mode ${2:-normal}): $(cat "$1")"
+}
+# Stops the feed server that `server` names (the one started last).
+stop_feed_server() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
+stop_feed_servers() {
+  local s
+  for s in "${feed_servers[@]}"; do kill "$s" 2>/dev/null; wait "$s" 2>/dev/null; done
+  return 0
+}
 
 # The shipped scenes in $tmp/assets with a Dosa kitchen that is only its next button (leading
 # back to the menu through the loading screen): a kitchen with a way straight back, for trips.
