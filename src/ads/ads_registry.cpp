@@ -16,10 +16,6 @@ void registerAdsComponents(ComponentRegistry& r) {
     r.add(ConcentAndPolicy::type());
 }
 
-void resetAdsRunState() {
-    MobAdsNetwork::instance.reset();
-    ServerIconAD::serverAdInstance.reset();
-    ServerIconAD::fetchURLOverride.clear();
-}
+void resetAdsRunState() { MobAdsNetwork::instance.reset(); }
 
 }  // namespace kk

@@ -197,7 +197,7 @@ Routine MobAdsNetwork::loadMainMenuAfterWait(uint64_t ticket) {
     }
     menuLoadPending_ = false;
     menuLoadFrom_ = nullptr;
-    runState.PreviousScene = kMainMenu;
+    runState(engine()).PreviousScene = kMainMenu;
     engine().loadScene(kMainMenu);
 }
 
@@ -479,7 +479,7 @@ void MobAdsNetwork::ShowInterstitial() {
     isAdLoad =
         engine().os().internetReachable && (ready(interstitial1) || ready(interstitial2) ||
                                             ready(interstitial3) || fallbackInterstitialReady());
-    if (runState.PreviousScene == kMainMenu) return;
+    if (runState(engine()).PreviousScene == kMainMenu) return;
     if (rules().interstitialNeedsFinishedDish && !dishFinished_) {
         engine().log().info("Interstitial not shown: no dish finished since the last one.");
         setPanel(false);

@@ -390,7 +390,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     }
     choosePreferencesFolder(engine.os(), opt.prefsFolder, systemEnvironment(), engine.log());
     engine.os().internetReachable = !opt.offline;
-    ServerIconAD::fetchURLOverride = opt.iconFeed;
+    ServerIconAD::fetchURLOverride(engine) = opt.iconFeed;
 
     ComponentRegistry registry;
     registerComponents(registry, registerExtra);

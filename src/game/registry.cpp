@@ -3,7 +3,6 @@
 #include "ads/ads_registry.h"
 #include "interaction/interaction_registry.h"
 #include "recipes/recipes_registry.h"
-#include "run/run_state.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
@@ -15,12 +14,6 @@ void registerGameComponents(ComponentRegistry& r) {
     registerShellComponents(r);
 }
 
-void resetRunWideState() {
-    runState = RunState{};
-    resetShellRunState();
-    resetAdsRunState();
-    resetInteractionRunState();
-    resetRecipeRunState();
-}
+void resetRunWideState() { resetAdsRunState(); }
 
 }  // namespace kk

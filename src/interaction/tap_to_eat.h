@@ -32,8 +32,8 @@ class tapToEat : public Component {
     float biteRadius = 0.6f;
     /// Seconds the last of a food takes to fade away.
     static constexpr float kEatenFadeSeconds = 0.5f;
-    /// Bites taken on the current plate, shared by all spots.
-    static inline int tapToEatCounter = 0;
+    /// Bites taken on the current plate of the run that `e` runs, shared by all its spots.
+    static int& tapToEatCounter(Engine& e);
 
     /// What a dish tells the finale.
     struct Dish {

@@ -14,8 +14,8 @@ bool shown(const NodeRef& n) { return n.get() && n.get()->activeInHierarchy(); }
 void setShown(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) p->setActive(on);
 }
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
+void click(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e)) s->PlayClick();
 }
 }  // namespace
 
@@ -47,12 +47,12 @@ void ExitPopUp::update() {
 }
 
 void ExitPopUp::YesButton() {
-    click();
+    click(engine());
     engine().requestQuit(0);
 }
 
 void ExitPopUp::NoButton() {
-    click();
+    click(engine());
     setShown(ExitPopBg, false);
     setShown(blackTexture, false);
     setShown(playOfMainPage, true);

@@ -22,7 +22,7 @@ void LoadingManager::start() {
         if (Tween* tween = tw.get(tw.scaleTo(t, {0.95f, 0.95f, 0.95f}, 0.5f)))
             tween->setEase(Ease::Linear).setLoops(-1, LoopMode::PingPong);
     }
-    if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopKitchenLoops();
     resumeGameOnSceneStart(engine());
     if (SceneNode* p = loadingPanel.get())
         if (UiImage* img = p->getComponent<UiImage>()) img->sprite = loadingSp;
@@ -37,9 +37,9 @@ Routine LoadingManager::ShowAds() {
 
 Routine LoadingManager::NextSceneShow() {
     co_await waitSeconds(4.0);
-    if (PreviousScene == kMainMenu) PreviousScene.clear();
+    if (PreviousScene(engine()) == kMainMenu) PreviousScene(engine()).clear();
     setGamePaused(engine(), false);
-    std::string next = MainManager::selectedSceneName;
+    std::string next = MainManager::selectedSceneName(engine());
     if (next.empty()) {
         engine().log().error("loading screen: no scene was chosen; opening " +
                              std::string(kMainMenu));

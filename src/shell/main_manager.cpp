@@ -13,9 +13,9 @@ namespace kk {
 void MainManager::start() {
     engine().input().multiTouchEnabled = false;
     engine().os().keepScreenOn(true);
-    if (!isInstentitated) {
-        if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop(s->bgSound);
-        isInstentitated = true;
+    if (!isInstentitated(engine())) {
+        if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop(s->bgSound);
+        isInstentitated(engine()) = true;
     }
     if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
     if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
@@ -29,7 +29,7 @@ void MainManager::start() {
 }
 
 void MainManager::PlayFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop1(s->gasStoveBurn);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop1(s->gasStoveBurn);
 }
 
 void MainManager::EnableUICanvas() {

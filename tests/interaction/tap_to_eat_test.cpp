@@ -47,7 +47,7 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
         p.finalPs.stop();
         p.tap(c.bites);
         p.tap(c.bites + 1);
-        EXPECT_EQ(tapToEat::tapToEatCounter, c.bites + 2);
+        EXPECT_EQ(tapToEat::tapToEatCounter(p.e), c.bites + 2);
         EXPECT_TRUE(p.label.activeSelf());
         EXPECT_FALSE(p.finalPs.isPlaying());
     }
@@ -61,7 +61,7 @@ TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
     p.tap(0);
     p.tap(0);
     p.tap(0);
-    EXPECT_EQ(tapToEat::tapToEatCounter, 1);
+    EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 1);
     EXPECT_EQ(p.e.log().count("bite 1 of 3: plate/bite0"), 1) << "one line per bite, for long runs to count";
     EXPECT_TRUE(p.spots[0]->getComponent<SpriteRenderer>()->enabled());
     EXPECT_FALSE(p.spots[0]->getComponent<BoxCollider>()->enabled());
@@ -95,7 +95,7 @@ TEST(TapToEat, WithoutARegisteredDishsManagerBitesCountButNeverEndTheDish) {
         EXPECT_FALSE(p.spot(0).recipeManager);
         EXPECT_EQ(p.spot(0).bitesToFinish(), 0);
         for (int i = 0; i < 8; ++i) p.tap(i);
-        EXPECT_EQ(tapToEat::tapToEatCounter, 8);
+        EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 8);
         EXPECT_FALSE(p.finaleRan());
         EXPECT_TRUE(p.label.activeSelf());
     }
@@ -113,7 +113,7 @@ TEST(TapToEat, ANewPlateStartsCountingAgain) {
     Plate p(4);
     p.manager("KitThreeBiteManager");
     p.show();
-    EXPECT_EQ(tapToEat::tapToEatCounter, 0);
+    EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 0);
     p.expectFinaleAt(3, "a fresh plate");
 }
 
@@ -173,7 +173,7 @@ TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
     q.e.destroy(roti);
     q.tap(1);
     q.frames(60);
-    EXPECT_EQ(tapToEat::tapToEatCounter, 2);
+    EXPECT_EQ(tapToEat::tapToEatCounter(q.e), 2);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     s.frames(1);
     EXPECT_EQ(g.vadaPauManager.get(), &fields) << "found when the drag manager starts";
 
-    VadaPauIngredientsCounters::tikiCollectionCounter = 1;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 1;
     s.press({-3, 0, 0});
     s.frames(1);
     EXPECT_TRUE(full.activeSelf());
@@ -80,14 +80,14 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     EXPECT_TRUE(colliders.child(2)->activeSelf());
 
     full.setActive(false);
-    VadaPauIngredientsCounters::tikiCollectionCounter = 2;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 2;
     s.release({-3, 0, 0});
     s.frames(1);
     EXPECT_TRUE(full.activeSelf()) << "the same step at release";
     EXPECT_FALSE(colliders.child(2)->activeSelf());
 
     // A counter past the colliders, or another first child, changes nothing and breaks nothing.
-    VadaPauIngredientsCounters::tikiCollectionCounter = 7;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 7;
     s.press({-3, 0, 0});
     s.frames(1);
     s.release({-3, 0, 0});
@@ -97,7 +97,6 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     s.press({-3, 0, 0});
     s.frames(1);
     EXPECT_FALSE(full.activeSelf());
-    VadaPauIngredientsCounters::resetCounters();
 }
 
 TEST_F(Dishes, WithoutAVadaPauManagerTheSpoonStillShowsItsFullSide) {
@@ -139,19 +138,16 @@ TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsF
     }
 }
 
-TEST_F(Dishes, TheRunWideResetPutsTheDishesCountersBack) {
-    VadaPauIngredientsCounters::tikiAdditionCounter = 1;
-    VadaPauIngredientsCounters::tikiAdditionCounter1 = 2;
-    VadaPauIngredientsCounters::tikiCollectionCounter = 3;
-    VadaPauIngredientsCounters::tikiesOnPanCounter = 4;
-    VadaPauIngredientsCounters::tikiesOnPanCounter1 = 5;
-    resetRunWideState();
-    for (int v : {VadaPauIngredientsCounters::tikiAdditionCounter,
-                  VadaPauIngredientsCounters::tikiAdditionCounter1,
-                  VadaPauIngredientsCounters::tikiCollectionCounter,
-                  VadaPauIngredientsCounters::tikiesOnPanCounter,
-                  VadaPauIngredientsCounters::tikiesOnPanCounter1})
+TEST_F(Dishes, TheDishesCountersBelongToTheirRun) {
+    using Counts = VadaPauIngredientsCounters::Counts;
+    Engine first;
+    VadaPauIngredientsCounters::counters(first) = Counts{1, 2, 3, 4, 5};
+    Engine second;
+    const Counts& fresh = VadaPauIngredientsCounters::counters(second);
+    for (int v : {fresh.tikiAdditionCounter, fresh.tikiAdditionCounter1,
+                  fresh.tikiCollectionCounter, fresh.tikiesOnPanCounter, fresh.tikiesOnPanCounter1})
         EXPECT_EQ(v, 0);
+    EXPECT_EQ(VadaPauIngredientsCounters::counters(first).tikiesOnPanCounter1, 5);
 }
 
 }  // namespace

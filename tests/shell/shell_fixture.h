@@ -105,7 +105,7 @@ public:
         engine.runFrames(1);
     }
 
-    SoundManager& sound() { return *SoundManager::instance.get(); }
+    SoundManager& sound() { return *SoundManager::instance(engine); }
     MobAdsNetwork& ads() { return *MobAdsNetwork::instance.get(); }
     SoundChannel& channel(const std::string& child) {
         return *engine.findNode("DontDestroyOnLoad:SoundManager/" + child)->getComponent<SoundChannel>();

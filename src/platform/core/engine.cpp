@@ -45,6 +45,8 @@ Engine::~Engine() {
     clearScene(*persistent_);
     nodeGraveyard_.clear();
     componentGraveyard_.clear();
+    // Last: a component's destroy may still reach a run object.
+    runObjects_.clear();
 }
 
 void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }

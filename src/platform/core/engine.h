@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/run_objects.h"
 #include "platform/core/scene.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
@@ -44,6 +45,12 @@ class Engine {
     const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    /// This run's object of class T (a run-wide value of a layer above the engine), made on
+    /// first use and destroyed with the engine after its scenes.
+    template <class T>
+    T& run() {
+        return runObjects_.get<T>();
+    }
     RoutineScheduler& routines() { return *routines_; }
     TimedCalls& timedCalls() { return *timedCalls_; }
     TweenEngine& tweens() { return *tweens_; }
@@ -162,6 +169,7 @@ class Engine {
 
     Clock clock_;
     Log log_;
+    RunObjects runObjects_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TimedCalls> timedCalls_;
