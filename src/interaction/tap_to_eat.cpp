@@ -20,10 +20,10 @@ namespace kk {
 
 namespace {
 
-std::vector<tapToEat::Dish>& dishes() {
-    static std::vector<tapToEat::Dish> all;
-    return all;
-}
+// The dishes of a component registry (one of its extras).
+struct Dishes {
+    std::vector<tapToEat::Dish> all;
+};
 
 struct BitesTaken {
     int count = 0;
@@ -41,8 +41,8 @@ const ComponentType& tapToEat::type() {
     return t;
 }
 
-void tapToEat::registerDish(Dish dish) {
-    auto& all = dishes();
+void tapToEat::registerDish(ComponentRegistry& registry, Dish dish) {
+    auto& all = registry.extra<Dishes>().all;
     auto same = std::find_if(all.begin(), all.end(),
                              [&](const Dish& d) { return d.managerClass == dish.managerClass; });
     if (same != all.end())
@@ -57,7 +57,9 @@ RecipeManagerLink* tapToEat::manager() const {
 
 void tapToEat::start() {
     const auto managers = engine().findAll<RecipeManagerLink>();
-    for (const Dish& d : dishes()) {
+    static const std::vector<Dish> none;
+    const Dishes* registered = engine().registered<Dishes>();
+    for (const Dish& d : registered ? registered->all : none) {
         auto it = std::find_if(managers.begin(), managers.end(), [&](RecipeManagerLink* m) {
             auto* c = dynamic_cast<Component*>(m);
             return c && c->typeName() == d.managerClass;

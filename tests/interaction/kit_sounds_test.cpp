@@ -48,7 +48,7 @@ TEST_F(KitSoundsTest, KnifeHookPlaysTheCutOnceOnTheEffectChannel) {
 }
 
 TEST_F(KitSoundsTest, TheLastBiteSoundsTogetherWithAPraiseVoice) {
-    tapToEat::registerDish({"KitSoundsThreeBiteManager", 3});
+    tapToEat::registerDish(registry, {"KitSoundsThreeBiteManager", 3});
     e.createNode("dish").addComponent<test::FakeRecipeManager>("KitSoundsThreeBiteManager");
     std::vector<SceneNode*> spots;
     for (int i = 0; i < 3; ++i) {

@@ -13,17 +13,17 @@ namespace {
 using test::Plate;
 
 // Dishes of the kit's own tests, registered as a dish's folder would register its own.
-void registerKitDishes() {
-    ComponentRegistry r;
+void registerKitDishes(ComponentRegistry& r) {
     registerTestKitchen(r);
-    tapToEat::registerDish({"KitOneBiteManager", 1});
-    tapToEat::registerDish({"KitThreeBiteManager", 3});
-    tapToEat::registerDish({"KitSixBiteManager", 6, &tapToEat::managerDosa});
+    tapToEat::registerDish(r, {"KitOneBiteManager", 1});
+    tapToEat::registerDish(r, {"KitThreeBiteManager", 3});
+    tapToEat::registerDish(r, {"KitSixBiteManager", 6, &tapToEat::managerDosa});
 }
 
 TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
-    registerKitDishes();
-    registerKitDishes();  // twice, as tests register components: nothing changes
+    ComponentRegistry r;
+    registerKitDishes(r);
+    registerKitDishes(r);  // twice, as tests register components: nothing changes
     struct Case {
         const char* managerClass;
         int bites;
@@ -34,6 +34,7 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
                           {"TestKitchenManager", 3}};
     for (const Case& c : cases) {
         Plate p(c.bites + 2);
+        p.e.setRegistrations(r.extras());
         p.manager(c.managerClass);
         p.show();
         EXPECT_EQ(p.spot(0).bitesToFinish(), c.bites) << c.managerClass;
@@ -54,8 +55,10 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
 }
 
 TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     p.show();
     p.tap(0);
@@ -72,10 +75,12 @@ TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
 }
 
 TEST(TapToEat, TheFirstRegisteredDishWithAManagerInTheSceneIsTheOneHeld) {
-    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});
-    tapToEat::registerDish({"KitLookupSecond", 3, &tapToEat::managerSamosas});
-    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});  // keeps its place
+    ComponentRegistry r;
+    tapToEat::registerDish(r, {"KitLookupFirst", 2, &tapToEat::managerBaryani});
+    tapToEat::registerDish(r, {"KitLookupSecond", 3, &tapToEat::managerSamosas});
+    tapToEat::registerDish(r, {"KitLookupFirst", 2, &tapToEat::managerBaryani});  // keeps its place
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitLookupSecond", "second");
     auto& first = p.manager("KitLookupFirst", "first");
     p.show();
@@ -102,15 +107,18 @@ TEST(TapToEat, WithoutARegisteredDishsManagerBitesCountButNeverEndTheDish) {
 }
 
 TEST(TapToEat, ANewPlateStartsCountingAgain) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     {
         Plate p(4);
+        p.e.setRegistrations(r.extras());
         p.manager("KitThreeBiteManager");
         p.show();
         p.tap(0);
         p.tap(1);
     }
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     p.show();
     EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 0);
@@ -118,8 +126,10 @@ TEST(TapToEat, ANewPlateStartsCountingAgain) {
 }
 
 TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     // One piece of bread under spots 0 and 1 (x -7 and -5.5), tinted as a scene would; spots 2
     // and 3 name no food. The bread is lower in the hierarchy than the spots, as on a plate.
@@ -161,6 +171,7 @@ TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
 
     // The food going away mid-fade ends it quietly; a spot whose food died bites nothing.
     Plate q(2);
+    q.e.setRegistrations(r.extras());
     q.manager("KitThreeBiteManager");
     SceneNode& roti = q.e.createNode("roti", &q.plate);
     roti.rect().size = {2, 2};

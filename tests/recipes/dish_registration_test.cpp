@@ -16,11 +16,13 @@ namespace kk {
 namespace {
 
 struct Dishes : ::testing::Test {
-    static void SetUpTestSuite() {
-        ComponentRegistry r;
+    Dishes() {
         registerRecipeComponents(r);
         registerRecipeComponents(r);  // twice, as tests do: nothing is added twice
     }
+    /// What the dishes registered reaches the components of `kit`'s engine.
+    void use(test::Kit& kit) const { kit.e.setRegistrations(r.extras()); }
+    ComponentRegistry r;
 };
 
 TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
@@ -43,8 +45,10 @@ TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
     };
     // How a rule switches a grabbed element's controller is the drag manager's own test; here,
     // which rule each dish registered.
+    test::Kit kit;
+    use(kit);
     for (const Case& c : cases)
-        EXPECT_EQ(dragControllerClassFor(c.objectName) == c.controllerClass, c.switched)
+        EXPECT_EQ(dragControllerClassFor(kit.e, c.objectName) == c.controllerClass, c.switched)
             << c.objectName << " / " << c.controllerClass;
 }
 
@@ -60,6 +64,7 @@ SceneNode& spoonWithFullSide(test::Kit& s) {
 
 TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRelease) {
     test::Kit s;
+    use(s);
     SceneNode& vp = s.e.createNode("vadaPauManager");
     auto& fields = vp.addComponent<FakeVadaPauManager>();
     SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
@@ -101,6 +106,7 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
 
 TEST_F(Dishes, WithoutAVadaPauManagerTheSpoonStillShowsItsFullSide) {
     test::Kit s;
+    use(s);
     SceneNode& full = *spoonWithFullSide(s).child(1);
     auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
     s.frames(1);
@@ -125,6 +131,7 @@ TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsF
     };
     for (const Case& c : cases) {
         test::Plate p(c.bites + 1);
+        use(p);
         auto& m = p.manager(c.managerClass);
         p.show();
         tapToEat& spot = p.spot(0);

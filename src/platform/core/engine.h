@@ -8,8 +8,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/run_objects.h"
 #include "platform/core/scene.h"
+#include "platform/core/typed_store.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
 #include "platform/time/timed_calls.h"
@@ -50,6 +50,17 @@ class Engine {
     template <class T>
     T& run() {
         return runObjects_.get<T>();
+    }
+    /// What the classes of this engine's scenes registered besides themselves (drag rules,
+    /// bites): the extras of the registry whose loader built its scenes, shared with it. Set by
+    /// the scene loader; tests that make components by hand set it themselves.
+    void setRegistrations(std::shared_ptr<const TypedStore> extras) {
+        registrations_ = std::move(extras);
+    }
+    /// The registered extra of class T, or nullptr (none registered, or no registry known).
+    template <class T>
+    const T* registered() const {
+        return registrations_ ? registrations_->find<T>() : nullptr;
     }
     RoutineScheduler& routines() { return *routines_; }
     TimedCalls& timedCalls() { return *timedCalls_; }
@@ -169,7 +180,8 @@ class Engine {
 
     Clock clock_;
     Log log_;
-    RunObjects runObjects_;
+    TypedStore runObjects_;
+    std::shared_ptr<const TypedStore> registrations_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TimedCalls> timedCalls_;

@@ -42,8 +42,8 @@ void registerVadaPau(ComponentRegistry& r) {
         if (auto* v = g.engine().findFirst<VadaPauManagerFields>())
             g.vadaPauManager = dynamic_cast<Component*>(v);
     };
-    registerDragRule(std::move(rule));
-    tapToEat::registerDish({VadaPauManager::type().name, 4, &tapToEat::managerVadaPau});
+    registerDragRule(r, std::move(rule));
+    tapToEat::registerDish(r, {VadaPauManager::type().name, 4, &tapToEat::managerVadaPau});
 }
 
 }  // namespace kk
