@@ -16,6 +16,4 @@ void registerAdsComponents(ComponentRegistry& r) {
     r.add(ConcentAndPolicy::type());
 }
 
-void resetAdsRunState() { MobAdsNetwork::instance.reset(); }
-
 }  // namespace kk

@@ -17,7 +17,13 @@
 
 namespace kk {
 
-Ref<MobAdsNetwork> MobAdsNetwork::instance;
+namespace {
+struct Registered {
+    Ref<MobAdsNetwork> manager;
+};
+}  // namespace
+
+Ref<MobAdsNetwork>& MobAdsNetwork::registration(Engine& e) { return e.run<Registered>().manager; }
 
 namespace {
 constexpr double kMainMenuDelay = 4.0;  // real seconds
@@ -91,22 +97,22 @@ FallbackAdNetwork& MobAdsNetwork::fallback() { return *host().fallback; }
 
 void MobAdsNetwork::awake() {
     engine().dontDestroyOnLoad(node());
-    if (MobAdsNetwork* live = instance.get(); live && live != this) {
+    if (MobAdsNetwork* live = instance(engine()); live && live != this) {
         engine().destroy(node());
         return;
     }
-    instance = this;
+    registration(engine()) = this;
     if (PackageName.empty()) PackageName = engine().os().packageId;
     host().beforeAnswers = [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->noticeScene();
     };
     useAdRules(engine(), AdRules::profile(families));
     startScene_ = engine().activeSceneName();
-    seenScene_ = &engine().activeScene();
+    seenScene_ = engine().activeSceneGeneration();
 }
 
 void MobAdsNetwork::start() {
-    if (instance.get() != this) return;
+    if (instance(engine()) != this) return;
     InitializeConsentBasedAds();
 }
 
@@ -151,18 +157,18 @@ void MobAdsNetwork::InitializeAds() {
 void MobAdsNetwork::scheduleMainMenu(bool withAds) {
     if (menuLoadPending_) return;
     menuLoadPending_ = true;
-    menuLoadFrom_ = &engine().activeScene();
+    menuLoadFrom_ = engine().activeSceneGeneration();
     startRoutine(withAds ? LoadMainMenu() : LoadSceneWithoutAds());
 }
 
 void MobAdsNetwork::update() {
-    if (instance.get() == this) noticeScene();
-    if (menuLoadPending_ && &engine().activeScene() != menuLoadFrom_) dropMainMenuLoad();
+    if (instance(engine()) == this) noticeScene();
+    if (menuLoadPending_ && engine().activeSceneGeneration() != menuLoadFrom_) dropMainMenuLoad();
     placeBannerNow();
 }
 
 void MobAdsNetwork::placeBannerNow() {
-    if (instance.get() == this && placesBanners()) placeBanner();
+    if (instance(engine()) == this && placesBanners()) placeBanner();
 }
 
 AdRequest MobAdsNetwork::CreateAdRequest() {
@@ -180,7 +186,7 @@ void MobAdsNetwork::dropMainMenuLoad() {
     engine().log().info("ad manager: the main menu load is dropped, " + engine().activeSceneName() +
                         " has replaced the scene it was asked from");
     menuLoadPending_ = false;
-    menuLoadFrom_ = nullptr;
+    menuLoadFrom_ = 0;
     ++menuLoadTicket_;
 }
 
@@ -191,12 +197,12 @@ Routine MobAdsNetwork::LoadSceneWithoutAds() { return loadMainMenuAfterWait(menu
 Routine MobAdsNetwork::loadMainMenuAfterWait(uint64_t ticket) {
     co_await waitRealSeconds(kMainMenuDelay);
     if (ticket != menuLoadTicket_) co_return;
-    if (&engine().activeScene() != menuLoadFrom_) {
+    if (engine().activeSceneGeneration() != menuLoadFrom_) {
         dropMainMenuLoad();
         co_return;
     }
     menuLoadPending_ = false;
-    menuLoadFrom_ = nullptr;
+    menuLoadFrom_ = 0;
     runState(engine()).PreviousScene = kMainMenu;
     engine().loadScene(kMainMenu);
 }
@@ -651,7 +657,7 @@ void MobAdsNetwork::cancelShows(bool interstitialsOnly, const std::string& why) 
 }
 
 void MobAdsNetwork::noticeScene() {
-    Scene* active = &engine().activeScene();
+    const uint64_t active = engine().activeSceneGeneration();
     if (active == seenScene_) return;
     seenScene_ = active;
     const std::string& name = engine().activeSceneName();
@@ -960,7 +966,7 @@ void MobAdsNetwork::ShowAppOpenAd() {
 }
 
 void MobAdsNetwork::onApplicationPause(bool paused) {
-    if (instance.get() != this) return;
+    if (instance(engine()) != this) return;
     if (!AppOpenRequired || paused || isAdRunning) return;
     if (isAdClosed) {
         isAdClosed = false;

@@ -52,8 +52,11 @@ struct EnumNames<AdPosition> {
 
 class MobAdsNetwork : public Component {
   public:
-    /// The live manager; empty until one registers, and again once it is destroyed.
-    static Ref<MobAdsNetwork> instance;
+    /// The live manager of the run that `e` runs; nullptr until one registers, and again once
+    /// it is destroyed.
+    static MobAdsNetwork* instance(Engine& e) { return registration(e).get(); }
+    /// The run's registration of its manager (a run object of the engine).
+    static Ref<MobAdsNetwork>& registration(Engine& e);
 
     std::shared_ptr<InterstitialAd> interstitial1, interstitial2, interstitial3;
     std::shared_ptr<BannerView> bannerView;
@@ -242,7 +245,7 @@ class MobAdsNetwork : public Component {
     /// Follows the active scene: a kitchen loaded cancels the shows left over (unless the rules
     /// allow late ads), any scene but the loading screen ends what a finished dish is owed.
     void noticeScene();
-    const Scene* seenScene_ = nullptr;
+    uint64_t seenScene_ = 0;    // the generation of the last scene noticed
     uint64_t panelTicket_ = 0;  // a panel shown later finds it changed
     Routine hidePanelLeftAlone(uint64_t ticket, double seconds);
     std::string startScene_;  // the scene the manager registered in
@@ -256,8 +259,8 @@ class MobAdsNetwork : public Component {
     int bannerShown_ = -1;  // what was last applied to the view: -1 nothing yet, 0 hidden, 1 shown
     AdPosition bannerPlacedAt_ = AdPosition::Top;
     bool menuLoadPending_ = false;
-    const Scene* menuLoadFrom_ = nullptr;  // the active scene when the waiting load was asked for
-    uint64_t menuLoadTicket_ = 0;          // a dropped load's routine finds it changed
+    uint64_t menuLoadFrom_ = 0;    // the active scene's generation when the load was asked for
+    uint64_t menuLoadTicket_ = 0;  // a dropped load's routine finds it changed
     Routine loadMainMenuAfterWait(uint64_t ticket);
     void dropMainMenuLoad();
 };

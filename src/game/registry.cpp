@@ -14,6 +14,4 @@ void registerGameComponents(ComponentRegistry& r) {
     registerShellComponents(r);
 }
 
-void resetRunWideState() { resetAdsRunState(); }
-
 }  // namespace kk

@@ -126,7 +126,7 @@ void tapToEat::onPointerDown(const PointerEvent&) {
                         node().path());
     RecipeManagerLink* m = manager();
     if (!m || bitten != bites_) return;
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->DishFinished();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->DishFinished();
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);

@@ -28,7 +28,7 @@ bool ExitPopUp::blocked() const {
     if (shown(privacyPolicyPanel) || shown(settingsPanel)) return true;
     if (GrownUpGate::showing(engine())) return true;  // back is the gate's to ignore
     if (adsPanel.assigned()) return shown(adsPanel);
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    MobAdsNetwork* ads = MobAdsNetwork::instance(engine());
     return ads && shown(ads->AdPanal);
 }
 
@@ -43,7 +43,7 @@ void ExitPopUp::update() {
     setShown(rateOfMainPage, false);
     // The question comes up after the ad manager's update: the banner goes in this frame, not
     // over the question in it and under the next press.
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->placeBannerNow();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->placeBannerNow();
 }
 
 void ExitPopUp::YesButton() {

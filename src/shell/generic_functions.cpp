@@ -96,7 +96,7 @@ void GenericFunctions::PrivacyOkBtn() {
     if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
     if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop1(s->gasStoveBurn);
     engine().settings().setInt("PrivacyPolicyPanelShownOnce", 1);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) {
         if (ads->initialized)
             ads->ShowBanner();
         else

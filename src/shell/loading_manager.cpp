@@ -16,7 +16,7 @@ const char* const kMainMenu = "0MainScene";
 }
 
 void LoadingManager::start() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     if (SceneNode* t = title.get()) {
         TweenEngine& tw = engine().tweens();
         if (Tween* tween = tw.get(tw.scaleTo(t, {0.95f, 0.95f, 0.95f}, 0.5f)))
@@ -32,7 +32,7 @@ void LoadingManager::start() {
 
 Routine LoadingManager::ShowAds() {
     co_await waitSeconds(1.5);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowInterstitial();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowInterstitial();
 }
 
 Routine LoadingManager::NextSceneShow() {

@@ -18,7 +18,7 @@ void MainManager::start() {
         isInstentitated(engine()) = true;
     }
     if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     invoke("PlayFirePs", 0.2f);
     invoke("EnableUICanvas", 1.0f);
     if (SceneNode* c = character2.get()) {
@@ -37,7 +37,7 @@ void MainManager::EnableUICanvas() {
 }
 
 void MainManager::ShowAds() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
 }
 
 const StepTable<MainManager>& MainManager::steps() {

@@ -510,7 +510,6 @@ TEST(AdRulesChoice, TheRunsChoiceHoldsOverTheManagersSetting) {
     EXPECT_FALSE(useAdRules(engine, AdRules::profile(true)));
     EXPECT_FALSE(adRules(engine).families);
     EXPECT_FALSE(engine.os().gateRequired);
-    MobAdsNetwork::instance.reset();
 }
 
 }  // namespace

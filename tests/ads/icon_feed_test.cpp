@@ -521,7 +521,6 @@ TEST_F(IconFeed, TheBuildsAddressServesAMenuThatGivesNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetRunWideState();
         ServerIconAD::buildFetchURL(engine) = u("/feed");
         ServerIconAD::fetchURLOverride(engine) = c.commandLine;
         const int before = server.hits(c.asked);
@@ -669,7 +668,6 @@ struct HostileFeed : ::testing::Test {
 TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSize) {
     for (const char* mode : {"many", "large"}) {
         SCOPED_TRACE(mode);
-        resetRunWideState();
         test::FeedServerProcess server(mode);
         loadMenu(server);
         ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
@@ -700,7 +698,6 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
         EXPECT_TRUE(slot3->getComponent<IconAdSlot>()->showingAd);
         EXPECT_EQ(slot3->getComponent<UiImage>()->sprite, feed().fetchedAds[0]->spriteRunTime);
         engine.destroyImmediate(feed().node());
-        resetRunWideState();
     }
 }
 
@@ -780,7 +777,6 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        resetRunWideState();
         engine.log().clear();
         test::FeedServerProcess server(c.mode);
         loadMenu(server, kSlotsOneTwoThree);
@@ -797,7 +793,6 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
         }
         EXPECT_EQ(engine.log().count("libpng"), 0);
         engine.destroyImmediate(feed().node());
-        resetRunWideState();
     }
 }
 

@@ -17,7 +17,6 @@ namespace kk::test {
 namespace {
 
 TEST(BaryaniFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
-    resetRunWideState();
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<ScheduledCall> seen =
@@ -27,7 +26,6 @@ TEST(BaryaniFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled)
         EXPECT_EQ(l.text.find("in the flow table"), std::string::npos) << l.text;
     ASSERT_TRUE(finished) << "the dish was not cooked through";
     expectCallsKeepToTheTable(seen, baryaniFlow());
-    resetRunWideState();
 }
 
 // --- the shipped scene against the table ---

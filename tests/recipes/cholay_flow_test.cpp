@@ -52,7 +52,6 @@ std::vector<Scheduled> playAndWatchTimedCalls(Engine& e, bool& finished) {
 }
 
 TEST(CholayFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
-    resetRunWideState();
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<Scheduled> seen = playAndWatchTimedCalls(g.e, finished);
@@ -79,7 +78,6 @@ TEST(CholayFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) 
                                           << " s: never called while the dish was cooked";
         }
     }
-    resetRunWideState();
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ class ShippedSceneText : public ::testing::Test {
   protected:
     explicit ShippedSceneText(std::string scene) : scene_(std::move(scene)) {}
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("flow-" + scene_);
         g = std::make_unique<GameRun>(prefs);
         std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/" + scene_ + ".json");
@@ -122,7 +121,6 @@ class ShippedSceneText : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     /// The errors `text` is refused with; none when `built`.

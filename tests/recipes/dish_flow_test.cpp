@@ -54,7 +54,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class ShippedScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("flow");
         g = std::make_unique<GameRun>(prefs);
         std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/2CholayBathuray.json");
@@ -64,7 +63,6 @@ class ShippedScene : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     std::vector<std::string> load(const std::string& text) {

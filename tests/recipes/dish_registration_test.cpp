@@ -1,5 +1,5 @@
 // What the dishes register with the kit: each draggable's controller, the Vada Pau spoon rule,
-// each plate's bites, and the dishes' counters in the run-wide reset.
+// each plate's bites, and the dishes' counters belonging to their run.
 #include <gtest/gtest.h>
 
 #include "game/registry.h"

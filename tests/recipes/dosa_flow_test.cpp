@@ -85,7 +85,6 @@ bool unplayed(const FlowRow& r) {
 }
 
 TEST(DosaFlow, EveryTimedCallOfTheCookedDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
-    resetRunWideState();
     ShippedGame g(1280, 720);
     Engine& e = g.e;
     std::vector<Scheduled> seen;
@@ -113,7 +112,6 @@ TEST(DosaFlow, EveryTimedCallOfTheCookedDishHasTheDelayOfItsRowAndEveryRowIsCall
             EXPECT_TRUE(called.count(&r)) << r.step << " from " << r.source << " after " << r.delay
                                           << " s: never called while the dish was cooked";
         }
-    resetRunWideState();
 }
 
 struct DosaUnplayedSteps : KitchenTest<DosaMakingManager> {
@@ -165,7 +163,6 @@ TEST_F(DosaUnplayedSteps, TheirTimedCallsHaveTheDelaysOfTheirRows) {
 class DosaScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("dosa-flow");
         g = std::make_unique<GameRun>(prefs);
         std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/4Dosa.json");
@@ -175,7 +172,6 @@ class DosaScene : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     // Builds `text` as the next scene; the errors it was refused with, one per fault.

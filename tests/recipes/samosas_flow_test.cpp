@@ -62,7 +62,6 @@ bool timed(const FlowRow& r) {
 }
 
 TEST(SamosasFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
-    resetRunWideState();
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<Scheduled> seen = playAndWatchTimedCalls(g.e, finished);
@@ -87,7 +86,6 @@ TEST(SamosasFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled)
                                           << " s: never called while the dish was cooked";
         }
     }
-    resetRunWideState();
 }
 
 // --- the shipped scene against the table ---
@@ -95,7 +93,6 @@ TEST(SamosasFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled)
 class SamosasScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("samosas-flow");
         g = std::make_unique<GameRun>(prefs);
         std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/" + kScene + ".json");
@@ -105,7 +102,6 @@ class SamosasScene : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     // Builds `text` as the next scene; the errors it was refused with, one per fault.

@@ -26,7 +26,6 @@ namespace {
 class VadaPauScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("vadapau-flow");
         g = std::make_unique<GameRun>(prefs);
         std::ifstream in(std::string(KK_SOURCE_DIR) + "/assets/scenes/5VadaPau.json");
@@ -36,7 +35,6 @@ class VadaPauScene : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     // Builds `text` as the next scene; the errors it was refused with, one per fault.
@@ -152,7 +150,6 @@ std::vector<Scheduled> playAndWatchTimedCalls(Engine& e, bool& finished) {
 }
 
 TEST(VadaPauFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
-    resetRunWideState();
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<Scheduled> seen = playAndWatchTimedCalls(g.e, finished);
@@ -179,7 +176,6 @@ TEST(VadaPauFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled)
                                           << " s: never called while the dish was cooked";
         }
     }
-    resetRunWideState();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/mob_ads_network.h"
 #include "ads/server_icon_ad.h"
 #include "interaction/tap_to_eat.h"
 #include "recipes/vadapau/vada_pau_links.h"
@@ -38,13 +39,11 @@ Transcript playOnce(const std::filesystem::path& prefs) {
 }
 
 TEST(RunContext, ASecondRunInTheSameProcessBehavesLikeTheFirst) {
-    resetRunWideState();
     auto prefs1 = freshFolder("run1"), prefs2 = freshFolder("run2");
     const Transcript first = playOnce(prefs1);
     const Transcript second = playOnce(prefs2);
     EXPECT_EQ(second.log, first.log);
     EXPECT_EQ(second.soundCalls, first.soundCalls);
-    resetRunWideState();
     std::filesystem::remove_all(prefs1);
     std::filesystem::remove_all(prefs2);
 }
@@ -91,6 +90,33 @@ TEST(RunContext, TwoEnginesInOneProcessShareNothing) {
     EXPECT_EQ(SoundManager::instance(a), soundA);
     EXPECT_EQ(ServerIconAD::serverAdInstance(a), feedA);
     EXPECT_EQ(MainManager::selectedSceneName(a), "2CholayBathuray");
+}
+
+// Two whole games side by side in one process: each gets its own ad manager to the menu, and a
+// dish chosen in one leaves the other in its menu with nothing chosen.
+TEST(RunContext, TwoGamesInOneProcessRunSideBySide) {
+    auto prefsA = freshFolder("side-a"), prefsB = freshFolder("side-b");
+    {
+        GameRun a(prefsA), b(prefsB);
+        a.toMenu();
+        EXPECT_FALSE(MobAdsNetwork::instance(b.engine)) << "b has not started";
+        b.toMenu();
+        ASSERT_TRUE(MobAdsNetwork::instance(a.engine) && MobAdsNetwork::instance(b.engine));
+        EXPECT_NE(MobAdsNetwork::instance(a.engine), MobAdsNetwork::instance(b.engine));
+        EXPECT_TRUE(MobAdsNetwork::instance(b.engine)->initialized);
+
+        a.tap("uiCanvas/dish1");
+        a.runUntilScene("2CholayBathuray");
+        EXPECT_TRUE(a.in("2CholayBathuray"));
+        b.seconds(5);
+        EXPECT_TRUE(b.in("0MainScene"));
+        EXPECT_TRUE(MainManager::selectedSceneName(b.engine).empty());
+        EXPECT_EQ(LoadingManager::PreviousScene(b.engine), "0MainScene")
+            << "b's start-up mark, which a's loading screen cleared for a only";
+        EXPECT_TRUE(LoadingManager::PreviousScene(a.engine).empty());
+    }
+    std::filesystem::remove_all(prefsA);
+    std::filesystem::remove_all(prefsB);
 }
 
 }  // namespace

@@ -291,14 +291,14 @@ TEST_F(FlowTest, OnceTheFlagIsSetNoLaterSoundManagerRegistersEvenIfTheFirstIsGon
 TEST_F(FlowTest, ALaterAdManagerRemovesItselfAtTheEndOfTheFrame) {
     GameRun& g = start();
     ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
-    MobAdsNetwork* first = MobAdsNetwork::instance.get();
+    MobAdsNetwork* first = MobAdsNetwork::instance(g.engine);
     ASSERT_TRUE(first);
     SceneNode& other = g.engine.createNode("secondAds");
     auto& later = other.addComponent<MobAdsNetwork>();
     // Marked to survive before the test, then queued for removal.
     EXPECT_EQ(other.scene(), &g.engine.persistentScene());
     EXPECT_TRUE(other.destroyPending());
-    EXPECT_EQ(MobAdsNetwork::instance.get(), first);
+    EXPECT_EQ(MobAdsNetwork::instance(g.engine), first);
     Ref<MobAdsNetwork> laterRef(&later);
     g.engine.runFrames(1);
     EXPECT_FALSE(laterRef.get());

@@ -365,6 +365,7 @@ bool Engine::switchScene(const std::string& name) {
     }
     auto next = std::make_unique<Scene>(name);
     next->building = true;
+    next->generation = ++sceneLoads_;
     std::string error;
     bool ok = sceneSource_(*this, name, *next, error);
     if (!ok) {

@@ -92,6 +92,9 @@ class Engine {
     // --- scenes ---
     Scene& activeScene() { return *active_; }
     const std::string& activeSceneName() const { return active_->name; }
+    /// The active scene's load number (Scene::generation): changes with every scene loaded, even
+    /// one of the same name.
+    uint64_t activeSceneGeneration() const { return active_->generation; }
     Scene& persistentScene() { return *persistent_; }
     /// Both loaded scenes, active first.
     std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
@@ -201,6 +204,7 @@ class Engine {
     std::unique_ptr<Scene> persistent_;
     SceneSource sceneSource_;
     std::string pendingScene_;
+    uint64_t sceneLoads_ = 0;
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
     bool registryHoles_ = false;

@@ -10,7 +10,7 @@
 namespace kk {
 
 void RecipeManager::sceneStart(DragManagerFrom from) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     dragDropScript = from == DragManagerFrom::OwnNode
                          ? node().getComponent<GernalDragAndDropManager>()
                          : engine().findFirst<GernalDragAndDropManager>();
