@@ -16,10 +16,4 @@ void registerAdsComponents(ComponentRegistry& r) {
     r.add(ConcentAndPolicy::type());
 }
 
-void resetAdsRunState() {
-    MobAdsNetwork::instance.reset();
-    ServerIconAD::serverAdInstance.reset();
-    ServerIconAD::fetchURLOverride.clear();
-}
-
 }  // namespace kk

@@ -69,7 +69,7 @@ void BannerPlacement::viewReplaced(AdPosition at) {
 }
 
 void BannerPlacement::coversChanged() {
-    if (MobAdsNetwork::instance.get() == &m_ && placesBanners()) place();
+    if (MobAdsNetwork::instance(m_.engine()) == &m_ && placesBanners()) place();
 }
 
 void BannerPlacement::place() {
@@ -114,7 +114,7 @@ bool BannerPlacement::screenCovered() {
     if (e.eventSystem().pressesBlocked()) return true;
     const Camera& cam = e.camera();
     Scene* active = &e.activeScene();
-    for (const NodeRef& c : ScreenCovers::live()) {
+    for (const NodeRef& c : ScreenCovers::live(e)) {
         SceneNode* n = c.get();
         if (n && n->scene() == active && announcedCovers(*n, cam)) return true;
     }
@@ -132,7 +132,7 @@ bool BannerPlacement::screenCovered() {
 void BannerPlacement::findCandidates() {
     Engine& e = m_.engine();
     const Camera& cam = e.camera();
-    const Scene* active = &e.activeScene();
+    const uint64_t active = e.activeSceneGeneration();
     const ScreenRect v = cam.viewport();
     if (active == candidatesOf_ && sameRect(v, viewportOf_) && e.componentsRegistered() == componentsOf_)
         return;
@@ -142,7 +142,7 @@ void BannerPlacement::findCandidates() {
     candidates_.clear();
     for (UiImage* img : e.findAll<UiImage>(/*includeInactive=*/true)) {
         const SceneNode& n = img->node();
-        if (n.scene() != active || sortingOrderOf(n) <= 0) continue;
+        if (n.scene() != &e.activeScene() || sortingOrderOf(n) <= 0) continue;
         if (overAllCorners(*img, cam)) candidates_.emplace_back(img);
     }
 }

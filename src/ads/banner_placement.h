@@ -64,7 +64,7 @@ class BannerPlacement {
     int shown_ = -1;  // what was last applied to the view: -1 nothing yet, 0 hidden, 1 shown
     AdPosition placedAt_ = AdPosition::Top;
     std::vector<Ref<UiImage>> candidates_;
-    const Scene* candidatesOf_ = nullptr;
+    uint64_t candidatesOf_ = ~uint64_t{0};  // the load number of the scene they were found in
     ScreenRect viewportOf_;
     uint64_t componentsOf_ = 0;
 };

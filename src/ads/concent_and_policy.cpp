@@ -12,14 +12,14 @@ const char* const kKey = "ConsentSet";
 void setShown(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) p->setActive(on);
 }
-void initializeAds() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->InitializeAds();
+void initializeAds(Engine& e) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(e)) ads->InitializeAds();
 }
 }  // namespace
 
 void ConcentAndPolicy::start() {
     if (engine().settings().hasKey(kKey)) {
-        initializeAds();
+        initializeAds(engine());
         setShown(consentPanel, false);
     } else {
         setShown(consentPanel, true);
@@ -29,7 +29,7 @@ void ConcentAndPolicy::start() {
 void ConcentAndPolicy::answer(int value) {
     engine().settings().setInt(kKey, value);
     setShown(consentPanel, false);
-    initializeAds();
+    initializeAds(engine());
 }
 
 void ConcentAndPolicy::Accept() { answer(1); }

@@ -27,7 +27,7 @@ const ComponentType& IconAdSlot::type() {
 
 void IconAdSlot::onEnable() {
     if (showingAd) return;
-    if (ServerIconAD* feed = ServerIconAD::serverAdInstance.get()) feed->slotWants(indexOfAd);
+    if (ServerIconAD* feed = ServerIconAD::serverAdInstance(engine())) feed->slotWants(indexOfAd);
     if (auto* image = node().getComponent<UiImage>()) image->setEnabled(false);
     if (auto* button = node().getComponent<Button>()) button->setEnabled(false);
     startRoutine(CheckForIconAd());
@@ -41,7 +41,7 @@ Routine IconAdSlot::CheckForIconAd() {
 
 Routine IconAdSlot::WaitForAdsToBeFetched() {
     co_await waitSeconds(0.5);
-    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+    ServerIconAD* feed = ServerIconAD::serverAdInstance(engine());
     if (feed) feed->slotWants(indexOfAd);
     if (!feed || !feed->adsFetched || feed->fetchedAds.empty()) co_return;
     // The first matching record is shown; the slot then stops looking.
@@ -56,15 +56,15 @@ Routine IconAdSlot::WaitForAdsToBeFetched() {
 }
 
 namespace {
-const IconAd* recordAt(int index) {
-    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+const IconAd* recordAt(Engine& e, int index) {
+    ServerIconAD* feed = ServerIconAD::serverAdInstance(e);
     if (!feed || index < 0 || static_cast<size_t>(index) >= feed->fetchedAds.size()) return nullptr;
     return feed->fetchedAds[static_cast<size_t>(index)].get();
 }
 }  // namespace
 
 void IconAdSlot::ShowAdIcon() {
-    const IconAd* ad = recordAt(tempIndex);
+    const IconAd* ad = recordAt(engine(), tempIndex);
     if (!ad || !ad->ready) return;
     showingAd = true;
     auto* image = node().getComponent<UiImage>();
@@ -95,8 +95,8 @@ void IconAdSlot::ShowAdIcon() {
 
 void IconAdSlot::onclick() {
     if (!showingAd) return;
-    ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
-    if (const IconAd* ad = recordAt(tempIndex)) ad->CallIcon(engine(), feed->storeURL);
+    ServerIconAD* feed = ServerIconAD::serverAdInstance(engine());
+    if (const IconAd* ad = recordAt(engine(), tempIndex)) ad->CallIcon(engine(), feed->storeURL);
 }
 
 }  // namespace kk

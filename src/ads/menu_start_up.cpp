@@ -62,12 +62,12 @@ void MenuStartUp::initializeAds() {
 void MenuStartUp::scheduleMainMenu(bool withAds) {
     if (pending_) return;
     pending_ = true;
-    from_ = &m_.engine().activeScene();
+    from_ = m_.engine().activeSceneGeneration();
     m_.startRoutine(withAds ? LoadMainMenu() : LoadSceneWithoutAds());
 }
 
 void MenuStartUp::followScene() {
-    if (pending_ && &m_.engine().activeScene() != from_) drop();
+    if (pending_ && m_.engine().activeSceneGeneration() != from_) drop();
 }
 
 void MenuStartUp::drop() {
@@ -75,20 +75,20 @@ void MenuStartUp::drop() {
     e.log().info("ad manager: the main menu load is dropped, " + e.activeSceneName() +
                  " has replaced the scene it was asked from");
     pending_ = false;
-    from_ = nullptr;
+    from_ = 0;
     ++ticket_;
 }
 
 Routine MenuStartUp::loadAfterWait(uint64_t ticket) {
     co_await waitRealSeconds(kMainMenuDelay);
     if (ticket != ticket_) co_return;
-    if (&m_.engine().activeScene() != from_) {
+    if (m_.engine().activeSceneGeneration() != from_) {
         drop();
         co_return;
     }
     pending_ = false;
-    from_ = nullptr;
-    runState.PreviousScene = kMainMenu;
+    from_ = 0;
+    runState(m_.engine()).PreviousScene = kMainMenu;
     m_.engine().loadScene(kMainMenu);
 }
 

@@ -14,7 +14,13 @@
 
 namespace kk {
 
-Ref<MobAdsNetwork> MobAdsNetwork::instance;
+namespace {
+struct Registered {
+    Ref<MobAdsNetwork> manager;
+};
+}  // namespace
+
+Ref<MobAdsNetwork>& MobAdsNetwork::registration(Engine& e) { return e.run<Registered>().manager; }
 
 namespace {
 constexpr float kPanelSeconds = 2.0f;
@@ -89,11 +95,11 @@ const AdRules& MobAdsNetwork::rules() {
 
 void MobAdsNetwork::awake() {
     engine().dontDestroyOnLoad(node());
-    if (MobAdsNetwork* live = instance.get(); live && live != this) {
+    if (MobAdsNetwork* live = instance(engine()); live && live != this) {
         engine().destroy(node());
         return;
     }
-    instance = this;
+    registration(engine()) = this;
     if (PackageName.empty()) PackageName = engine().os().packageId;
     if (AdNetworkHost* h = host()) {
         h->beforeAnswers = [self = self()] {
@@ -102,16 +108,16 @@ void MobAdsNetwork::awake() {
     } else {
         engine().log().error("ad manager: no ad networks installed; no ads in this run");
     }
-    ScreenCovers::listen([self = self()] {
+    ScreenCovers::listen(engine(), [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->placement_.coversChanged();
     });
     useAdRules(engine(), AdRules::profile(families));
     startScene_ = engine().activeSceneName();
-    seenScene_ = &engine().activeScene();
+    seenScene_ = engine().activeSceneGeneration();
 }
 
 void MobAdsNetwork::start() {
-    if (instance.get() != this) return;
+    if (instance(engine()) != this) return;
     InitializeConsentBasedAds();
 }
 
@@ -122,7 +128,7 @@ void MobAdsNetwork::InitializeAdsConsent() { startUp_.gatherConsent(); }
 void MobAdsNetwork::InitializeAds() { startUp_.initializeAds(); }
 
 void MobAdsNetwork::update() {
-    if (instance.get() == this) noticeScene();
+    if (instance(engine()) == this) noticeScene();
     startUp_.followScene();
     placeBannerNow();
 }
@@ -283,7 +289,7 @@ void MobAdsNetwork::ShowInterstitial() {
     // The panel is shown only for an ad that is ready to be shown now.
     isAdLoad = engine().os().internetReachable &&
                (slots_.firstReady() != 0 || fallbackInterstitialReady());
-    if (runState.PreviousScene == kMainMenu) return;
+    if (runState(engine()).PreviousScene == kMainMenu) return;
     if (rules().interstitialNeedsFinishedDish && !dishFinished_) {
         engine().log().info("Interstitial not shown: no dish finished since the last one.");
         setPanel(false);
@@ -373,7 +379,7 @@ void MobAdsNetwork::cancelShows(bool interstitialsOnly, const std::string& why) 
 }
 
 void MobAdsNetwork::noticeScene() {
-    Scene* active = &engine().activeScene();
+    const uint64_t active = engine().activeSceneGeneration();
     if (active == seenScene_) return;
     seenScene_ = active;
     const std::string& name = engine().activeSceneName();
@@ -516,7 +522,7 @@ void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) 
 void MobAdsNetwork::ShowAppOpenAd() { appOpen_.show(); }
 
 void MobAdsNetwork::onApplicationPause(bool paused) {
-    if (instance.get() == this) appOpen_.pauseChanged(paused);
+    if (instance(engine()) == this) appOpen_.pauseChanged(paused);
 }
 
 void MobAdsNetwork::RateUs() {

@@ -64,8 +64,11 @@ struct EnumNames<AdPosition> {
 
 class MobAdsNetwork : public Component {
   public:
-    /// The live manager; empty until one registers, and again once it is destroyed.
-    static Ref<MobAdsNetwork> instance;
+    /// The live manager of the run that `e` runs; nullptr until one registers, and again once
+    /// it is destroyed.
+    static MobAdsNetwork* instance(Engine& e) { return registration(e).get(); }
+    /// The run's registration of its manager (a run object of the engine).
+    static Ref<MobAdsNetwork>& registration(Engine& e);
 
   private:
     // First: the slot fields below refer into it.
@@ -248,7 +251,7 @@ class MobAdsNetwork : public Component {
     /// Follows the active scene: a kitchen loaded cancels the shows left over (unless the rules
     /// allow late ads), any scene but the loading screen ends what a finished dish is owed.
     void noticeScene();
-    const Scene* seenScene_ = nullptr;
+    uint64_t seenScene_ = 0;    // the generation of the last scene noticed
     uint64_t panelTicket_ = 0;  // a panel shown later finds it changed
     Routine hidePanelLeftAlone(uint64_t ticket, double seconds);
     std::string startScene_;  // the scene the manager registered in

@@ -16,9 +16,14 @@ namespace kk {
 #define KK_ICON_FEED_URL ""
 #endif
 
-Ref<ServerIconAD> ServerIconAD::serverAdInstance;
-std::string ServerIconAD::fetchURLOverride;
-std::string ServerIconAD::buildFetchURL = KK_ICON_FEED_URL;
+namespace {
+// Made with the build's address on first use.
+struct FeedRun {
+    ServerIconAD::RunWide wide{{}, {}, KK_ICON_FEED_URL};
+};
+}  // namespace
+
+ServerIconAD::RunWide& ServerIconAD::runWide(Engine& e) { return e.run<FeedRun>().wide; }
 
 const StepTable<ServerIconAD>& ServerIconAD::steps() {
     static const StepTable<ServerIconAD> t{
@@ -41,19 +46,20 @@ const ComponentType& ServerIconAD::type() {
 }
 
 void ServerIconAD::awake() {
-    if (ServerIconAD* live = serverAdInstance.get()) {
+    RunWide& run = runWide(engine());
+    if (ServerIconAD* live = run.serverAdInstance.get()) {
         // A menu loaded again brings its own placements; the live feed switches those from now
         // on, not the ones of the first menu, which are gone.
         live->iconsPlacements = iconsPlacements;
         engine().destroyImmediate(node());
         return;
     }
-    serverAdInstance = this;
+    run.serverAdInstance = this;
     engine().dontDestroyOnLoad(node());
-    if (!fetchURLOverride.empty())
-        fetchURL = fetchURLOverride;
+    if (!run.fetchURLOverride.empty())
+        fetchURL = run.fetchURLOverride;
     else if (fetchURL.empty())
-        fetchURL = buildFetchURL;
+        fetchURL = run.buildFetchURL;
     if (!fetchURL.empty()) startRoutine(GetRequest(fetchURL));
 }
 

@@ -23,13 +23,21 @@ class ServerIconAD : public Component {
     /// Icon side decoded to when no slot tells its drawn size.
     static constexpr int kDefaultIconSide = 256;
 
-    /// The live feed component; empty until one registers, and again once it is destroyed.
-    static Ref<ServerIconAD> serverAdInstance;
-    /// The feed address given on the command line; when not empty it replaces `fetchURL`.
-    static std::string fetchURLOverride;
-    /// The build's feed address (the KK_ICON_FEED_URL setting), used when the scene gives none;
-    /// empty by default, and then a menu without an address shows no icons.
-    static std::string buildFetchURL;
+    /// What the feed keeps for the run (a run object of the engine).
+    struct RunWide {
+        /// The live feed component; empty until one registers, and again once it is destroyed.
+        Ref<ServerIconAD> serverAdInstance;
+        /// The feed address given on the command line; when not empty it replaces `fetchURL`.
+        std::string fetchURLOverride;
+        /// The build's feed address (the KK_ICON_FEED_URL setting), used when the scene gives
+        /// none; empty by default, and then a menu without an address shows no icons.
+        std::string buildFetchURL;
+    };
+    static RunWide& runWide(Engine& e);
+    /// The live feed component of the run that `e` runs, or nullptr.
+    static ServerIconAD* serverAdInstance(Engine& e) { return runWide(e).serverAdInstance.get(); }
+    static std::string& fetchURLOverride(Engine& e) { return runWide(e).fetchURLOverride; }
+    static std::string& buildFetchURL(Engine& e) { return runWide(e).buildFetchURL; }
 
     std::vector<std::shared_ptr<IconAd>> fetchedAds;  // feed order; only appended to
     bool adsFetched = false;

@@ -320,7 +320,6 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         return 0;
     }
     if (opt.autoplay && !opt.window) opt.headless = true;
-    resetRunWideState();
     std::error_code ec;
 #ifdef __ANDROID__
     // Inside the package there is no folder to find (and /proc/self/exe is the app process):
@@ -390,7 +389,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     }
     choosePreferencesFolder(engine.os(), opt.prefsFolder, systemEnvironment(), engine.log());
     engine.os().internetReachable = !opt.offline;
-    ServerIconAD::fetchURLOverride = opt.iconFeed;
+    ServerIconAD::fetchURLOverride(engine) = opt.iconFeed;
 
     ComponentRegistry registry;
     registerComponents(registry, registerExtra);

@@ -3,8 +3,6 @@
 #include "ads/ads_registry.h"
 #include "interaction/interaction_registry.h"
 #include "recipes/recipes_registry.h"
-#include "run/run_state.h"
-#include "run/screen_covers.h"
 #include "shell/shell_registry.h"
 
 namespace kk {
@@ -14,15 +12,6 @@ void registerGameComponents(ComponentRegistry& r) {
     registerInteractionComponents(r);
     registerRecipeComponents(r);
     registerShellComponents(r);
-}
-
-void resetRunWideState() {
-    runState = RunState{};
-    ScreenCovers::reset();
-    resetShellRunState();
-    resetAdsRunState();
-    resetInteractionRunState();
-    resetRecipeRunState();
 }
 
 }  // namespace kk

@@ -26,7 +26,7 @@ void AlphaButtonClickMask::start() {
         engine().log().error(who + kNeedsReadable);
         return;
     }
-    img->hitFilter = this;
+    img->addHitFilter(*this, this);
     SpriteAsset* s = img->sprite.get();
     if (!s || s->width <= 0 || s->height <= 0) {
         engine().log().error(who + kNeedsReadable);
@@ -43,7 +43,7 @@ void AlphaButtonClickMask::start() {
 }
 
 void AlphaButtonClickMask::onDestroy() {
-    if (UiImage* img = _image.get(); img && img->hitFilter == this) img->hitFilter = nullptr;
+    if (UiImage* img = _image.get()) img->removeHitFilter(*this);
 }
 
 float AlphaButtonClickMask::sampleAlpha(float u, float v) const {

@@ -4,12 +4,16 @@
 // off, and any rule of the dish's own to run at those moments. Each dish registers its rules
 // from its own folder when its components are registered; the kit knows no dish.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kk {
 
+class ComponentRegistry;
 class DragControllable;
+class Engine;
 class GernalDragAndDropManager;
 class SceneNode;
 
@@ -26,20 +30,35 @@ struct DragRule {
     std::function<void(GernalDragAndDropManager&)> onStart;
 };
 
-/// Adds `rule` for the rest of the process, in place of a rule registered before for the same
-/// object name: registering a dish again adds nothing.
-void registerDragRule(DragRule rule);
+/// The drag rules of a component registry (one of its extras).
+class DragRules {
+  public:
+    /// Adds `rule`, in place of a rule added before for the same object name.
+    void add(DragRule rule);
+    /// The rule for objects of this name, or nullptr. The pointer stays valid as long as the
+    /// rules (a later rule for the name changes the rule it points to).
+    const DragRule* find(std::string_view objectName) const;
+    const std::vector<std::unique_ptr<DragRule>>& all() const { return rules_; }
 
-/// The rule for objects of this name, or nullptr. The pointer stays valid for the process (a
-/// later registration for the name changes the rule it points to).
-const DragRule* dragRuleFor(std::string_view objectName);
+  private:
+    // Each rule on the heap, so the pointers handed out survive later registrations.
+    std::vector<std::unique_ptr<DragRule>> rules_;
+};
+
+/// Adds `rule` to the rules of `registry`, in place of a rule registered before for the same
+/// object name: registering a dish again adds nothing.
+void registerDragRule(ComponentRegistry& registry, DragRule rule);
+
+/// The rule for objects of this name among those registered with the registry whose scenes
+/// `engine` runs, or nullptr.
+const DragRule* dragRuleFor(const Engine& engine, std::string_view objectName);
 
 /// Runs every rule's `onStart` for `manager`, in registration order.
 void startDragRules(GernalDragAndDropManager& manager);
 
 /// The controller class whose flag is switched for a grabbed object of this name, or an empty
 /// view when no rule names one (the object is then only dragged and put back).
-std::string_view dragControllerClassFor(std::string_view objectName);
+std::string_view dragControllerClassFor(const Engine& engine, std::string_view objectName);
 
 /// The controller on `node` itself that the rule for the node's name selects, or nullptr (no
 /// rule for the name, or that controller is not on the node).

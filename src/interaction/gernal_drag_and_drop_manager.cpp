@@ -137,7 +137,7 @@ void GernalDragAndDropManager::release(SceneNode& element) {
 
 void GernalDragAndDropManager::switchController(SceneNode& element, bool on) {
     if (DragControllable* c = dragControllerOn(element)) c->StartWorking = on;
-    if (const DragRule* rule = dragRuleFor(element.name); rule && rule->onSwitch) {
+    if (const DragRule* rule = dragRuleFor(engine(), element.name); rule && rule->onSwitch) {
         const auto hook = rule->onSwitch;  // a copy: the hook may register rules
         hook(*this, element);
     }

@@ -22,6 +22,4 @@ void registerInteractionComponents(ComponentRegistry& r) {
         r.add(*t);
 }
 
-void resetInteractionRunState() { tapToEat::tapToEatCounter = 0; }
-
 }  // namespace kk

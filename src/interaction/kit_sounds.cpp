@@ -4,16 +4,16 @@
 
 namespace kk {
 
-void playKnifeCuttingSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->knifeCutting2);
+void playKnifeCuttingSound(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e)) s->PlayEffect(s->knifeCutting2);
 }
 
-void playTapToEatSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->taptoEatSound);
+void playTapToEatSound(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e)) s->PlayEffect(s->taptoEatSound);
 }
 
-void playCheerUpSound() {
-    SoundManager* s = SoundManager::instance.get();
+void playCheerUpSound(Engine& e) {
+    SoundManager* s = SoundManager::instance(e);
     if (!s) return;
     if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
 }

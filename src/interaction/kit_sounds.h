@@ -1,13 +1,15 @@
 #pragma once
-// The sounds the interaction kit plays on the sound manager's effect channel; nothing when the
-// run has no sound manager.
+// The sounds the interaction kit plays on the effect channel of the sound manager of the run that
+// `e` runs; nothing when that run has no sound manager.
 namespace kk {
 
+class Engine;
+
 /// `knifeCutting2` once.
-void playKnifeCuttingSound();
+void playKnifeCuttingSound(Engine& e);
 /// `taptoEatSound` once.
-void playTapToEatSound();
+void playTapToEatSound(Engine& e);
 /// One of `cheerUpSounds`, chosen uniformly at random; nothing when the list is empty.
-void playCheerUpSound();
+void playCheerUpSound(Engine& e);
 
 }  // namespace kk

@@ -18,6 +18,6 @@ const ComponentType& KnifeCuttingSoundPlayer::type() {
     return t;
 }
 
-void KnifeCuttingSoundPlayer::PlayKnifeCuttingSound() { playKnifeCuttingSound(); }
+void KnifeCuttingSoundPlayer::PlayKnifeCuttingSound() { playKnifeCuttingSound(engine()); }
 
 }  // namespace kk

@@ -8,6 +8,7 @@
 #include "ads/mob_ads_network.h"
 #include "interaction/kit_sounds.h"
 #include "interaction/ui_animator.h"
+#include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_cutouts.h"
@@ -19,12 +20,18 @@ namespace kk {
 
 namespace {
 
-std::vector<tapToEat::Dish>& dishes() {
-    static std::vector<tapToEat::Dish> all;
-    return all;
-}
+// The dishes of a component registry (one of its extras).
+struct Dishes {
+    std::vector<tapToEat::Dish> all;
+};
+
+struct BitesTaken {
+    int count = 0;
+};
 
 }  // namespace
+
+int& tapToEat::tapToEatCounter(Engine& e) { return e.run<BitesTaken>().count; }
 
 const ComponentType& tapToEat::type() {
     static const ComponentType t = TypeBuilder<tapToEat>("tapToEat")
@@ -34,8 +41,8 @@ const ComponentType& tapToEat::type() {
     return t;
 }
 
-void tapToEat::registerDish(Dish dish) {
-    auto& all = dishes();
+void tapToEat::registerDish(ComponentRegistry& registry, Dish dish) {
+    auto& all = registry.extra<Dishes>().all;
     auto same = std::find_if(all.begin(), all.end(),
                              [&](const Dish& d) { return d.managerClass == dish.managerClass; });
     if (same != all.end())
@@ -50,7 +57,9 @@ RecipeManagerLink* tapToEat::manager() const {
 
 void tapToEat::start() {
     const auto managers = engine().findAll<RecipeManagerLink>();
-    for (const Dish& d : dishes()) {
+    static const std::vector<Dish> none;
+    const Dishes* registered = engine().registered<Dishes>();
+    for (const Dish& d : registered ? registered->all : none) {
         auto it = std::find_if(managers.begin(), managers.end(), [&](RecipeManagerLink* m) {
             auto* c = dynamic_cast<Component*>(m);
             return c && c->typeName() == d.managerClass;
@@ -61,7 +70,7 @@ void tapToEat::start() {
         bites_ = d.bites;
         break;
     }
-    tapToEatCounter = 0;
+    tapToEatCounter(engine()) = 0;
     dragDropManager = engine().findFirst<GernalDragAndDropManager>();
 }
 
@@ -108,20 +117,20 @@ void tapToEat::biteFood() {
 void tapToEat::onPointerDown(const PointerEvent&) {
     if (bitten_) return;
     bitten_ = true;
-    playTapToEatSound();
+    playTapToEatSound(engine());
     if (auto* bite = node().getComponent<SpriteRenderer>()) bite->setEnabled(true);
     if (auto* col = node().getComponent<BoxCollider>()) col->setEnabled(false);
     biteFood();
-    ++tapToEatCounter;
-    engine().log().info("bite " + std::to_string(tapToEatCounter) + " of " +
-                        std::to_string(bites_) + ": " + node().path());
+    const int bitten = ++tapToEatCounter(engine());
+    engine().log().info("bite " + std::to_string(bitten) + " of " + std::to_string(bites_) + ": " +
+                        node().path());
     RecipeManagerLink* m = manager();
-    if (!m || tapToEatCounter != bites_) return;
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->DishFinished();
+    if (!m || bitten != bites_) return;
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->DishFinished();
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);
-    playCheerUpSound();
+    playCheerUpSound(engine());
     if (GernalDragAndDropManager* g = dragDropManager.get())
         if (ParticleEffect* ps = g->finalPs.get()) ps->play();
 }

@@ -12,6 +12,7 @@
 #include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/recipe_manager_link.h"
 #include "platform/core/component.h"
+#include "platform/core/component_type.h"
 #include "platform/ui/event_system.h"
 
 namespace kk {
@@ -32,8 +33,8 @@ class tapToEat : public Component {
     float biteRadius = 0.6f;
     /// Seconds the last of a food takes to fade away.
     static constexpr float kEatenFadeSeconds = 0.5f;
-    /// Bites taken on the current plate, shared by all spots.
-    static inline int tapToEatCounter = 0;
+    /// Bites taken on the current plate of the run that `e` runs, shared by all its spots.
+    static int& tapToEatCounter(Engine& e);
 
     /// What a dish tells the finale.
     struct Dish {
@@ -44,10 +45,11 @@ class tapToEat : public Component {
         /// The spot's field that also holds its manager, or none.
         Ref<Component> tapToEat::*field = nullptr;
     };
-    /// Adds `dish` for the rest of the process, in place of one registered before for the same
+    /// Adds `dish` to the dishes of `registry`, in place of one registered before for the same
     /// manager class (registering again adds nothing and keeps its place). Spots look for the
-    /// dishes' managers in registration order.
-    static void registerDish(Dish dish);
+    /// managers of the dishes of the registry whose scenes their engine runs, in registration
+    /// order.
+    static void registerDish(ComponentRegistry& registry, Dish dish);
 
     /// Bites that end the dish whose manager this spot holds; 0 without one.
     int bitesToFinish() const { return bites_; }

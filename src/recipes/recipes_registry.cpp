@@ -17,6 +17,4 @@ void registerRecipeComponents(ComponentRegistry& r) {
     registerSamosas(r);
 }
 
-void resetRecipeRunState() { resetVadaPauRunState(); }
-
 }  // namespace kk

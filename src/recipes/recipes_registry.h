@@ -7,8 +7,4 @@ namespace kk {
 /// `r`, its drag rules and bites with the kit. Registering again adds nothing.
 void registerRecipeComponents(ComponentRegistry& r);
 
-/// Puts every dish's run-wide counters back to their start-of-run values (each dish's own
-/// reset).
-void resetRecipeRunState();
-
 }  // namespace kk

@@ -1,9 +1,12 @@
 #pragma once
-// The values that last for the whole run and that more than one subsystem reads: the shell's
-// scene choice and the ad manager's start-up mark live here, below both, so neither includes the
-// other. The shell's classes expose them under their own names (`MainManager::selectedSceneName`,
-// `LoadingManager::PreviousScene`).
+// The run context that the shell and the ads share: the values that last for the whole run and
+// that both read (the shell's scene choice, the ad manager's start-up mark) live here, below
+// both, so neither includes the other. The engine keeps one per run (`Engine::run`); the shell's
+// classes expose them under their own names (`MainManager::selectedSceneName(engine)`,
+// `LoadingManager::PreviousScene(engine)`).
 #include <string>
+
+#include "platform/core/engine.h"
 
 namespace kk {
 
@@ -19,7 +22,7 @@ struct RunState {
     std::string PreviousScene;
 };
 
-/// The one run state of the process.
-inline RunState runState;
+/// The run state of the run that `e` runs.
+inline RunState& runState(Engine& e) { return e.run<RunState>(); }
 
 }  // namespace kk

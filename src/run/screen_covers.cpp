@@ -2,39 +2,44 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+
 namespace kk {
 
 namespace {
-std::vector<NodeRef> covers;
-std::function<void()> listener;
+struct Covers {
+    std::vector<NodeRef> covers;
+    std::function<void()> listener;
+};
 
-void changed() {
+void changed(Covers& c) {
     // A copy: the listener may show or hide a cover itself.
-    if (std::function<void()> l = listener) l();
+    if (std::function<void()> l = c.listener) l();
 }
 }  // namespace
 
 void ScreenCovers::shown(SceneNode& cover) {
-    std::erase_if(covers, [](const NodeRef& c) { return !c.alive(); });
-    if (std::find(covers.begin(), covers.end(), &cover) == covers.end()) covers.emplace_back(&cover);
-    changed();
+    Covers& run = cover.engine().run<Covers>();
+    std::erase_if(run.covers, [](const NodeRef& c) { return !c.alive(); });
+    if (std::find(run.covers.begin(), run.covers.end(), &cover) == run.covers.end())
+        run.covers.emplace_back(&cover);
+    changed(run);
 }
 
 void ScreenCovers::hidden(SceneNode& cover) {
-    std::erase_if(covers, [&](const NodeRef& c) { return !c.alive() || c == &cover; });
-    changed();
+    Covers& run = cover.engine().run<Covers>();
+    std::erase_if(run.covers, [&](const NodeRef& c) { return !c.alive() || c == &cover; });
+    changed(run);
 }
 
-const std::vector<NodeRef>& ScreenCovers::live() {
-    std::erase_if(covers, [](const NodeRef& c) { return !c.alive(); });
-    return covers;
+const std::vector<NodeRef>& ScreenCovers::live(Engine& engine) {
+    Covers& run = engine.run<Covers>();
+    std::erase_if(run.covers, [](const NodeRef& c) { return !c.alive(); });
+    return run.covers;
 }
 
-void ScreenCovers::listen(std::function<void()> onChange) { listener = std::move(onChange); }
-
-void ScreenCovers::reset() {
-    covers.clear();
-    listener = nullptr;
+void ScreenCovers::listen(Engine& engine, std::function<void()> onChange) {
+    engine.run<Covers>().listener = std::move(onChange);
 }
 
 ScreenCovers::Hold::Hold(SceneNode& cover) : cover_(&cover) { ScreenCovers::shown(cover); }

@@ -19,8 +19,8 @@ void setShown(const NodeRef& n, bool on) {
 void announce(const NodeRef& n, bool on) {
     if (SceneNode* p = n.get()) on ? ScreenCovers::shown(*p) : ScreenCovers::hidden(*p);
 }
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
+void click(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e)) s->PlayClick();
 }
 }  // namespace
 
@@ -33,7 +33,7 @@ bool ExitPopUp::blocked() const {
     if (shown(privacyPolicyPanel) || shown(settingsPanel)) return true;
     if (GrownUpGate::showing(engine())) return true;  // back is the gate's to ignore
     if (adsPanel.assigned()) return shown(adsPanel);
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    MobAdsNetwork* ads = MobAdsNetwork::instance(engine());
     return ads && shown(ads->AdPanal);
 }
 
@@ -53,12 +53,12 @@ void ExitPopUp::update() {
 }
 
 void ExitPopUp::YesButton() {
-    click();
+    click(engine());
     engine().requestQuit(0);
 }
 
 void ExitPopUp::NoButton() {
-    click();
+    click(engine());
     setShown(ExitPopBg, false);
     setShown(blackTexture, false);
     announce(ExitPopBg, false);

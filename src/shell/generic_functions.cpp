@@ -31,7 +31,7 @@ std::string GenericFunctions::spriteName(const SpriteRef& sprite) {
 }
 
 void GenericFunctions::click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayClick();
 }
 
 bool GenericFunctions::soundOff() const { return engine().settings().getInt(kSoundKey) == 1; }
@@ -43,7 +43,7 @@ void GenericFunctions::setPicture(const NodeRef& button, const SpriteRef& sprite
 
 void GenericFunctions::start() {
     resumeGameOnSceneStart(engine());
-    if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopKitchenLoops();
     if (soundOff()) {
         engine().log().info("here2");
         setPicture(soundButton, soundOffSp);
@@ -56,8 +56,8 @@ void GenericFunctions::start() {
     const bool musicOff = engine().settings().getInt(kMusicKey) == 1;
     setPicture(soundButton1, musicOff ? musicOffSp : musicOnSp);
     SoundManager::applyMusicVolume(engine(), musicOff ? 0.0f : 1.0f);
-    if (MainManager::showAdNow) {
-        MainManager::showAdNow = false;
+    if (MainManager::showAdNow(engine())) {
+        MainManager::showAdNow(engine()) = false;
         invoke("ShowInt", 0.2f);
     }
 }
@@ -98,7 +98,7 @@ void GenericFunctions::PrivacyBtn() {
         p->setActive(true);
         ScreenCovers::shown(*p);
     }
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopLoop1();
 }
 
 void GenericFunctions::PrivacyOkBtn() {
@@ -107,9 +107,9 @@ void GenericFunctions::PrivacyOkBtn() {
         p->setActive(false);
         ScreenCovers::hidden(*p);
     }
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop1(s->gasStoveBurn);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop1(s->gasStoveBurn);
     engine().settings().setInt("PrivacyPolicyPanelShownOnce", 1);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) {
         if (ads->initialized)
             ads->ShowBanner();
         else
@@ -175,10 +175,10 @@ void GenericFunctions::LoadSelectedScene(const std::string& sceneName) {
 }
 
 void GenericFunctions::loadThroughLoadingScreen(Engine& engine, const std::string& sceneName) {
-    if (sceneName == kMainMenu) MainManager::showAdNow = true;
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayClick();
+    if (sceneName == kMainMenu) MainManager::showAdNow(engine) = true;
+    if (SoundManager* s = SoundManager::instance(engine)) s->PlayClick();
     setGamePaused(engine, false);
-    MainManager::selectedSceneName = sceneName;
+    MainManager::selectedSceneName(engine) = sceneName;
     engine.loadScene(kLoadingScene);
 }
 

@@ -22,7 +22,7 @@ bool HomeButton::backBlocked() const {
     if (GrownUpGate::showing(e)) return true;             // back is the gate's to ignore
     for (const NodeRef& p : blockingPanels)
         if (shown(p)) return true;
-    MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+    MobAdsNetwork* ads = MobAdsNetwork::instance(engine());
     return ads && (ads->isAdRunning || shown(ads->AdPanal));
 }
 

@@ -16,13 +16,13 @@ const char* const kMainMenu = "0MainScene";
 }
 
 void LoadingManager::start() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     if (SceneNode* t = title.get()) {
         TweenEngine& tw = engine().tweens();
         if (Tween* tween = tw.get(tw.scaleTo(t, {0.95f, 0.95f, 0.95f}, 0.5f)))
             tween->setEase(Ease::Linear).setLoops(-1, LoopMode::PingPong);
     }
-    if (SoundManager* s = SoundManager::instance.get()) s->StopKitchenLoops();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopKitchenLoops();
     resumeGameOnSceneStart(engine());
     if (SceneNode* p = loadingPanel.get())
         if (UiImage* img = p->getComponent<UiImage>()) img->sprite = loadingSp;
@@ -32,14 +32,14 @@ void LoadingManager::start() {
 
 Routine LoadingManager::ShowAds() {
     co_await waitSeconds(1.5);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowInterstitial();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowInterstitial();
 }
 
 Routine LoadingManager::NextSceneShow() {
     co_await waitSeconds(4.0);
-    if (PreviousScene == kMainMenu) PreviousScene.clear();
+    if (PreviousScene(engine()) == kMainMenu) PreviousScene(engine()).clear();
     setGamePaused(engine(), false);
-    std::string next = MainManager::selectedSceneName;
+    std::string next = MainManager::selectedSceneName(engine());
     if (next.empty()) {
         engine().log().error("loading screen: no scene was chosen; opening " +
                              std::string(kMainMenu));

@@ -14,7 +14,7 @@ class LoadingManager : public Component {
 public:
     /// "0MainScene" while the player has just been brought to the menu by the ad manager's
     /// start-up; cleared by the next loading screen at 4 s (see RunState).
-    static inline std::string& PreviousScene = runState.PreviousScene;
+    static std::string& PreviousScene(Engine& e) { return runState(e).PreviousScene; }
 
     NodeRef loadingPanel;
     SpriteRef loadingSp;

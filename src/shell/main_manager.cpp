@@ -13,12 +13,12 @@ namespace kk {
 void MainManager::start() {
     engine().input().multiTouchEnabled = false;
     engine().os().keepScreenOn(true);
-    if (!isInstentitated) {
-        if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop(s->bgSound);
-        isInstentitated = true;
+    if (!isInstentitated(engine())) {
+        if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop(s->bgSound);
+        isInstentitated(engine()) = true;
     }
     if (SceneNode* p = privacyPolicyPanal.get()) p->setActive(false);
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     invoke("PlayFirePs", 0.2f);
     invoke("EnableUICanvas", 1.0f);
     if (SceneNode* c = character2.get()) {
@@ -29,7 +29,7 @@ void MainManager::start() {
 }
 
 void MainManager::PlayFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayLoop1(s->gasStoveBurn);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayLoop1(s->gasStoveBurn);
 }
 
 void MainManager::EnableUICanvas() {
@@ -37,7 +37,7 @@ void MainManager::EnableUICanvas() {
 }
 
 void MainManager::ShowAds() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
 }
 
 const StepTable<MainManager>& MainManager::steps() {

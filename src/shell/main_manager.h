@@ -12,10 +12,10 @@ namespace kk {
 
 class MainManager : public Component {
 public:
-    /// The run-wide scene choice, start-up mark and music mark (see RunState).
-    static inline std::string& selectedSceneName = runState.selectedSceneName;
-    static inline bool& showAdNow = runState.showAdNow;
-    static inline bool& isInstentitated = runState.isInstentitated;
+    /// The scene choice, start-up mark and music mark of the run that `e` runs (see RunState).
+    static std::string& selectedSceneName(Engine& e) { return runState(e).selectedSceneName; }
+    static bool& showAdNow(Engine& e) { return runState(e).showAdNow; }
+    static bool& isInstentitated(Engine& e) { return runState(e).isInstentitated; }
 
     NodeRef character2;
     NodeRef uiCanvas;

@@ -8,7 +8,7 @@
 namespace kk {
 
 void SelectionManger::start() {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     TweenEngine& tw = engine().tweens();
     for (const NodeRef* d : {&dish1, &dish2, &dish3, &dish4, &dish5}) {
         if (SceneNode* n = d->get())

@@ -22,9 +22,4 @@ void registerShellComponents(ComponentRegistry& r) {
     installGrownUpGate();
 }
 
-void resetShellRunState() {
-    SoundManager::instance.reset();
-    SoundManager::isInstantiated = false;
-}
-
 }  // namespace kk

@@ -5,14 +5,14 @@
 
 namespace kk {
 
-Ref<SoundManager> SoundManager::instance;
-bool SoundManager::isInstantiated = false;
+SoundManager::Registration& SoundManager::registration(Engine& e) { return e.run<Registration>(); }
 
 void SoundManager::awake() {
-    if (isInstantiated) return;
-    instance = this;
+    Registration& r = registration(engine());
+    if (r.isInstantiated) return;
+    r.instance = this;
     engine().dontDestroyOnLoad(node());
-    isInstantiated = true;
+    r.isInstantiated = true;
     SceneNode& click = engine().createNode(kClickChannel, &node());
     clickSource_ = &click.addComponent<SoundChannel>();
 }

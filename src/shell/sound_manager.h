@@ -19,10 +19,12 @@ class Engine;
 
 class SoundManager : public Component {
   public:
-    /// The first manager created in the run; later ones stay ordinary objects of their scene.
-    static Ref<SoundManager> instance;
-    /// Set by the first manager; once set no later manager registers, even if the first is gone.
-    static bool isInstantiated;
+    /// The first manager created in the run that `e` runs, while it lives; later ones stay
+    /// ordinary objects of their scene.
+    static SoundManager* instance(Engine& e) { return registration(e).instance.get(); }
+    /// Set by the run's first manager; once set no later manager registers, even if the first
+    /// is gone.
+    static bool isInstantiated(Engine& e) { return registration(e).isInstantiated; }
 
     Ref<SoundChannel> effectSource;
     Ref<SoundChannel> loopSource, loopSource1, loopSource2, loopSource3, loopSource4, loopSource5,
@@ -35,6 +37,13 @@ class SoundManager : public Component {
         knifeCutting2, taptoEatSound;
     /// Praise voices; callers play one chosen uniformly at random (randomCheerUp).
     std::vector<ClipRef> cheerUpSounds;
+
+    /// The run's registration of its sound manager (a run object of the engine).
+    struct Registration {
+        Ref<SoundManager> instance;
+        bool isInstantiated = false;
+    };
+    static Registration& registration(Engine& e);
 
     /// Registers the first manager (see `instance`) and gives it its button-click channel.
     void awake() override;

@@ -172,7 +172,7 @@ TEST_F(Placement, ACoverThatSaysSoHidesTheBannerAtOnceAndItsGoingShowsItAgain) {
     EXPECT_FALSE(bannerShows());
     ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
     engine.runFrames(1);
-    EXPECT_TRUE(ScreenCovers::live().empty());
+    EXPECT_TRUE(ScreenCovers::live(engine).empty());
     EXPECT_TRUE(bannerShows());
 }
 
@@ -205,7 +205,7 @@ TEST_F(Placement, TheAdPanelAndAFullScreenAdHideTheBannerWhileTheyShow) {
     m.ShowBanner();
     engine.runFrames(1);
     ASSERT_TRUE(bannerShows());
-    LoadingManager::PreviousScene.clear();
+    LoadingManager::PreviousScene(engine).clear();
     m.DishFinished();
     m.ShowInterstitial();
     EXPECT_FALSE(bannerShows());  // in the call that showed the panel
@@ -314,7 +314,7 @@ TEST_F(AdsTest, MenuStartUpAsksForTheMenuOnceAndDropsItWhenTheSceneIsLeft) {
     seconds(3.7);
     EXPECT_FALSE(m.mainMenuLoadPending());
     EXPECT_EQ(engine.activeSceneName(), "0MainScene");
-    EXPECT_EQ(LoadingManager::PreviousScene, "0MainScene");
+    EXPECT_EQ(LoadingManager::PreviousScene(engine), "0MainScene");
     // A later call asks again; the child leaves the menu before it is due: dropped.
     m.InitializeAds();
     ASSERT_TRUE(m.mainMenuLoadPending());
@@ -339,7 +339,7 @@ TEST_F(AdsTest, WithNoNetworksInstalledTheMenuStillOpensAndEveryAdFailsQuietly) 
     EXPECT_FALSE(engine.findNode("DontDestroyOnLoad:testAds"));  // nothing installed behind it
     m.ShowBanner();
     m.ShowCustomBanner();
-    LoadingManager::PreviousScene.clear();
+    LoadingManager::PreviousScene(engine).clear();
     m.DishFinished();
     m.ShowInterstitial();
     EXPECT_FALSE(panelShown());

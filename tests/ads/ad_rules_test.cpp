@@ -41,7 +41,7 @@ class AdRulesTest : public test::AdsTest, public ::testing::WithParamInterface<b
     /// A later trip through the loading screen (not the first after start-up) asking for an
     /// interstitial, after a finished dish when `dish` says so; the panel's 2 s then pass.
     void trip(MobAdsNetwork& m, bool dish) {
-        LoadingManager::PreviousScene.clear();
+        LoadingManager::PreviousScene(engine).clear();
         if (dish) m.DishFinished();
         m.ShowInterstitial();
         seconds(2.1);
@@ -81,7 +81,7 @@ TEST_P(AdRulesTest, AnInterstitialComesOnlyOnTheTripAfterAFinishedDish) {
     MobAdsNetwork& m = make();
     // The first trip after start-up never shows one, finished dish or not.
     m.DishFinished();
-    LoadingManager::PreviousScene = "0MainScene";
+    LoadingManager::PreviousScene(engine) = "0MainScene";
     m.ShowInterstitial();
     seconds(2.1);
     EXPECT_FALSE(fullScreenShows());
@@ -141,7 +141,7 @@ TEST_P(AdRulesTest, TheAdPanelNeverStandsLongWithNoAdOverIt) {
     SimulatedAdSettings s = settings();
     s.openDelay = 10;
     MobAdsNetwork& m = make(s);
-    LoadingManager::PreviousScene.clear();
+    LoadingManager::PreviousScene(engine).clear();
     m.DishFinished();
     m.ShowInterstitial();
     ASSERT_TRUE(panelShown());
@@ -328,7 +328,7 @@ TEST_P(TripAfterDishTest, OnlyTheTripStraightBackFromTheFinishedDishShowsTheInte
         ASSERT_TRUE(engine.loadSceneNow(scene));
         engine.runFrames(1);
     }
-    LoadingManager::PreviousScene.clear();
+    LoadingManager::PreviousScene(engine).clear();
     m.ShowInterstitial();
     seconds(2.1);
     EXPECT_EQ(fullScreenShows(), families ? c.familiesShows : true);
@@ -417,7 +417,7 @@ TEST_P(AdRulesTest, NoBannerOverAPanelAFadeOrAnotherAd) {
     EXPECT_TRUE(bannerShows());
 
     // The ad panel and the full-screen ad over it: one placement at a time.
-    LoadingManager::PreviousScene.clear();
+    LoadingManager::PreviousScene(engine).clear();
     m.DishFinished();
     m.ShowInterstitial();
     engine.runFrames(1);
@@ -510,7 +510,6 @@ TEST(AdRulesChoice, TheRunsChoiceHoldsOverTheManagersSetting) {
     EXPECT_FALSE(useAdRules(engine, AdRules::profile(true)));
     EXPECT_FALSE(adRules(engine).families);
     EXPECT_FALSE(engine.os().gateRequired);
-    MobAdsNetwork::instance.reset();
 }
 
 }  // namespace

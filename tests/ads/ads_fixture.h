@@ -24,7 +24,6 @@ namespace kk::test {
 class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetRunWideState();
         static int n = 0;
         prefs = std::filesystem::temp_directory_path() /
                 ("kk-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
@@ -36,7 +35,6 @@ class AdsTest : public ::testing::Test {
     void TearDown() override {
         if (HasFailure())
             for (auto& l : engine.log().lines()) std::printf("  log: %s\n", l.text.c_str());
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
 

@@ -82,7 +82,6 @@ struct IconFeed : ::testing::Test {
     std::string menuText = kMenu;
 
     IconFeed() {
-        ServerIconAD::fetchURLOverride.clear();
         // These tests are of the icons: their store pages open at once, without the grown-up gate.
         engine.os().gateRequired = false;
         registerPlatformComponents(registry);
@@ -95,7 +94,6 @@ struct IconFeed : ::testing::Test {
         server.set("/i4.png", Reply{200, test::pngImage(31, 21), "image/png"});
         server.set("/hit3", Reply{200, "ok"});
     }
-    ~IconFeed() override { ServerIconAD::fetchURLOverride.clear(); }
 
     std::string u(const std::string& target) const { return server.url(target); }
     void serveFeed(const std::string& body) {
@@ -123,7 +121,7 @@ struct IconFeed : ::testing::Test {
         menuText = replaceAll(menu, "FEED", feedTarget.empty() ? "" : u(feedTarget));
         ASSERT_TRUE(engine.loadSceneNow("0MainScene")) << engine.log().lines().back().text;
     }
-    ServerIconAD* feed() { return ServerIconAD::serverAdInstance.get(); }
+    ServerIconAD* feed() { return ServerIconAD::serverAdInstance(engine); }
     SceneNode& node(const std::string& path) {
         SceneNode* n = engine.activeScene().find(path);
         if (!n) throw std::runtime_error("no node " + path);
@@ -379,7 +377,7 @@ TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
         s.set("/feed", Reply{200, "[" + record(3, true, "a.b", s.url("/i"), s.url("/h")) + "]"});
         ASSERT_TRUE(f.runSeconds(20));
         EXPECT_EQ(s.hits("/feed"), 9);
-        ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+        ServerIconAD* feed = ServerIconAD::serverAdInstance(e);
         ASSERT_NE(feed, nullptr);
         EXPECT_TRUE(feed->adsFetched);
         EXPECT_EQ(feed->fetchedAds.size(), 1u);
@@ -512,7 +510,7 @@ TEST_F(IconFeed, WithoutAnAddressNothingIsFetchedAndTheCommandLineAddressWins) {
 // A scene without an address takes the build's; a scene's own address and the command line's
 // come first.
 TEST_F(IconFeed, TheBuildsAddressServesAMenuThatGivesNone) {
-    const std::string built = ServerIconAD::buildFetchURL;
+    const std::string built = ServerIconAD::buildFetchURL(engine);
     serveFeed(twoRecords());
     server.set("/scene-feed", Reply{200, twoRecords()});
     struct Case {
@@ -526,9 +524,8 @@ TEST_F(IconFeed, TheBuildsAddressServesAMenuThatGivesNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetRunWideState();
-        ServerIconAD::buildFetchURL = u("/feed");
-        ServerIconAD::fetchURLOverride = c.commandLine;
+        ServerIconAD::buildFetchURL(engine) = u("/feed");
+        ServerIconAD::fetchURLOverride(engine) = c.commandLine;
         const int before = server.hits(c.asked);
         loadMenu(c.scene);
         EXPECT_EQ(feed()->fetchURL, u(c.asked));
@@ -537,14 +534,12 @@ TEST_F(IconFeed, TheBuildsAddressServesAMenuThatGivesNone) {
         EXPECT_TRUE(shows("canvas/menuLeft/slot3"));
         engine.destroyImmediate(feed()->node());
     }
-    ServerIconAD::buildFetchURL = built;
-    ServerIconAD::fetchURLOverride.clear();
     EXPECT_TRUE(built.empty()) << "the test build sets no feed address";
 }
 
 TEST_F(IconFeed, CommandLineAddressReplacesTheScenesOne) {
     serveFeed(twoRecords());
-    ServerIconAD::fetchURLOverride = u("/feed");
+    ServerIconAD::fetchURLOverride(engine) = u("/feed");
     loadMenu("/not-this-one");
     frames.runSeconds(1);
     EXPECT_EQ(server.hits("/feed"), 1);
@@ -637,7 +632,6 @@ struct HostileFeed : ::testing::Test {
     std::string menuText;
 
     HostileFeed() {
-        ServerIconAD::fetchURLOverride.clear();
         // These tests are of the icons: their store pages open at once, without the grown-up gate.
         engine.os().gateRequired = false;
         registerPlatformComponents(registry);
@@ -657,7 +651,7 @@ struct HostileFeed : ::testing::Test {
         menuText = replaceAll(menu, "FEED", server.feedUrl());
         ASSERT_TRUE(engine.loadSceneNow("0MainScene"));
     }
-    ServerIconAD& feed() { return *ServerIconAD::serverAdInstance.get(); }
+    ServerIconAD& feed() { return *ServerIconAD::serverAdInstance(engine); }
     size_t pixelBytes() {
         std::vector<const SpriteAsset*> seen;
         size_t bytes = 0;
@@ -677,7 +671,6 @@ struct HostileFeed : ::testing::Test {
 TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSize) {
     for (const char* mode : {"many", "large"}) {
         SCOPED_TRACE(mode);
-        resetRunWideState();
         test::FeedServerProcess server(mode);
         loadMenu(server);
         ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
@@ -708,7 +701,6 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
         EXPECT_TRUE(slot3->getComponent<IconAdSlot>()->showingAd);
         EXPECT_EQ(slot3->getComponent<UiImage>()->sprite, feed().fetchedAds[0]->spriteRunTime);
         engine.destroyImmediate(feed().node());
-        resetRunWideState();
     }
 }
 
@@ -788,7 +780,6 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        resetRunWideState();
         engine.log().clear();
         test::FeedServerProcess server(c.mode);
         loadMenu(server, kSlotsOneTwoThree);
@@ -805,7 +796,6 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
         }
         EXPECT_EQ(engine.log().count("libpng"), 0);
         engine.destroyImmediate(feed().node());
-        resetRunWideState();
     }
 }
 

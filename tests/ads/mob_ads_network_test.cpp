@@ -17,7 +17,7 @@ TEST_F(AdsTest, SlotsAreShownFirstReadyFirstAndAShownSlotReloadsWhenClosed) {
     ASSERT_TRUE(m.interstitial1 && m.interstitial2 && m.interstitial3);
     empty(m.interstitial2);
 
-    LoadingManager::PreviousScene.clear();  // as the first loading screen does
+    LoadingManager::PreviousScene(engine).clear();  // as the first loading screen does
     m.ShowInterstitial();
     EXPECT_TRUE(m.isAdLoad);
     EXPECT_TRUE(panelShown());
@@ -43,7 +43,7 @@ TEST_F(AdsTest, SlotsAreShownFirstReadyFirstAndAShownSlotReloadsWhenClosed) {
 
 TEST_F(AdsTest, TheFirstRequestAfterStartUpShowsNeitherPanelNorAd) {
     MobAdsNetwork& m = make();
-    LoadingManager::PreviousScene = "0MainScene";
+    LoadingManager::PreviousScene(engine) = "0MainScene";
     m.ShowInterstitial();
     EXPECT_TRUE(m.isAdLoad);
     EXPECT_FALSE(panelShown());
@@ -130,7 +130,7 @@ TEST_F(AdsTest, AFailedInterstitialLoadIsAskedAgainAfterAGrowingWait) {
     EXPECT_TRUE(has("Fallback interstitial load asked again in 5 s."));
     seconds(5.5);
     EXPECT_EQ(count("Fallback ad network: OnFallbackAdLoaded Interstitial_Android"), 1);
-    LoadingManager::PreviousScene.clear();  // the menu came at 4 s: as after its first trip
+    LoadingManager::PreviousScene(engine).clear();  // the menu came at 4 s: as after its first trip
     m.ShowInterstitial();
     EXPECT_TRUE(panelShown());
     seconds(2.05);
@@ -374,7 +374,7 @@ TEST_F(AdsTest, AnUnfilledStartStillOpensTheMenuOnceFourSecondsAfterInitialising
     EXPECT_EQ(count("scene loaded: 0MainScene"), 0);
     seconds(0.1);
     EXPECT_EQ(count("scene loaded: 0MainScene"), 1);
-    EXPECT_EQ(LoadingManager::PreviousScene, "0MainScene");
+    EXPECT_EQ(LoadingManager::PreviousScene(engine), "0MainScene");
 }
 
 // --- the consent panel component ---

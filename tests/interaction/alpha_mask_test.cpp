@@ -2,6 +2,7 @@
 // fall-back to the rectangle when the pixels cannot be read.
 #include "interaction/alpha_button_click_mask.h"
 #include "interaction/kit_scene.h"
+#include "platform/render/sprite_cutouts.h"
 
 namespace kk {
 namespace {
@@ -122,6 +123,38 @@ TEST_F(AlphaMaskTest, ARemovedMaskLeavesAPlainButton) {
     frames(1);
     tap({0, 0, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"below", "top"}));
+}
+
+// A bitten picture button: the bites (added first) and the clear pixels both let taps through,
+// and either filter going leaves the other in force.
+TEST_F(AlphaMaskTest, BitesAndClearPixelsOnOneImageBothLetTheTapThrough) {
+    button("below", 1, {10, 10});
+    SceneNode& top = button("top", 5);
+    top.getComponent<UiImage>()->sprite =
+        picture(4, 4, {0, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255});
+    auto& bites = top.addComponent<SpriteCutouts>();
+    bites.addBite({1.5f, -1.5f}, 0.5f);
+    auto& mask = top.addComponent<AlphaButtonClickMask>();
+    frames(1);
+    tap({-1.5f, 1.5f, 0});  // clear
+    tap({1.5f, -1.5f, 0});  // bitten
+    tap({1.5f, 1.5f, 0});   // neither
+    EXPECT_EQ(clicks, (std::vector<std::string>{"below", "below", "top"}));
+
+    clicks.clear();
+    e.destroy(bites);
+    frames(1);
+    tap({1.5f, -1.5f, 0});
+    tap({-1.5f, 1.5f, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"top", "below"})) << "the mask stays";
+
+    clicks.clear();
+    top.addComponent<SpriteCutouts>().addBite({1.5f, -1.5f}, 0.5f);
+    e.destroy(mask);
+    frames(1);
+    tap({-1.5f, 1.5f, 0});
+    tap({1.5f, -1.5f, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"top", "below"})) << "the bites stay";
 }
 
 }  // namespace

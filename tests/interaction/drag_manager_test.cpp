@@ -28,8 +28,8 @@ struct DragManagerTest : test::KitScene {
     GernalDragAndDropManager& g = managerNode.addComponent<GernalDragAndDropManager>();
 
     void SetUp() override {
-        registerDragRule({"kitPot", "KitPotController"});
-        registerDragRule({"kitSalt", "KitSaltController"});
+        registerDragRule(registry, {"kitPot", "KitPotController"});
+        registerDragRule(registry, {"kitSalt", "KitSaltController"});
         low.setWorldPosition({0, -3.8f, 0});
         high.setWorldPosition({0, -0.8f, 0});
         g.shadowMiniPosY = &low;
@@ -198,9 +198,8 @@ TEST_F(DragManagerTest, ReleaseAfterAControllerTookTheDropDoesNothing) {
 }
 
 TEST(DragManagerTakeOver, AControllerOverItsTargetTakesTheElementMidDrag) {
-    ComponentRegistry r;
-    registerTestKitchen(r);  // the test kitchen's drag rule
     test::Kit k;
+    registerTestKitchen(k.registry);  // the test kitchen's drag rule
     SceneNode& pot = k.e.createNode("pot");
     pot.setLayer(8);
     pot.setWorldPosition({3, 0, 0});
@@ -326,9 +325,6 @@ TEST_F(DragManagerTest, ElementDestroyedMidDragIsNoElement) {
 }
 
 TEST(DragManagerRules, ARuleSwitchesOnlyTheControllerItNamesOnTheElement) {
-    registerDragRule({"kitJar", "KitJarController"});
-    registerDragRule({"kitBowl", "KitBowlController"});
-    registerDragRule({"kitPlainThing", ""});
     struct Case {
         const char* objectName;
         const char* controllerClass;
@@ -343,6 +339,9 @@ TEST(DragManagerRules, ARuleSwitchesOnlyTheControllerItNamesOnTheElement) {
     };
     for (const Case& c : cases) {
         test::Kit s;
+        registerDragRule(s.registry, {"kitJar", "KitJarController"});
+        registerDragRule(s.registry, {"kitBowl", "KitBowlController"});
+        registerDragRule(s.registry, {"kitPlainThing", ""});
         SceneNode& n = s.draggable(c.objectName, {-3, 0, 0});
         auto& ctl = n.addComponent<FakeController>(c.controllerClass);
         auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
@@ -364,6 +363,7 @@ TEST(DragManagerRules, ARulesHooksRunOnceAtStartGrabAndReleaseHoweverOftenItIsRe
     int starts = 0;
     std::vector<bool> switches;  // the controller's flag each time the hook ran
     FakeController* ctl = nullptr;
+    test::Kit s;
     auto registerSpoon = [&] {
         DragRule rule{"kitSpoon", "KitSpoonController"};
         rule.onStart = [&](GernalDragAndDropManager&) { ++starts; };
@@ -371,11 +371,10 @@ TEST(DragManagerRules, ARulesHooksRunOnceAtStartGrabAndReleaseHoweverOftenItIsRe
             EXPECT_EQ(element.name, "kitSpoon");
             switches.push_back(ctl && ctl->StartWorking);
         };
-        registerDragRule(std::move(rule));
+        registerDragRule(s.registry, std::move(rule));
     };
     registerSpoon();
     registerSpoon();
-    test::Kit s;
     SceneNode& spoon = s.draggable("kitSpoon", {-3, 0, 0});
     ctl = &spoon.addComponent<FakeController>("KitSpoonController");
     s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
@@ -387,12 +386,29 @@ TEST(DragManagerRules, ARulesHooksRunOnceAtStartGrabAndReleaseHoweverOftenItIsRe
     s.frames(1);
     EXPECT_EQ(switches, (std::vector<bool>{true, false})) << "after the flag is switched";
     // A later registration for the name takes the rule's place.
-    registerDragRule({"kitSpoon", "KitSpoonController"});
+    registerDragRule(s.registry, {"kitSpoon", "KitSpoonController"});
     s.press({-3, 0, 0});
     s.frames(1);
     EXPECT_TRUE(ctl->StartWorking);
     EXPECT_EQ(switches.size(), 2u);
-    EXPECT_EQ(dragControllerClassFor("kitSpoon"), "KitSpoonController");
+    EXPECT_EQ(dragControllerClassFor(s.e, "kitSpoon"), "KitSpoonController");
+}
+
+// Rules belong to the registry they were registered with: an engine whose scenes another
+// registry builds knows none of them, and an engine outlives the registry it read them from.
+TEST(DragManagerRules, RulesReachOnlyTheEnginesOfTheirRegistry) {
+    test::Kit a, b;
+    registerDragRule(a.registry, {"kitJar", "KitJarController"});
+    EXPECT_EQ(dragControllerClassFor(a.e, "kitJar"), "KitJarController");
+    EXPECT_TRUE(dragControllerClassFor(b.e, "kitJar").empty());
+    Engine later;
+    {
+        ComponentRegistry gone;
+        registerDragRule(gone, {"kitBowl", "KitBowlController"});
+        later.setRegistrations(gone.extras());
+    }
+    EXPECT_EQ(dragControllerClassFor(later, "kitBowl"), "KitBowlController");
+    EXPECT_EQ(dragRuleFor(Engine{}, "kitBowl"), nullptr) << "an engine told of no registry";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "interaction/drag_controllable.h"
+#include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_node.h"
 #include "platform/ui/camera.h"
@@ -24,9 +25,13 @@ class FakeController : public Component, public DragControllable {
     std::string cls_;
 };
 
-/// A fresh engine with helpers; `KitScene` is the same as a test fixture.
+/// A fresh engine with helpers; `KitScene` is the same as a test fixture. What the test
+/// registers with `registry` (drag rules, dishes) reaches the engine's components.
 struct Kit {
     Engine e;
+    ComponentRegistry registry;
+
+    Kit() { e.setRegistrations(registry.extras()); }
 
     /// A UI element: rectangle, own canvas, image.
     SceneNode& element(const std::string& name, Vec3 pos, int order = 0,

@@ -20,8 +20,6 @@ struct KitSoundsTest : test::KitScene {
         auto rec = std::make_unique<RecordingAudio>(e.clock());
         audio = rec.get();
         e.audio().setBackend(std::move(rec));
-        SoundManager::instance.reset();
-        SoundManager::isInstantiated = false;
         SceneNode& root = e.createNode("soundManager");
         auto& effect = e.createNode("effect", &root).addComponent<SoundChannel>();
         auto& sm = root.addComponent<SoundManager>();
@@ -31,11 +29,7 @@ struct KitSoundsTest : test::KitScene {
         sm.cheerUpSounds = {e.assets().clip("sound/cheer1.ogg"),
                             e.assets().clip("sound/cheer2.ogg")};
         frames(1);
-        ASSERT_EQ(SoundManager::instance.get(), &sm);
-    }
-    void TearDown() override {
-        SoundManager::instance.reset();
-        SoundManager::isInstantiated = false;
+        ASSERT_EQ(SoundManager::instance(e), &sm);
     }
     std::vector<RecordingAudio::Call> oneShots() const {
         std::vector<RecordingAudio::Call> out;
@@ -54,7 +48,7 @@ TEST_F(KitSoundsTest, KnifeHookPlaysTheCutOnceOnTheEffectChannel) {
 }
 
 TEST_F(KitSoundsTest, TheLastBiteSoundsTogetherWithAPraiseVoice) {
-    tapToEat::registerDish({"KitSoundsThreeBiteManager", 3});
+    tapToEat::registerDish(registry, {"KitSoundsThreeBiteManager", 3});
     e.createNode("dish").addComponent<test::FakeRecipeManager>("KitSoundsThreeBiteManager");
     std::vector<SceneNode*> spots;
     for (int i = 0; i < 3; ++i) {

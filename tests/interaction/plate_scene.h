@@ -85,7 +85,7 @@ struct Plate : Kit {
     /// Eats `bites` - 1 spots, checks that the finale waits, eats one more and checks it runs.
     void expectFinaleAt(int bites, const std::string& what) {
         for (int i = 0; i < bites - 1; ++i) tap(i);
-        EXPECT_EQ(tapToEat::tapToEatCounter, bites - 1) << what;
+        EXPECT_EQ(tapToEat::tapToEatCounter(e), bites - 1) << what;
         EXPECT_FALSE(finaleRan()) << what << ": one bite early";
         tap(bites - 1);
         EXPECT_TRUE(finaleRan()) << what << ": at " << bites << " bites";

@@ -13,17 +13,17 @@ namespace {
 using test::Plate;
 
 // Dishes of the kit's own tests, registered as a dish's folder would register its own.
-void registerKitDishes() {
-    ComponentRegistry r;
+void registerKitDishes(ComponentRegistry& r) {
     registerTestKitchen(r);
-    tapToEat::registerDish({"KitOneBiteManager", 1});
-    tapToEat::registerDish({"KitThreeBiteManager", 3});
-    tapToEat::registerDish({"KitSixBiteManager", 6, &tapToEat::managerDosa});
+    tapToEat::registerDish(r, {"KitOneBiteManager", 1});
+    tapToEat::registerDish(r, {"KitThreeBiteManager", 3});
+    tapToEat::registerDish(r, {"KitSixBiteManager", 6, &tapToEat::managerDosa});
 }
 
 TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
-    registerKitDishes();
-    registerKitDishes();  // twice, as tests register components: nothing changes
+    ComponentRegistry r;
+    registerKitDishes(r);
+    registerKitDishes(r);  // twice, as tests register components: nothing changes
     struct Case {
         const char* managerClass;
         int bites;
@@ -34,6 +34,7 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
                           {"TestKitchenManager", 3}};
     for (const Case& c : cases) {
         Plate p(c.bites + 2);
+        p.e.setRegistrations(r.extras());
         p.manager(c.managerClass);
         p.show();
         EXPECT_EQ(p.spot(0).bitesToFinish(), c.bites) << c.managerClass;
@@ -47,21 +48,23 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
         p.finalPs.stop();
         p.tap(c.bites);
         p.tap(c.bites + 1);
-        EXPECT_EQ(tapToEat::tapToEatCounter, c.bites + 2);
+        EXPECT_EQ(tapToEat::tapToEatCounter(p.e), c.bites + 2);
         EXPECT_TRUE(p.label.activeSelf());
         EXPECT_FALSE(p.finalPs.isPlaying());
     }
 }
 
 TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     p.show();
     p.tap(0);
     p.tap(0);
     p.tap(0);
-    EXPECT_EQ(tapToEat::tapToEatCounter, 1);
+    EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 1);
     EXPECT_EQ(p.e.log().count("bite 1 of 3: plate/bite0"), 1) << "one line per bite, for long runs to count";
     EXPECT_TRUE(p.spots[0]->getComponent<SpriteRenderer>()->enabled());
     EXPECT_FALSE(p.spots[0]->getComponent<BoxCollider>()->enabled());
@@ -72,10 +75,12 @@ TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
 }
 
 TEST(TapToEat, TheFirstRegisteredDishWithAManagerInTheSceneIsTheOneHeld) {
-    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});
-    tapToEat::registerDish({"KitLookupSecond", 3, &tapToEat::managerSamosas});
-    tapToEat::registerDish({"KitLookupFirst", 2, &tapToEat::managerBaryani});  // keeps its place
+    ComponentRegistry r;
+    tapToEat::registerDish(r, {"KitLookupFirst", 2, &tapToEat::managerBaryani});
+    tapToEat::registerDish(r, {"KitLookupSecond", 3, &tapToEat::managerSamosas});
+    tapToEat::registerDish(r, {"KitLookupFirst", 2, &tapToEat::managerBaryani});  // keeps its place
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitLookupSecond", "second");
     auto& first = p.manager("KitLookupFirst", "first");
     p.show();
@@ -95,31 +100,36 @@ TEST(TapToEat, WithoutARegisteredDishsManagerBitesCountButNeverEndTheDish) {
         EXPECT_FALSE(p.spot(0).recipeManager);
         EXPECT_EQ(p.spot(0).bitesToFinish(), 0);
         for (int i = 0; i < 8; ++i) p.tap(i);
-        EXPECT_EQ(tapToEat::tapToEatCounter, 8);
+        EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 8);
         EXPECT_FALSE(p.finaleRan());
         EXPECT_TRUE(p.label.activeSelf());
     }
 }
 
 TEST(TapToEat, ANewPlateStartsCountingAgain) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     {
         Plate p(4);
+        p.e.setRegistrations(r.extras());
         p.manager("KitThreeBiteManager");
         p.show();
         p.tap(0);
         p.tap(1);
     }
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     p.show();
-    EXPECT_EQ(tapToEat::tapToEatCounter, 0);
+    EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 0);
     p.expectFinaleAt(3, "a fresh plate");
 }
 
 TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
-    registerKitDishes();
+    ComponentRegistry r;
+    registerKitDishes(r);
     Plate p(4);
+    p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
     // One piece of bread under spots 0 and 1 (x -7 and -5.5), tinted as a scene would; spots 2
     // and 3 name no food. The bread is lower in the hierarchy than the spots, as on a plate.
@@ -161,6 +171,7 @@ TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
 
     // The food going away mid-fade ends it quietly; a spot whose food died bites nothing.
     Plate q(2);
+    q.e.setRegistrations(r.extras());
     q.manager("KitThreeBiteManager");
     SceneNode& roti = q.e.createNode("roti", &q.plate);
     roti.rect().size = {2, 2};
@@ -173,7 +184,7 @@ TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
     q.e.destroy(roti);
     q.tap(1);
     q.frames(60);
-    EXPECT_EQ(tapToEat::tapToEatCounter, 2);
+    EXPECT_EQ(tapToEat::tapToEatCounter(q.e), 2);
 }
 
 }  // namespace

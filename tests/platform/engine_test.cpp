@@ -363,6 +363,54 @@ TEST(EngineScenes, RefusedSceneKeepsTheCurrentOne) {
     EXPECT_EQ(e.activeScene().roots.size(), 1u);
 }
 
+// A scene is known by its load number, never by its address, which a later scene may take over
+// once the first is freed.
+TEST(EngineScenes, EveryLoadGivesTheSceneANewGenerationAndARefusedOneChangesNothing) {
+    Engine e;
+    e.setSceneSource([](Engine&, const std::string& name, Scene&, std::string& err) {
+        if (name == "bad") return err = "broken on purpose", false;
+        return true;
+    });
+    EXPECT_EQ(e.activeSceneGeneration(), 0u);
+    std::vector<uint64_t> seen;
+    for (const char* name : {"menu", "kitchen", "menu", "menu"}) {
+        ASSERT_TRUE(e.loadSceneNow(name));
+        seen.push_back(e.activeSceneGeneration());
+    }
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << i;
+    EXPECT_FALSE(e.loadSceneNow("bad"));
+    EXPECT_EQ(e.activeSceneGeneration(), seen.back());
+    e.loadScene("kitchen");
+    e.runFrames(1);
+    EXPECT_GT(e.activeSceneGeneration(), seen.back());
+}
+
+// Each engine keeps its own run objects, made on first use and ended with it, last made first.
+TEST(EngineRunObjects, EachEngineMakesItsOwnOnFirstUseAndEndsThemWithIt) {
+    static std::vector<std::string> ended;
+    struct Counter {
+        int n = 0;
+    };
+    struct Noted {
+        std::string name = "noted";
+        ~Noted() { ended.push_back(name); }
+    };
+    struct Later {
+        ~Later() { ended.push_back("later"); }
+    };
+    ended.clear();
+    {
+        Engine a, b;
+        a.run<Counter>().n = 3;
+        EXPECT_EQ(b.run<Counter>().n, 0);
+        EXPECT_EQ(&a.run<Counter>(), &a.run<Counter>()) << "one per engine";
+        a.run<Noted>();
+        a.run<Later>();
+        EXPECT_TRUE(ended.empty());
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"later", "noted"}));
+}
+
 TEST(EngineScenesDeathTest, LoadingASceneNowInsideAFrameIsAnError) {
     struct Loader : Component {
         bool loaded = true;

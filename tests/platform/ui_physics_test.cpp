@@ -113,7 +113,7 @@ TEST_F(UiFixture, CustomHitFilterRefinesTheRectangle) {
     } filter;
     button("below", {0, 0, 0}, 1);
     SceneNode& top = button("top", {0, 0, 0}, 2);
-    top.getComponent<UiImage>()->hitFilter = &filter;
+    top.getComponent<UiImage>()->addHitFilter(filter);
     tap({-0.5f, 0, 0});
     tap({0.5f, 0, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"top", "below"}));

@@ -67,7 +67,7 @@ struct CarryRule : ::testing::Test, test::Kit {
         return n;
     }
     void SetUp() override {
-        registerDragRule({"jug", "ProbePour"});
+        registerDragRule(registry, {"jug", "ProbePour"});
         pour.dragDropManager = &g;
         pour.manager = &rm;
         pour.CurrentlySelectedLayer.bits = 1u << 8;

@@ -67,6 +67,7 @@ struct Kitchen : ::testing::Test {
     void SetUp() override {
         ComponentRegistry registry;
         registerCholayBhotray(registry);  // its drag rules
+        e.setRegistrations(registry.extras());
         m = &managerNode.addComponent<CholayBhotrayManager>();
         m->hand = &node("hand");
         m->hand->setActive(false);

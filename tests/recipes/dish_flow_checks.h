@@ -215,7 +215,6 @@ class ShippedSceneText : public ::testing::Test {
   protected:
     explicit ShippedSceneText(std::string scene) : scene_(std::move(scene)) {}
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("flow-" + scene_);
         g = std::make_unique<GameRun>(prefs);
         shipped = shippedSceneText(scene_);
@@ -223,7 +222,6 @@ class ShippedSceneText : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     /// The errors `text` is refused with; none when `built`.

@@ -1,5 +1,5 @@
 // What the dishes register with the kit: each draggable's controller, the Vada Pau spoon rule,
-// each plate's bites, and the dishes' counters in the run-wide reset.
+// each plate's bites, and the dishes' counters belonging to their run.
 #include <gtest/gtest.h>
 
 #include "game/registry.h"
@@ -16,11 +16,13 @@ namespace kk {
 namespace {
 
 struct Dishes : ::testing::Test {
-    static void SetUpTestSuite() {
-        ComponentRegistry r;
+    Dishes() {
         registerRecipeComponents(r);
         registerRecipeComponents(r);  // twice, as tests do: nothing is added twice
     }
+    /// What the dishes registered reaches the components of `kit`'s engine.
+    void use(test::Kit& kit) const { kit.e.setRegistrations(r.extras()); }
+    ComponentRegistry r;
 };
 
 TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
@@ -43,8 +45,10 @@ TEST_F(Dishes, EachDraggableSwitchesItsDishsControllerOnly) {
     };
     // How a rule switches a grabbed element's controller is the drag manager's own test; here,
     // which rule each dish registered.
+    test::Kit kit;
+    use(kit);
     for (const Case& c : cases)
-        EXPECT_EQ(dragControllerClassFor(c.objectName) == c.controllerClass, c.switched)
+        EXPECT_EQ(dragControllerClassFor(kit.e, c.objectName) == c.controllerClass, c.switched)
             << c.objectName << " / " << c.controllerClass;
 }
 
@@ -60,6 +64,7 @@ SceneNode& spoonWithFullSide(test::Kit& s) {
 
 TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRelease) {
     test::Kit s;
+    use(s);
     SceneNode& vp = s.e.createNode("vadaPauManager");
     auto& fields = vp.addComponent<FakeVadaPauManager>();
     SceneNode& colliders = s.e.createNode("tikiSpoonCollider");
@@ -71,7 +76,7 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     s.frames(1);
     EXPECT_EQ(g.vadaPauManager.get(), &fields) << "found when the drag manager starts";
 
-    VadaPauIngredientsCounters::tikiCollectionCounter = 1;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 1;
     s.press({-3, 0, 0});
     s.frames(1);
     EXPECT_TRUE(full.activeSelf());
@@ -80,14 +85,14 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     EXPECT_TRUE(colliders.child(2)->activeSelf());
 
     full.setActive(false);
-    VadaPauIngredientsCounters::tikiCollectionCounter = 2;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 2;
     s.release({-3, 0, 0});
     s.frames(1);
     EXPECT_TRUE(full.activeSelf()) << "the same step at release";
     EXPECT_FALSE(colliders.child(2)->activeSelf());
 
     // A counter past the colliders, or another first child, changes nothing and breaks nothing.
-    VadaPauIngredientsCounters::tikiCollectionCounter = 7;
+    VadaPauIngredientsCounters::counters(s.e).tikiCollectionCounter = 7;
     s.press({-3, 0, 0});
     s.frames(1);
     s.release({-3, 0, 0});
@@ -97,11 +102,11 @@ TEST_F(Dishes, VadaPauSpoonShowsItsFullSideAndHidesTheCountedColliderAtGrabAndRe
     s.press({-3, 0, 0});
     s.frames(1);
     EXPECT_FALSE(full.activeSelf());
-    VadaPauIngredientsCounters::resetCounters();
 }
 
 TEST_F(Dishes, WithoutAVadaPauManagerTheSpoonStillShowsItsFullSide) {
     test::Kit s;
+    use(s);
     SceneNode& full = *spoonWithFullSide(s).child(1);
     auto& g = s.e.createNode("manager").addComponent<GernalDragAndDropManager>();
     s.frames(1);
@@ -126,6 +131,7 @@ TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsF
     };
     for (const Case& c : cases) {
         test::Plate p(c.bites + 1);
+        use(p);
         auto& m = p.manager(c.managerClass);
         p.show();
         tapToEat& spot = p.spot(0);
@@ -139,19 +145,16 @@ TEST_F(Dishes, EachPlateEndsAtItsDishsNumberOfBitesAndHoldsItsManagerInTheDishsF
     }
 }
 
-TEST_F(Dishes, TheRunWideResetPutsTheDishesCountersBack) {
-    VadaPauIngredientsCounters::tikiAdditionCounter = 1;
-    VadaPauIngredientsCounters::tikiAdditionCounter1 = 2;
-    VadaPauIngredientsCounters::tikiCollectionCounter = 3;
-    VadaPauIngredientsCounters::tikiesOnPanCounter = 4;
-    VadaPauIngredientsCounters::tikiesOnPanCounter1 = 5;
-    resetRunWideState();
-    for (int v : {VadaPauIngredientsCounters::tikiAdditionCounter,
-                  VadaPauIngredientsCounters::tikiAdditionCounter1,
-                  VadaPauIngredientsCounters::tikiCollectionCounter,
-                  VadaPauIngredientsCounters::tikiesOnPanCounter,
-                  VadaPauIngredientsCounters::tikiesOnPanCounter1})
+TEST_F(Dishes, TheDishesCountersBelongToTheirRun) {
+    using Counts = VadaPauIngredientsCounters::Counts;
+    Engine first;
+    VadaPauIngredientsCounters::counters(first) = Counts{1, 2, 3, 4, 5};
+    Engine second;
+    const Counts& fresh = VadaPauIngredientsCounters::counters(second);
+    for (int v : {fresh.tikiAdditionCounter, fresh.tikiAdditionCounter1,
+                  fresh.tikiCollectionCounter, fresh.tikiesOnPanCounter, fresh.tikiesOnPanCounter1})
         EXPECT_EQ(v, 0);
+    EXPECT_EQ(VadaPauIngredientsCounters::counters(first).tikiesOnPanCounter1, 5);
 }
 
 }  // namespace

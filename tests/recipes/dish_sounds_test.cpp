@@ -23,7 +23,6 @@ struct Heard {
 
 Heard playAndListen(const std::string& scene) {
     Heard h;
-    resetRunWideState();
     auto prefs = test::freshFolder("heard");
     {
         test::GameRun run(prefs);
@@ -50,7 +49,6 @@ Heard playAndListen(const std::string& scene) {
                 h.sounds.push_back(c);
     }
     std::filesystem::remove_all(prefs);
-    resetRunWideState();
     return h;
 }
 

@@ -31,7 +31,7 @@ struct DosaKitchen : test::KitchenTest<DosaMakingManager> {
         c.startRoutine(c.WaterPotAnimtion(d, t));
     }
     SoundChannel* channel(Ref<SoundChannel> SoundManager::*ch) {
-        SoundManager* s = SoundManager::instance.get();
+        SoundManager* s = SoundManager::instance(*e);
         return s ? (s->*ch).get() : nullptr;
     }
     int clicks() {

@@ -23,7 +23,6 @@ class KitchenTest : public ::testing::Test {
         : scene_(std::move(scene)), settleFrames_(settleFrames) {}
 
     void SetUp() override {
-        resetRunWideState();
         prefs = freshFolder("kitchen");
         g = std::make_unique<GameRun>(prefs);
         e = &g->engine;
@@ -35,7 +34,6 @@ class KitchenTest : public ::testing::Test {
     }
     void TearDown() override {
         g.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
 

@@ -24,7 +24,6 @@ class KitchenFlow : public ::testing::TestWithParam<FlowKitchen> {};
 
 TEST_P(KitchenFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalled) {
     const FlowKitchen& k = GetParam();
-    resetRunWideState();
     ShippedGame g(1280, 720);
     bool finished = false;
     const std::vector<ScheduledCall> seen = playAndWatchTimedCalls(g.e, k.scene, finished);
@@ -32,7 +31,6 @@ TEST_P(KitchenFlow, EveryTimedCallOfTheDishHasTheDelayOfItsRowAndEveryRowIsCalle
     ASSERT_TRUE(finished) << "the dish was not cooked through";
     expectCallsKeepToTheTable(seen, k.flow(),
                               [&](const FlowRow& r) { return !k.unplayed || !k.unplayed(r); });
-    resetRunWideState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenFlow, ::testing::ValuesIn(flowKitchens()),
@@ -41,8 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenFlow, ::testing::ValuesIn(flowKitchens
                          });
 
 struct ShippedKitchens : ::testing::Test {
-    void SetUp() override { resetRunWideState(); }
-    void TearDown() override { resetRunWideState(); }
 };
 
 TEST_F(ShippedKitchens, EachSceneLoadsWithItsFlowTable) {

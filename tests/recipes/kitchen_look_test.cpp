@@ -73,7 +73,6 @@ PixelBox onScreen(const Camera& c, const SceneNode& n) {
 // 4:3 play area, a finger across (90 px on the 1280 x 720 screen), and never under the banner,
 // which in a kitchen sits only in the strip beside that area at the tall phone's shape.
 TEST_P(KitchenLook, TheHomeButtonStaysInThePlayAreaAndClearOfTheBannerAtEveryShape) {
-    resetRunWideState();
     auto prefs = freshFolder("home");
     {
         GameRun run(prefs);
@@ -115,7 +114,6 @@ TEST_P(KitchenLook, TheHomeButtonStaysInThePlayAreaAndClearOfTheBannerAtEverySha
         }
     }
     std::filesystem::remove_all(prefs);
-    resetRunWideState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenLook,

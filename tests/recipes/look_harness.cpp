@@ -416,7 +416,6 @@ int clearPieces(SceneNode& layer, float apart, const std::function<bool(Vec3)>& 
 }
 
 LookSeen playLooking(const LookKitchen& k, const LookWatch& watch) {
-    resetRunWideState();
     auto prefs = freshFolder("look");
     LookSeen s;
     {
@@ -424,7 +423,6 @@ LookSeen playLooking(const LookKitchen& k, const LookWatch& watch) {
         s = play(run.engine, k, watch);
     }
     std::filesystem::remove_all(prefs);
-    resetRunWideState();
     return s;
 }
 

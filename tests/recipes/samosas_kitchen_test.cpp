@@ -104,7 +104,7 @@ TEST_F(SamosasKitchen, AFoldsFirstTapHidesTheFlatSheetByItsColourAndTheSecondHid
 TEST_F(SamosasKitchen, FriedSamosasAreTappableOnlyAfterSixSecondsAndGoOutInAnyOrder) {
     showStage("kitchen/demo4");
     SceneNode& plate = node(kPlate);
-    auto* s = SoundManager::instance.get();
+    auto* s = SoundManager::instance(*e);
     ASSERT_TRUE(s);
     drop(plate, "kitchen/demo4/samosaTarget");
     seconds(3.05);  // placed, slid into the pan
@@ -158,7 +158,7 @@ TEST_F(SamosasKitchen,
     EXPECT_TRUE(milk->child(3)->activeSelf()) << "its tap marker";
 
     showStage("kitchen/demo4");
-    SoundManager* s = SoundManager::instance.get();
+    SoundManager* s = SoundManager::instance(*e);
     ASSERT_TRUE(s);
     drag->initialPos = m->oilFlaskNewPos1->worldPosition();
     drop(*m->oilBottle, "kitchen/demo4/oilTarget");

@@ -43,7 +43,6 @@ struct Loop {
 // stage changes seen.
 std::vector<std::string> leftovers(const std::string& scene, int& stagesEnded, int& exitCode) {
     std::vector<std::string> found;
-    resetRunWideState();
     auto prefs = test::freshFolder("loops");
     {
         test::GameRun run(prefs);
@@ -131,7 +130,6 @@ std::vector<std::string> leftovers(const std::string& scene, int& stagesEnded, i
         exitCode = player.finished() ? player.exitCode() : -1;
     }
     std::filesystem::remove_all(prefs);
-    resetRunWideState();
     return found;
 }
 

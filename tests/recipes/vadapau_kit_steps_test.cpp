@@ -39,8 +39,6 @@ struct VadaPauTools : test::KitScene {
         auto rec = std::make_unique<RecordingAudio>(e.clock());
         audio = rec.get();
         e.audio().setBackend(std::move(rec));
-        SoundManager::instance.reset();
-        SoundManager::isInstantiated = false;
         SceneNode& root = e.createNode("soundManager");
         auto& effect = e.createNode("effect", &root).addComponent<SoundChannel>();
         auto& loop1 = e.createNode("loop1", &root).addComponent<SoundChannel>();
@@ -60,13 +58,9 @@ struct VadaPauTools : test::KitScene {
         m.dragDropScript = &g;
         m.oilBottle = &bottle;
         frames(1);
-        ASSERT_EQ(SoundManager::instance.get(), &sm);
+        ASSERT_EQ(SoundManager::instance(e), &sm);
     }
     void seconds(double s) { e.runFrames(static_cast<int>(s * 60 + 0.5)); }
-    void TearDown() override {
-        SoundManager::instance.reset();
-        SoundManager::isInstantiated = false;
-    }
     int played(const std::string& clip) const {
         int n = 0;
         for (auto& c : audio->calls())
@@ -115,8 +109,8 @@ TEST_F(VadaPauTools, TheKnobLightsTheBurnerOnLoopOneWithoutAClick) {
     knob.getComponent<Button>()->interactable = true;
     turnOnStove(m, &knob, false);
     EXPECT_EQ(played("sound/click.ogg"), 0);
-    EXPECT_TRUE(SoundManager::instance->loopSource1->isPlaying()) << "the burner on loop 1";
-    EXPECT_FALSE(SoundManager::instance->loopSource2->isPlaying());
+    EXPECT_TRUE(SoundManager::instance(e)->loopSource1->isPlaying()) << "the burner on loop 1";
+    EXPECT_FALSE(SoundManager::instance(e)->loopSource2->isPlaying());
     EXPECT_TRUE(fire.activeSelf() && m.firePs->isPlaying());
     EXPECT_TRUE(steam.activeSelf() && m.steamPs->isPlaying());
     EXPECT_FALSE(knob.getComponent<Button>()->interactable);

@@ -169,7 +169,7 @@ TEST_F(VadaPauKitchen, ThreeTikisGoThroughEachStageOneAfterAnother) {
         e->runFrames(1);
         EXPECT_NEAR(spoon->worldPosition().x, home.x, 1e-4f) << "put back at once";
         EXPECT_TRUE(spot->getComponent<UiImage>()->enabled()) << "the spoonful shows";
-        EXPECT_EQ(Counters::tikiAdditionCounter, k + 1);
+        EXPECT_EQ(Counters::counters(*e).tikiAdditionCounter, k + 1);
         seconds(1.05);
         if (k < 2) {
             EXPECT_EQ(drag->indicatorObject.get(), spoon);
@@ -210,7 +210,7 @@ TEST_F(VadaPauKitchen, ThreeTikisGoThroughEachStageOneAfterAnother) {
             EXPECT_TRUE(colliderOn(bowl)) << "the bowl takes the next tiki";
         }
     }
-    EXPECT_EQ(Counters::tikiAdditionCounter1, 0) << "reset at three";
+    EXPECT_EQ(Counters::counters(*e).tikiAdditionCounter1, 0) << "reset at three";
     seconds(0.1);
     EXPECT_TRUE(collector->activeSelf());
     EXPECT_EQ(drag->indicatorObject.get(), collector);
@@ -249,7 +249,7 @@ TEST_F(VadaPauKitchen, TheFryingSoundStartsWithTheFirstTikiInThePanAndStopsWhenT
             EXPECT_EQ(drag->indicatorObject.get(), at(m->tikiesforFry, k + 1));
         }
     }
-    SoundChannel* sizzle = SoundManager::instance->effectloopSource.get();
+    SoundChannel* sizzle = SoundManager::instance(*e)->effectloopSource.get();
     ASSERT_TRUE(sizzle);
     EXPECT_TRUE(sizzle->isPlaying());
     seconds(4.8);
@@ -265,31 +265,33 @@ TEST_F(VadaPauKitchen, TheFryingSoundStartsWithTheFirstTikiInThePanAndStopsWhenT
         drop(at(m->friedTikies, k), "kitchen/demo5/bunSpot" + std::to_string(k + 1));
         seconds(1.05);
     }
-    EXPECT_EQ(Counters::tikiesOnPanCounter1, 3);
+    EXPECT_EQ(Counters::counters(*e).tikiesOnPanCounter1, 3);
     seconds(2.0 + 1.1);
     EXPECT_TRUE(at(m->demo6, 0)->activeSelf()) << "on to the bun";
 }
 
 TEST_F(VadaPauKitchen, AnIngredientShownLaterResetsTheClassWideCounters) {
-    Counters::tikiAdditionCounter = 3;
-    Counters::tikiAdditionCounter1 = 2;
-    Counters::tikiCollectionCounter = 1;
-    Counters::tikiesOnPanCounter = 2;
-    Counters::tikiesOnPanCounter1 = 1;
+    Counters::counters(*e).tikiAdditionCounter = 3;
+    Counters::counters(*e).tikiAdditionCounter1 = 2;
+    Counters::counters(*e).tikiCollectionCounter = 1;
+    Counters::counters(*e).tikiesOnPanCounter = 2;
+    Counters::counters(*e).tikiesOnPanCounter1 = 1;
     seconds(0.1);
-    EXPECT_EQ(Counters::tikiAdditionCounter, 3) << "nothing started";
+    EXPECT_EQ(Counters::counters(*e).tikiAdditionCounter, 3) << "nothing started";
     show(m->demo4);  // the stage's ingredients start on their first active frame
-    EXPECT_EQ(Counters::tikiAdditionCounter, 0);
-    EXPECT_EQ(Counters::tikiAdditionCounter1, 0);
-    EXPECT_EQ(Counters::tikiCollectionCounter, 0);
-    EXPECT_EQ(Counters::tikiesOnPanCounter, 0);
-    EXPECT_EQ(Counters::tikiesOnPanCounter1, 0);
-    Counters::tikiCollectionCounter = 2;
+    EXPECT_EQ(Counters::counters(*e).tikiAdditionCounter, 0);
+    EXPECT_EQ(Counters::counters(*e).tikiAdditionCounter1, 0);
+    EXPECT_EQ(Counters::counters(*e).tikiCollectionCounter, 0);
+    EXPECT_EQ(Counters::counters(*e).tikiesOnPanCounter, 0);
+    EXPECT_EQ(Counters::counters(*e).tikiesOnPanCounter1, 0);
+    Counters::counters(*e).tikiCollectionCounter = 2;
     seconds(0.1);
-    EXPECT_EQ(Counters::tikiCollectionCounter, 2) << "a started instance does not start again";
+    EXPECT_EQ(Counters::counters(*e).tikiCollectionCounter, 2)
+        << "a started instance does not start again";
     m->spoonTikiCollection->setActive(true);
     seconds(0.1);
-    EXPECT_EQ(Counters::tikiCollectionCounter, 0) << "the spoon shown later resets them again";
+    EXPECT_EQ(Counters::counters(*e).tikiCollectionCounter, 0)
+        << "the spoon shown later resets them again";
 }
 
 TEST_F(VadaPauKitchen, TheSauceSpoonSpreadsOnTheBunInSixtyOneStepsAndBringsThePatty) {

@@ -23,7 +23,7 @@ std::function<Steam()> vadaPauSteam(Engine& e) {
         Steam s;
         s.steaming = steam->activeInHierarchy() && fx && fx->isPlaying();
         s.foodUnder = potatoes->parent() == pan1 ||
-                      VadaPauIngredientsCounters::tikiesOnPanCounter > 0 ||
+                      VadaPauIngredientsCounters::counters(e).tikiesOnPanCounter > 0 ||
                       (fried && fried->activeInHierarchy());
         return s;
     };

@@ -56,7 +56,7 @@ struct GateWays : ShellTest {
     }
     /// A record of the feed for the menu's first icon slot, shown as the feed would show it.
     void promoteAnApp() {
-        ServerIconAD* feed = ServerIconAD::serverAdInstance.get();
+        ServerIconAD* feed = ServerIconAD::serverAdInstance(run->engine);
         ASSERT_NE(feed, nullptr);
         auto ad = std::make_shared<IconAd>();
         ad->id = 1;

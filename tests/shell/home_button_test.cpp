@@ -58,8 +58,8 @@ TEST_F(HomeTest, BackAndTheHomeButtonEachGoToTheMenuThroughTheLoadingScreenWithN
         else
             g.tap(kHome);
         ASSERT_TRUE(g.in("1.0LoadingScene"));
-        EXPECT_EQ(MainManager::selectedSceneName, "0MainScene");
-        EXPECT_TRUE(MainManager::showAdNow);
+        EXPECT_EQ(MainManager::selectedSceneName(g.engine), "0MainScene");
+        EXPECT_TRUE(MainManager::showAdNow(g.engine));
         EXPECT_NEAR(g.runUntilScene("0MainScene"), 4.0, 0.05);
         EXPECT_EQ(g.lines("Interstitial not shown: no dish finished since the last one."),
                   notShown + 1);

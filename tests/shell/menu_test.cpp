@@ -69,7 +69,7 @@ TEST_F(MenuTest, FirstLaunchShowsBothSwitchesOnAndReturningToTheMenuDoesNotResta
     g.runUntilScene("2CholayBathuray");
     g.nextToMenu();
     g.runUntilScene("0MainScene");
-    EXPECT_TRUE(MainManager::isInstentitated);
+    EXPECT_TRUE(MainManager::isInstentitated(g.engine));
     EXPECT_EQ(musicStarts(g), 1);
     EXPECT_TRUE(g.channel("loopsound").isPlaying());
 }

@@ -27,7 +27,7 @@ TEST_F(FlowTest, StartUpGathersConsentInitialisesBothNetworksAndOpensTheMenuFour
     EXPECT_TRUE(g.in("Startup"));
     g.until(4.15);
     EXPECT_TRUE(g.in("0MainScene"));
-    EXPECT_EQ(LoadingManager::PreviousScene, "0MainScene");
+    EXPECT_EQ(LoadingManager::PreviousScene(g.engine), "0MainScene");
     EXPECT_TRUE(g.ads().initialized);
     for (const char* line :
          {"Fallback ad network: OnInitializationComplete",
@@ -144,19 +144,19 @@ TEST_F(FlowTest, FirstTripThroughTheLoadingScreenShowsNoInterstitialTheSecondOne
 
     g.tap("uiCanvas/dish1");
     ASSERT_TRUE(g.in("1.0LoadingScene"));
-    EXPECT_EQ(MainManager::selectedSceneName, "2CholayBathuray");
+    EXPECT_EQ(MainManager::selectedSceneName(g.engine), "2CholayBathuray");
     const double loaded = g.now();
     g.until(loaded + 1.55);  // ShowAds has asked: nothing shows on the first trip
     EXPECT_FALSE(ads.AdPanal->activeSelf());
     EXPECT_FALSE(ads.isInvoking("DelayForAd"));
     EXPECT_NEAR(g.runUntilScene("2CholayBathuray"), 4.0 - 1.55, 0.02);
-    EXPECT_EQ(LoadingManager::PreviousScene, "");
+    EXPECT_EQ(LoadingManager::PreviousScene(g.engine), "");
 
     // Back through the loading screen: the panel at 1.5 s, the ad 2 s later, the menu at 4 s
     // while the ad still shows.
     g.nextToMenu();
     ASSERT_TRUE(g.in("1.0LoadingScene"));
-    EXPECT_TRUE(MainManager::showAdNow);
+    EXPECT_TRUE(MainManager::showAdNow(g.engine));
     const double second = g.now();
     g.until(second + 1.55);
     EXPECT_TRUE(ads.AdPanal->activeSelf());
@@ -167,7 +167,7 @@ TEST_F(FlowTest, FirstTripThroughTheLoadingScreenShowsNoInterstitialTheSecondOne
     EXPECT_TRUE(g.in("0MainScene"));
     g.seconds(0.25);
     EXPECT_TRUE(g.engine.log().containsError("Int Shown"));
-    EXPECT_FALSE(MainManager::showAdNow);
+    EXPECT_FALSE(MainManager::showAdNow(g.engine));
     // Closing the ad takes the panel away and reloads the slot.
     g.tap("DontDestroyOnLoad:testAds/fullScreenAd/close");
     g.seconds(0.2);
@@ -236,12 +236,12 @@ TEST_F(FlowTest, OnlyAButtonAskingForTheMenuSetsShowAdNow) {
     g.toMenu();
     auto* gf = g.engine.findFirst<GenericFunctions>();
     gf->LoadSelectedScene("3Samosay");
-    EXPECT_FALSE(MainManager::showAdNow);
+    EXPECT_FALSE(MainManager::showAdNow(g.engine));
     gf->LoadSelectedScene("0MainScene");
-    EXPECT_TRUE(MainManager::showAdNow);
+    EXPECT_TRUE(MainManager::showAdNow(g.engine));
     gf->LoadSelectedScene("3Samosay");
-    EXPECT_TRUE(MainManager::showAdNow);  // left as it was
-    EXPECT_EQ(MainManager::selectedSceneName, "3Samosay");
+    EXPECT_TRUE(MainManager::showAdNow(g.engine));  // left as it was
+    EXPECT_EQ(MainManager::selectedSceneName(g.engine), "3Samosay");
 }
 
 TEST_F(FlowTest, LoadSelectionSceneLoadsAtOnceWithoutSoundOrStoredName) {
@@ -251,7 +251,7 @@ TEST_F(FlowTest, LoadSelectionSceneLoadsAtOnceWithoutSoundOrStoredName) {
     g.engine.findFirst<SelectionManger>()->loadSelectionScene("5VadaPau");
     g.engine.runFrames(1);
     EXPECT_TRUE(g.in("5VadaPau"));
-    EXPECT_EQ(MainManager::selectedSceneName, "");
+    EXPECT_EQ(MainManager::selectedSceneName(g.engine), "");
     for (auto& c : g.audio->calls()) EXPECT_NE(c.what, "oneshot");
 }
 
@@ -260,15 +260,15 @@ TEST_F(FlowTest, LoadSelectionSceneLoadsAtOnceWithoutSoundOrStoredName) {
 TEST_F(FlowTest, ALaterSoundManagerStaysAnOrdinaryObjectOfItsScene) {
     GameRun& g = start();
     ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
-    SoundManager* first = SoundManager::instance.get();
+    SoundManager* first = SoundManager::instance(g.engine);
     ASSERT_TRUE(first);
     SceneNode& other = g.engine.createNode("SoundManager2");
     auto& later = other.addComponent<SoundManager>();
-    EXPECT_EQ(SoundManager::instance.get(), first);
+    EXPECT_EQ(SoundManager::instance(g.engine), first);
     EXPECT_EQ(other.scene(), &g.engine.activeScene());
     g.engine.loadSceneNow("0MainScene");
     EXPECT_FALSE(g.engine.findNode("SoundManager2"));
-    EXPECT_EQ(SoundManager::instance.get(), first);
+    EXPECT_EQ(SoundManager::instance(g.engine), first);
     (void)later;
 }
 
@@ -276,12 +276,12 @@ TEST_F(FlowTest, OnceTheFlagIsSetNoLaterSoundManagerRegistersEvenIfTheFirstIsGon
     GameRun& g = start();
     SceneNode& a = g.engine.createNode("a");
     a.addComponent<SoundManager>();
-    ASSERT_TRUE(SoundManager::isInstantiated);
+    ASSERT_TRUE(SoundManager::isInstantiated(g.engine));
     g.engine.destroyImmediate(*g.engine.findNode("DontDestroyOnLoad:a"));
-    EXPECT_FALSE(SoundManager::instance.get());
+    EXPECT_FALSE(SoundManager::instance(g.engine));
     SceneNode& b = g.engine.createNode("b");
     b.addComponent<SoundManager>();
-    EXPECT_FALSE(SoundManager::instance.get());
+    EXPECT_FALSE(SoundManager::instance(g.engine));
     // Callers find no manager and play nothing, rather than failing.
     ASSERT_TRUE(g.engine.loadSceneNow("0MainScene"));
     g.seconds(1.5);
@@ -291,14 +291,14 @@ TEST_F(FlowTest, OnceTheFlagIsSetNoLaterSoundManagerRegistersEvenIfTheFirstIsGon
 TEST_F(FlowTest, ALaterAdManagerRemovesItselfAtTheEndOfTheFrame) {
     GameRun& g = start();
     ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
-    MobAdsNetwork* first = MobAdsNetwork::instance.get();
+    MobAdsNetwork* first = MobAdsNetwork::instance(g.engine);
     ASSERT_TRUE(first);
     SceneNode& other = g.engine.createNode("secondAds");
     auto& later = other.addComponent<MobAdsNetwork>();
     // Marked to survive before the test, then queued for removal.
     EXPECT_EQ(other.scene(), &g.engine.persistentScene());
     EXPECT_TRUE(other.destroyPending());
-    EXPECT_EQ(MobAdsNetwork::instance.get(), first);
+    EXPECT_EQ(MobAdsNetwork::instance(g.engine), first);
     Ref<MobAdsNetwork> laterRef(&later);
     g.engine.runFrames(1);
     EXPECT_FALSE(laterRef.get());

@@ -105,8 +105,8 @@ public:
         engine.runFrames(1);
     }
 
-    SoundManager& sound() { return *SoundManager::instance.get(); }
-    MobAdsNetwork& ads() { return *MobAdsNetwork::instance.get(); }
+    SoundManager& sound() { return *SoundManager::instance(engine); }
+    MobAdsNetwork& ads() { return *MobAdsNetwork::instance(engine); }
     SoundChannel& channel(const std::string& child) {
         return *engine.findNode("DontDestroyOnLoad:SoundManager/" + child)->getComponent<SoundChannel>();
     }
@@ -125,21 +125,17 @@ public:
     }
 };
 
-/// Each test starts from the first values of the run-wide statics and a fresh preferences folder.
+/// Each test starts from a fresh engine (and with it fresh run-wide values) and a fresh
+/// preferences folder.
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetRunWideState();
-        prefs = freshFolder("shell");
-    }
+    void SetUp() override { prefs = freshFolder("shell"); }
     void TearDown() override {
         run.reset();
-        resetRunWideState();
         std::filesystem::remove_all(prefs);
     }
     GameRun& start(SimulatedAdSettings ads = GameRun::fastAds()) {
         run.reset();
-        resetRunWideState();
         run = std::make_unique<GameRun>(prefs, ads);
         return *run;
     }

@@ -31,8 +31,8 @@ void registerTestKitchen(ComponentRegistry& r) {
           &TestKitchenRubTool::type()})
         r.add(*t);
     registerDragRule(
-        {"TestKitchenDragableIngredient", TestKitchenIngredientController::type().name});
-    tapToEat::registerDish({TestKitchenManager::type().name, 3});
+        r, {"TestKitchenDragableIngredient", TestKitchenIngredientController::type().name});
+    tapToEat::registerDish(r, {TestKitchenManager::type().name, 3});
 }
 
 // --- manager ---

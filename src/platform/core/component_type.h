@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/typed_store.h"
+
 namespace kk {
 
 class Component;
@@ -55,9 +57,19 @@ public:
         for (auto& [n, _] : types_) out.push_back(n);
         return out;
     }
+    /// What the registered classes tell the layers below them besides their type (drag rules,
+    /// bites): one object of class T, made on first use. Filled while classes register; an
+    /// engine whose scenes this registry builds reads it (Engine::registered).
+    template <class T>
+    T& extra() {
+        return extras_->get<T>();
+    }
+    /// The extras, shared with the engines that use them (they outlive whichever ends first).
+    std::shared_ptr<const TypedStore> extras() const { return extras_; }
 
 private:
     std::map<std::string, const ComponentType*> types_;
+    std::shared_ptr<TypedStore> extras_ = std::make_shared<TypedStore>();
 };
 
 }  // namespace kk

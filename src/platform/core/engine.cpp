@@ -45,6 +45,8 @@ Engine::~Engine() {
     clearScene(*persistent_);
     nodeGraveyard_.clear();
     componentGraveyard_.clear();
+    // Last: a component's destroy may still reach a run object.
+    runObjects_.clear();
 }
 
 void Engine::setOs(std::unique_ptr<OsServices> os) { os_ = std::move(os); }
@@ -364,6 +366,7 @@ bool Engine::switchScene(const std::string& name) {
     }
     auto next = std::make_unique<Scene>(name);
     next->building = true;
+    next->generation = ++sceneLoads_;
     std::string error;
     bool ok = sceneSource_(*this, name, *next, error);
     if (!ok) {

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/typed_store.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine_scheduler.h"
 #include "platform/time/timed_calls.h"
@@ -44,6 +45,23 @@ class Engine {
     const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    /// This run's object of class T (a run-wide value of a layer above the engine), made on
+    /// first use and destroyed with the engine after its scenes.
+    template <class T>
+    T& run() {
+        return runObjects_.get<T>();
+    }
+    /// What the classes of this engine's scenes registered besides themselves (drag rules,
+    /// bites): the extras of the registry whose loader built its scenes, shared with it. Set by
+    /// the scene loader; tests that make components by hand set it themselves.
+    void setRegistrations(std::shared_ptr<const TypedStore> extras) {
+        registrations_ = std::move(extras);
+    }
+    /// The registered extra of class T, or nullptr (none registered, or no registry known).
+    template <class T>
+    const T* registered() const {
+        return registrations_ ? registrations_->find<T>() : nullptr;
+    }
     RoutineScheduler& routines() { return *routines_; }
     TimedCalls& timedCalls() { return *timedCalls_; }
     TweenEngine& tweens() { return *tweens_; }
@@ -74,6 +92,9 @@ class Engine {
     // --- scenes ---
     Scene& activeScene() { return *active_; }
     const std::string& activeSceneName() const { return active_->name; }
+    /// The active scene's load number (Scene::generation): changes with every scene loaded, even
+    /// one of the same name.
+    uint64_t activeSceneGeneration() const { return active_->generation; }
     Scene& persistentScene() { return *persistent_; }
     /// Both loaded scenes, active first.
     std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
@@ -165,6 +186,8 @@ class Engine {
 
     Clock clock_;
     Log log_;
+    TypedStore runObjects_;
+    std::shared_ptr<const TypedStore> registrations_;
     Random random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TimedCalls> timedCalls_;
@@ -184,6 +207,7 @@ class Engine {
     std::unique_ptr<Scene> persistent_;
     SceneSource sceneSource_;
     std::string pendingScene_;
+    uint64_t sceneLoads_ = 0;
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
     bool registryHoles_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     std::vector<std::unique_ptr<SceneNode>> roots;
     /// While a scene is being built its components get no lifecycle calls.
     bool building = false;
+    /// Which of its engine's loads made this scene: numbered from 1, so no two scenes of one
+    /// engine share one (their addresses may: compare scenes by this). 0 before the first load.
+    uint64_t generation = 0;
 
     SceneNode* find(std::string_view path) const;
 };

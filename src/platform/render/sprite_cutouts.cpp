@@ -14,12 +14,11 @@ const ComponentType& SpriteCutouts::type() {
 }
 
 void SpriteCutouts::awake() {
-    if (auto* img = node().getComponent<UiImage>(); img && !img->hitFilter) img->hitFilter = this;
+    if (auto* img = node().getComponent<UiImage>()) img->addHitFilter(*this, this);
 }
 
 void SpriteCutouts::onDestroy() {
-    if (auto* img = node().getComponent<UiImage>(); img && img->hitFilter == this)
-        img->hitFilter = nullptr;
+    if (auto* img = node().getComponent<UiImage>()) img->removeHitFilter(*this);
 }
 
 bool SpriteCutouts::covers(Vec2 p) const {

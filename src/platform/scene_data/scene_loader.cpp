@@ -512,6 +512,8 @@ bool SceneLoader::buildFromText(Engine& engine, const std::string& text, const s
         error = file + ": malformed JSON";
         return false;
     }
+    // The scene's components read what their classes registered besides themselves.
+    engine.setRegistrations(registry_.extras());
     Builder b(engine, into, registry_, file);
     return b.run(doc, error);
 }

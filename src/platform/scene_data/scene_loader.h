@@ -21,6 +21,9 @@ public:
     SceneLoader(const ComponentRegistry& registry, std::string sceneFolder,
                 const AssetFiles& files = AssetFiles::folders())
         : registry_(registry), folder_(std::move(sceneFolder)), files_(files) {}
+    // Installed, the engine calls back into this object: it never moves.
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
 
     /// Scene files live in `sceneFolder` as NAME.json; a name with '/' or ".json" is a path.
     std::string fileFor(const std::string& name) const;
@@ -29,7 +32,12 @@ public:
     /// Builds from text (tests); `file` names the source in errors.
     bool buildFromText(Engine& engine, const std::string& text, const std::string& file, Scene& into,
                        std::string& error) const;
-    /// Installs this loader as the engine's scene source.
+    /// Installs this loader as the engine's scene source. The engine keeps a pointer to this
+    /// loader (and through it to its registry and files), not a copy, so that classes
+    /// registered after the loader was made still load: the loader must outlive every scene
+    /// load of the engine (keep it while the engine runs frames or loads scenes, or give the
+    /// engine another source first). What the registry's classes registered besides themselves
+    /// is shared with the engine and needs no such care.
     void install(Engine& engine) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_components.h"
 
+#include <algorithm>
+
 #include "platform/core/scene_node.h"
 #include "platform/ui/camera.h"
 
@@ -16,7 +18,27 @@ bool UiImage::hitTest(Vec2 screen, const Camera& camera) const {
     Vec2 l = screenToLocal(screen, camera);
     float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
     if (l.x < x0 || l.y < y0 || l.x > x0 + r.size.x || l.y > y0 + r.size.y) return false;
-    return !hitFilter || hitFilter->isRaycastLocationValid(screen, camera);
+    // Taken first: a filter may change the list.
+    const std::vector<Filter> filters = filters_;
+    for (const Filter& f : filters) {
+        if (f.owner.assigned() && !f.owner.get()) continue;
+        if (!f.filter->isRaycastLocationValid(screen, camera)) return false;
+    }
+    return true;
+}
+
+void UiImage::addHitFilter(HitTestFilter& filter, Component* owner) {
+    std::erase_if(filters_, [](const Filter& f) { return f.owner.assigned() && !f.owner.get(); });
+    if (!hasHitFilter(filter)) filters_.push_back({&filter, owner});
+}
+
+void UiImage::removeHitFilter(const HitTestFilter& filter) {
+    std::erase_if(filters_, [&](const Filter& f) { return f.filter == &filter; });
+}
+
+bool UiImage::hasHitFilter(const HitTestFilter& filter) const {
+    return std::any_of(filters_.begin(), filters_.end(),
+                       [&](const Filter& f) { return f.filter == &filter; });
 }
 
 std::optional<int> sortingGroupOrderOf(const SceneNode& n) {

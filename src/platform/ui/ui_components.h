@@ -45,14 +45,27 @@ class UiImage : public Component {
     SpriteRef sprite;
     Rgba color;
     bool raycastTarget = true;
-    /// Set by a component on the same node that refines the rectangle test.
-    HitTestFilter* hitFilter = nullptr;
+    /// Adds `filter` to the refinements of the rectangle test (components on the same node add
+    /// themselves: a picture's alpha, bites taken out of it). A point hits only where every
+    /// filter accepts it. Adding a filter already there does nothing. With an `owner`, the filter
+    /// counts only while the owner lives, so one whose component is gone is never asked.
+    void addHitFilter(HitTestFilter& filter, Component* owner = nullptr);
+    /// Takes `filter` out; the others stay.
+    void removeHitFilter(const HitTestFilter& filter);
+    bool hasHitFilter(const HitTestFilter& filter) const;
 
-    /// True when the screen point lies inside the node's rectangle and passes the filter.
+    /// True when the screen point lies inside the node's rectangle and passes every filter.
     bool hitTest(Vec2 screen, const Camera& camera) const;
     /// Maps a screen point to the rectangle's local coordinates (pivot at 0).
     Vec2 screenToLocal(Vec2 screen, const Camera& camera) const;
     static const ComponentType& type();
+
+  private:
+    struct Filter {
+        HitTestFilter* filter;
+        Ref<Component> owner;
+    };
+    std::vector<Filter> filters_;
 };
 
 class Button : public Component {

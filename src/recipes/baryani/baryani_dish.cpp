@@ -13,8 +13,8 @@ void registerBaryani(ComponentRegistry& r) {
                                    &BaryaniMixingController::type()})
         r.add(*t);
     registerDragRule(
-        {"BaryaniMakingDragableIngredient", BaryaniIngredientsController::type().name});
-    tapToEat::registerDish({BaryaniManager::type().name, 4, &tapToEat::managerBaryani});
+        r, {"BaryaniMakingDragableIngredient", BaryaniIngredientsController::type().name});
+    tapToEat::registerDish(r, {BaryaniManager::type().name, 4, &tapToEat::managerBaryani});
 }
 
 }  // namespace kk

@@ -33,7 +33,11 @@ using Effect = Ref<ParticleEffect> M::*;
 using Clip = ClipRef SoundManager::*;
 using namespace baryani;
 
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 
 // A pour of `seconds` on loop 2 with the manager's effect `fx` (if any): both start with the
 // pour and its `tweens`, and stop before the return.
@@ -42,12 +46,12 @@ PourRow loopedPour(const Ref<M>& mr, Effect fx, Clip clip, double seconds, F twe
     PourRow r;
     r.pour = withManager(mr, [fx, clip, tweens](M& m, SceneNode& d) {
         if (fx) RM::play((m.*fx).get());
-        if (S()) S()->PlayLoop2(S()->*clip);
+        if (S(m)) S(m)->PlayLoop2(S(m)->*clip);
         tweens(m, d);
     });
     r.pourSeconds = seconds;
-    r.stopPour = [mr, fx](SceneNode&) {
-        if (S()) S()->StopLoop2();
+    r.stopPour = [mr, fx](SceneNode& d) {
+        if (S(d)) S(d)->StopLoop2();
         if (M* m = mr.get(); m && fx) RM::stop((m->*fx).get());
     };
     return r;
@@ -138,7 +142,7 @@ PourRow drain(C&, const Ref<M>& mr) {
 // 13-15: oil into the hot pot, which starts frying; the first pour fills the layer.
 PourRow oil(C& c, const Ref<M>& mr) {
     PourRow r = loopedPour(mr, &M::oilPs, &SoundManager::oilPouring, 5.01, [](M& m, SceneNode&) {
-        if (S()) S()->PlayLoop3(S()->pettyBacking);
+        if (S(m)) S(m)->PlayLoop3(S(m)->pettyBacking);
         if (!m.oilFunctionCalledOnce)
             m.engine().tweens().moveTo(m.oilLayerInPot, RM::pos(m.oilLayerFinalPosOnPot.get()), 5);
     });

@@ -286,7 +286,7 @@ void BaryaniManager::BaryaniMixingCompleted() {
     hint(pot);
     arm(pot, true);
     show(finalBaryaniLayerInPlate.get());
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop3();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopLoop3();
     show(finalBaryaniPlate.get());
     show(finalBaryaniLayer.get());
     show(finalDishShadow.get());
@@ -295,7 +295,7 @@ void BaryaniManager::BaryaniMixingCompleted() {
 void BaryaniManager::loadFinalScene() { flow("ShowDemo5"); }
 
 void BaryaniManager::DisableFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopLoop1();
     if (ParticleEffect* f = firePs.get()) f->node().setActive(false);
     if (ParticleEffect* st = steamPs.get()) st->node().setActive(false);
     hide(riceBowlShadow1.get());

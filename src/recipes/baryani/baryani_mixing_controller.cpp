@@ -40,7 +40,7 @@ void BaryaniMixingController::onSnapshot() {
 }
 
 void BaryaniMixingController::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playEffectIfQuiet(s->wiskMixing);
+    if (SoundManager* s = SoundManager::instance(engine())) playEffectIfQuiet(s->wiskMixing);
 }
 
 void BaryaniMixingController::countedFeedback() {

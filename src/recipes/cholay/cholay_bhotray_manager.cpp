@@ -250,7 +250,7 @@ void CholayBhotrayManager::ShowFinalEatingScene() {
     stageChange(demo4, demo3);
     stop(steamPs.get());
     stop(firePs.get());
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(engine())) {
         s->StopLoop2();
         s->StopLoop3();
     }
@@ -260,7 +260,7 @@ void CholayBhotrayManager::loadSelectionScene() { engine().loadScene("0MainScene
 void CholayBhotrayManager::loadSelectionScene1() { engine().loadScene("2CholayBathuray"); }
 
 void CholayBhotrayManager::PlayKnifeCuttingSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->knifeCutting2);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayEffect(s->knifeCutting2);
 }
 
 }  // namespace kk

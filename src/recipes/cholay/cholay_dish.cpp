@@ -13,10 +13,11 @@ void registerCholayBhotray(ComponentRegistry& r) {
          {&CholayBhotrayManager::type(), &WaterAdditionController::type(), &SaltController::type(),
           &CholayController::type(), &Drag1::type()})
         r.add(*t);
-    registerDragRule({"waterPot", WaterAdditionController::type().name});
-    registerDragRule({"salt", SaltController::type().name});
-    registerDragRule({"Pan", CholayController::type().name});
-    tapToEat::registerDish({CholayBhotrayManager::type().name, 7, &tapToEat::managerCholayBhotray});
+    registerDragRule(r, {"waterPot", WaterAdditionController::type().name});
+    registerDragRule(r, {"salt", SaltController::type().name});
+    registerDragRule(r, {"Pan", CholayController::type().name});
+    tapToEat::registerDish(r,
+                           {CholayBhotrayManager::type().name, 7, &tapToEat::managerCholayBhotray});
 }
 
 }  // namespace kk

@@ -16,7 +16,11 @@ TypeBuilder<C>& controllerFields(TypeBuilder<C>& b) {
         .field("cholayBhotrayManager", &C::cholayBhotrayManager)
         .field("dragDropManager", &IngredientController::dragDropManager);
 }
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 
 // What the spices do to the colour of the pan's contents, from the first second of their pour.
 constexpr Rgba kChilliTint{1.0f, 0.62f, 0.5f, 1};
@@ -64,7 +68,7 @@ using RM = RecipeManager;
 // The end of a pour on loop 1 with the manager's effect `e`.
 PourRow::Action stopLoop1And(const Ref<M>& mr, Ref<ParticleEffect> M::*e) {
     return withManager(mr, [e](M& m, SceneNode&) {
-        if (S()) S()->StopLoop1();
+        if (S(m)) S(m)->StopLoop1();
         RM::stop((m.*e).get());
     });
 }
@@ -92,7 +96,7 @@ PourRow spice(const Ref<M>& mr, Ref<ParticleEffect> M::*e, Rgba colour) {
     PourRow r;
     r.sortBeforePlace = 20;
     r.pour = withManager(mr, [e, colour](M& m, SceneNode& d) {
-        if (S()) S()->PlayLoop1(S()->flourPouring);
+        if (S(m)) S(m)->PlayLoop1(S(m)->flourPouring);
         RM::play((m.*e).get());
         tint(m.beensLayerInPan.get(), colour, kTintSeconds);
         m.engine().tweens().scaleTo(cholay::kPowder.in(&d), {1, 0, 1}, 3);
@@ -146,7 +150,7 @@ PourRow water(C& c, const Ref<M>& mr) {
     PourRow r;
     r.pour = withManager(mr, [](M& m, SceneNode& d) {
         TweenEngine& tw = m.engine().tweens();
-        if (S()) S()->PlayLoop1(S()->waterPourOut);
+        if (S(m)) S(m)->PlayLoop1(S(m)->waterPourOut);
         RM::play(m.waterPS.get());
         tw.moveTo(m.waterInPotLayer, RM::pos(m.waterLayerFinalPos.get()), 5);
         if (Tween* g = tw.get(tw.scaleTo(m.waterInPotLayer, RM::kOne, 1))) g->setDelay(2);
@@ -169,9 +173,9 @@ PourRow water(C& c, const Ref<M>& mr) {
 PourRow oil(C& c, const Ref<M>& mr) {
     PourRow r;
     r.pour = withManager(mr, [](M& m, SceneNode& d) {
-        if (S()) {
-            S()->PlayLoop1(S()->oilPouring);
-            S()->PlayLoop3(S()->pettyBacking);
+        if (S(m)) {
+            S(m)->PlayLoop1(S(m)->oilPouring);
+            S(m)->PlayLoop3(S(m)->pettyBacking);
         }
         RM::play(m.oilPs.get());
         m.engine().tweens().scaleTo(m.oilLayerInPan, RM::kOne, 3);
@@ -278,14 +282,14 @@ Routine DryPourController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider)
         CholayBhotrayManager* m = M();
         if (!m) return;
         RM::play(pourEffect(*m));
-        if (S()) S()->PlayLoopEffect4(S()->flourPouring);
+        if (S(d)) S(d)->PlayLoopEffect4(S(d)->flourPouring);
         pour(d, *m);
     };
     r.pourSeconds = pourSeconds();
     // 2: home, with the shadow behind the shelf again.
-    r.stopPour = [this, M](SceneNode&) {
+    r.stopPour = [this, M](SceneNode& d) {
         if (CholayBhotrayManager* m = M()) RM::stop(pourEffect(*m));
-        if (S()) S()->StopLoopEffect4();
+        if (S(d)) S(d)->StopLoopEffect4();
     };
     r.sortOnReturn = 20;
     r.shadowSortOnReturn = -4;

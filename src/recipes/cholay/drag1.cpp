@@ -57,7 +57,7 @@ void Drag1::onSnapshot() {
 }
 
 void Drag1::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playEffectIfQuiet(s->wiskMixing);
+    if (SoundManager* s = SoundManager::instance(engine())) playEffectIfQuiet(s->wiskMixing);
 }
 
 void Drag1::countedFeedback() {

@@ -15,8 +15,8 @@ void registerDosa(ComponentRegistry& r) {
                                    &RiceMixerController::type(), &DoiDoaSpreadingController::type(),
                                    &DoughMixerController::type(), &GarvieMixerSamosas::type()})
         r.add(*t);
-    registerDragRule({"DosaMakingDragableIngredient", DosaIngredientsController::type().name});
-    tapToEat::registerDish({DosaMakingManager::type().name, 3, &tapToEat::managerDosa});
+    registerDragRule(r, {"DosaMakingDragableIngredient", DosaIngredientsController::type().name});
+    tapToEat::registerDish(r, {DosaMakingManager::type().name, 3, &tapToEat::managerDosa});
 }
 
 }  // namespace kk

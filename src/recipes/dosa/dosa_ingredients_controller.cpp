@@ -58,7 +58,11 @@ using C = DosaIngredientsController;
 using E = C::enIngredientName;
 using namespace dosa;
 
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 
 // What the chilli powder does to the colour of the potatoes in the pan while it falls.
 constexpr Rgba kChilliTint{1.0f, 0.72f, 0.55f, 1};
@@ -82,14 +86,14 @@ PourRow loop2(const Ref<M>& mr, ClipRef SoundManager::*clip, Ref<ParticleEffect>
               std::function<void(M&, SceneNode&)> extra = {}) {
     PourRow r;
     r.pour = withManager(mr, [clip, e, seconds, empties, extra](M& m, SceneNode& d) {
-        if (S()) S()->PlayLoop2(S()->*clip);
+        if (S(m)) S(m)->PlayLoop2(S(m)->*clip);
         RM::play((m.*e).get());
         if (extra) extra(m, d);
         if (empties) m.engine().tweens().scaleTo(empties->in(&d), RM::kZero, seconds);
     });
     r.pourSeconds = seconds + 0.01;
-    r.stopPour = [mr, e](SceneNode&) {
-        if (S()) S()->StopLoop2();
+    r.stopPour = [mr, e](SceneNode& d) {
+        if (S(d)) S(d)->StopLoop2();
         if (M* m = mr.get()) RM::stop((m->*e).get());
     };
     r.sortOnReturn = 20;
@@ -168,7 +172,7 @@ PourRow milk(C& c, const Ref<M>& mr) {
 PourRow egg(C& c, const Ref<M>& mr) {
     PourRow r;
     r.openInstead = [&c, mr](SceneNode& d, SceneNode&) {
-        if (S()) S()->PlayEffect(S()->eggShell);
+        if (S(d)) S(d)->PlayEffect(S(d)->eggShell);
         if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
         if (M* m = mr.get()) RM::show(m->eggAnimation.get());
         c.clearPendingHint();
@@ -291,7 +295,7 @@ PourRow greenChillies(C& c, const Ref<M>& mr) {
 PourRow oil(C& c, const Ref<M>& mr) {
     PourRow r = loop2(mr, &SoundManager::oilPouring, &M::oilPs, 5, std::nullopt,
                       [](M& m, SceneNode&) {
-                          if (S()) S()->PlayLoop5(S()->pettyBacking);
+                          if (S(m)) S(m)->PlayLoop5(S(m)->pettyBacking);
                           m.engine().tweens().scaleTo(m.oilFunctionCalledOnce
                                                           ? m.oilSecondLayerOnStove
                                                           : m.oilLayerInPot,
@@ -333,13 +337,13 @@ PourRow ladle(C& c, const Ref<M>& mr) {
     PourRow r;
     r.sortBeforePlace = 20;
     r.pour = withManager(mr, [](M& m, SceneNode& d) {
-        if (S()) S()->PlayLoop6(S()->souceAddition);
+        if (S(m)) S(m)->PlayLoop6(S(m)->souceAddition);
         m.engine().tweens().scaleTo(kLadleBatter.in(&d), RM::kZero, 1);
         m.engine().tweens().scaleTo(m.dosaLayerOnPan, RM::kOne * 0.4f, 1);
     });
     r.pourSeconds = 1;
-    r.stopPour = [mr](SceneNode&) {
-        if (S()) S()->StopLoop6();
+    r.stopPour = [mr](SceneNode& d) {
+        if (S(d)) S(d)->StopLoop6();
         if (M* m = mr.get()) RM::play(m->steamPs.get());
     };
     r.returns = false;
@@ -365,11 +369,11 @@ PourRow filling(C& c, const Ref<M>& mr) {
         if (M* m = mr.get()) tw.scaleTo(m->mixtureOnDosa, RM::kOne, 1);
         return 1.0;
     };
-    r.stopPour = [](SceneNode&) {
-        if (S()) S()->PlayLoop6(S()->souceAddition);
+    r.stopPour = [](SceneNode& d) {
+        if (S(d)) S(d)->PlayLoop6(S(d)->souceAddition);
     };
-    r.handOver = [&c, mr](SceneNode&) {
-        if (S()) S()->StopLoop6();
+    r.handOver = [&c, mr](SceneNode& d) {
+        if (S(d)) S(d)->StopLoop6();
         if (M* m = mr.get()) c.next(m->cuttedTomatos.get());
     };
     return r;
@@ -383,14 +387,14 @@ PourRow topping(const Ref<M>& mr, Ref<ParticleEffect> M::*e, ClipRef SoundManage
     r.sortBeforePlace = 20;
     r.pour = withManager(mr, [e, clip](M& m, SceneNode& d) {
         RM::play((m.*e).get());
-        if (S()) S()->PlayLoop6(S()->*clip);
+        if (S(m)) S(m)->PlayLoop6(S(m)->*clip);
         m.engine().tweens().scaleTo(kToppings.in(&d), RM::kZero, 1);
     });
     r.pourSeconds = 1;
     r.stopPour = withManager(mr, [e, onDosa](M& m, SceneNode&) {
         RM::show((m.*onDosa).get());
         RM::stop((m.*e).get());
-        if (S()) S()->StopLoop6();
+        if (S(m)) S(m)->StopLoop6();
     });
     return r;
 }

@@ -334,7 +334,7 @@ void DosaMakingManager::ShowDemo4Working() {
 }
 
 void DosaMakingManager::disableFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(engine())) {
         s->StopLoop1();
         s->StopLoop5();
     }
@@ -390,7 +390,7 @@ void DosaMakingManager::ShowFinalTapToEatScene() {
 void DosaMakingManager::DisableFire() {
     hide(nodeOf(firePs.get()));
     hide(nodeOf(steamPs.get()));
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(engine())) {
         s->StopLoop5();
         s->StopLoop1();
     }

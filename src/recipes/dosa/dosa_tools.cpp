@@ -9,7 +9,11 @@
 namespace kk {
 
 namespace {
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 
 std::pair<Vec3, Vec3> between(const NodeRef& lo, const NodeRef& hi, const SceneNode& self) {
     if (!lo || !hi) return {self.worldPosition(), self.worldPosition()};
@@ -55,7 +59,7 @@ void RiceMixerController::onSnapshot() {
 }
 
 void RiceMixerController::playRubSound() {
-    if (S()) playDirectIfQuiet(S()->wiskMixing);
+    if (S(*this)) playDirectIfQuiet(S(*this)->wiskMixing);
 }
 
 void RiceMixerController::countedFeedback() {
@@ -112,7 +116,7 @@ void DoiDoaSpreadingController::onPress() {
 }
 
 void DoiDoaSpreadingController::playRubSound() {
-    if (S()) playEffectIfQuiet(S()->souceSpreading);
+    if (S(*this)) playEffectIfQuiet(S(*this)->souceSpreading);
 }
 
 void DoiDoaSpreadingController::countedFeedback() {

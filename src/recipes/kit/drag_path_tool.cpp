@@ -118,20 +118,20 @@ void DragPathTool::stopAnimation(SceneNode* n) {
 }
 
 void DragPathTool::playEffectIfQuiet(const ClipRef& clip) {
-    SoundManager* s = SoundManager::instance.get();
+    SoundManager* s = SoundManager::instance(engine());
     if (!s) return;
     SoundChannel* fx = s->effectSource.get();
     if (fx && !fx->isPlaying()) s->PlayEffect(clip);
 }
 
 void DragPathTool::playDirectIfQuiet(const ClipRef& clip) {
-    SoundManager* s = SoundManager::instance.get();
+    SoundManager* s = SoundManager::instance(engine());
     if (!s) return;
     if (SoundChannel* fx = s->effectSource.get(); fx && !fx->isPlaying()) fx->playOneShot(clip);
 }
 
 void DragPathTool::stopEffect() {
-    if (SoundManager* s = SoundManager::instance.get()) s->StopEffect();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopEffect();
 }
 
 }  // namespace kk

@@ -93,7 +93,7 @@ void IngredientController::opening(SceneNode& d, SceneNode& t) {
             p->node().setWorldPosition(t.worldPosition());
         }
     }
-    if (SoundManager* s = SoundManager::instance.get(); s && !s->cheerUpSounds.empty())
+    if (SoundManager* s = SoundManager::instance(engine()); s && !s->cheerUpSounds.empty())
         s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
             engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
     if (d.getComponent<ShadowScript>()) {

@@ -57,7 +57,7 @@ void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName) {
 // --- stove knob ---
 
 void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2) {
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(m.engine())) {
         if (clickAndLoop2) {
             m.click();
             s->PlayLoop2(s->gasStoveBurn);

@@ -59,7 +59,7 @@ void DoughMixerController::onSnapshot() {
 }
 
 void DoughMixerController::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playEffectIfQuiet(s->wiskMixing);
+    if (SoundManager* s = SoundManager::instance(engine())) playEffectIfQuiet(s->wiskMixing);
 }
 
 void DoughMixerController::countedFeedback() {
@@ -146,7 +146,7 @@ void GarvieMixerSamosas::onSnapshot() {
 }
 
 void GarvieMixerSamosas::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playEffectIfQuiet(s->wiskMixing);
+    if (SoundManager* s = SoundManager::instance(engine())) playEffectIfQuiet(s->wiskMixing);
 }
 
 void GarvieMixerSamosas::countedFeedback() {

@@ -12,7 +12,7 @@
 namespace kk {
 
 void RecipeManager::sceneStart(DragManagerFrom from) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->ShowBanner();
     dragDropScript = from == DragManagerFrom::OwnNode
                          ? node().getComponent<GernalDragAndDropManager>()
                          : engine().findFirst<GernalDragAndDropManager>();
@@ -40,7 +40,7 @@ void RecipeManager::tweenOnUpdateCallBack(float newValue) {
 }
 
 void RecipeManager::cheer() {
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(engine())) {
         if (!s->cheerUpSounds.empty())
             s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
                 engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
@@ -103,10 +103,10 @@ void RecipeManager::hint(SceneNode* x) {
 }
 
 void RecipeManager::click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(s->buttonClick);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayEffect(s->buttonClick);
 }
 void RecipeManager::effect(const ClipRef& clip) {
-    if (SoundManager* s = SoundManager::instance.get()) s->PlayEffect(clip);
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayEffect(clip);
 }
 
 void RecipeManager::play(ParticleEffect* p) {

@@ -30,7 +30,7 @@ void RollingPanController::onPress() {
 }
 
 void RollingPanController::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playDirectIfQuiet(s->rollingPan);
+    if (SoundManager* s = SoundManager::instance(engine())) playDirectIfQuiet(s->rollingPan);
 }
 
 void RollingPanController::countedFeedback() {

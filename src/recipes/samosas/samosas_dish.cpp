@@ -16,8 +16,8 @@ void registerSamosas(ComponentRegistry& r) {
           &GarvieMixerSamosas::type()})
         r.add(*t);
     registerDragRule(
-        {"SamosaDragableIngredient", SamosasDragableIngredientsController::type().name});
-    tapToEat::registerDish({SamosasManager::type().name, 4, &tapToEat::managerSamosas});
+        r, {"SamosaDragableIngredient", SamosasDragableIngredientsController::type().name});
+    tapToEat::registerDish(r, {SamosasManager::type().name, 4, &tapToEat::managerSamosas});
 }
 
 }  // namespace kk

@@ -9,7 +9,11 @@
 namespace kk {
 
 namespace {
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 }  // namespace
 
 const ComponentType& SamosasDragableIngredientsController::type() {
@@ -44,14 +48,14 @@ PourRow milk(C& c, const Ref<M>& mr) {
     PourRow r;
     r.pour = withManager(mr, [](M& m, SceneNode& d) {
         RM::play(m.milkPs.get());
-        if (S()) S()->PlayLoop2(S()->oilPouring);
+        if (S(m)) S(m)->PlayLoop2(S(m)->oilPouring);
         m.engine().tweens().moveTo(m.milkLayerInPot, RM::pos(m.milkLayerFinalPos.get()), 5);
         m.engine().tweens().scaleTo(kMilk.in(&d), RM::kZero, 5);
     });
     r.pourSeconds = 5.01;
-    r.stopPour = [mr](SceneNode&) {
+    r.stopPour = [mr](SceneNode& d) {
         if (M* m = mr.get()) RM::stop(m->milkPs.get());
-        if (S()) S()->StopLoop2();
+        if (S(d)) S(d)->StopLoop2();
     };
     r.sortOnReturn = 20;
     r.returnEuler = [mr](SceneNode&) {
@@ -70,7 +74,7 @@ PourRow egg(C& c, const Ref<M>& mr) {
         RM::arm(&d, false);
         // Gone from sight, it takes no taps either: what lies below it gets them.
         RM::hit(&d, false);
-        if (S()) S()->PlayEffect(S()->eggShell);
+        if (S(d)) S(d)->PlayEffect(S(d)->eggShell);
         if (M* m = mr.get()) RM::show(m->eggAnimation.get());
         RM::hide(kHint.in(&d));
         return 4.0;
@@ -86,14 +90,14 @@ PourRow egg(C& c, const Ref<M>& mr) {
 // A dry pour on loop 2 with the manager's effect `e` for `seconds`, then home.
 PourRow sprinkle(const Ref<M>& mr, Ref<ParticleEffect> M::*e, double seconds) {
     PourRow r;
-    r.pour = [mr, e](SceneNode&) {
-        if (S()) S()->PlayLoop2(S()->flourPouring);
+    r.pour = [mr, e](SceneNode& d) {
+        if (S(d)) S(d)->PlayLoop2(S(d)->flourPouring);
         if (M* m = mr.get()) RM::play((m->*e).get());
     };
     r.pourSeconds = seconds;
-    r.stopPour = [mr, e](SceneNode&) {
+    r.stopPour = [mr, e](SceneNode& d) {
         if (M* m = mr.get()) RM::stop((m->*e).get());
-        if (S()) S()->StopLoop2();
+        if (S(d)) S(d)->StopLoop2();
     };
     r.sortOnReturn = 20;
     return r;
@@ -211,13 +215,13 @@ PourRow filling(C& c, const Ref<M>& mr) {
         RM::sort(&d, 30);
         d.setWorldPosition(t.worldPosition());
         RM::arm(&d, false);
-        if (S()) S()->PlayLoop2(S()->souceAddition);
+        if (S(d)) S(d)->PlayLoop2(S(d)->souceAddition);
         d.engine().tweens().scaleTo(kSpoonFilling.in(&d), RM::kZero, 1);
         d.engine().tweens().scaleTo(mixture(), RM::kHalf, 1);
         return 1.01;
     };
-    r.stopPour = [](SceneNode&) {
-        if (S()) S()->StopLoop2();
+    r.stopPour = [](SceneNode& d) {
+        if (S(d)) S(d)->StopLoop2();
     };
     r.returnSeconds = 1;
     if (first)
@@ -248,19 +252,19 @@ PourRow filling(C& c, const Ref<M>& mr) {
 PourRow oil(C& c, const Ref<M>& mr) {
     PourRow r;
     r.pour = withManager(mr, [](M& m, SceneNode&) {
-        if (S()) {
-            S()->PlayLoop2(S()->oilPouring);
-            S()->PlayLoop3(S()->pettyBacking);
+        if (S(m)) {
+            S(m)->PlayLoop2(S(m)->oilPouring);
+            S(m)->PlayLoop3(S(m)->pettyBacking);
         }
         RM::play(m.oilPs.get());
         m.engine().tweens().scaleTo(m.oilLayerInPot, RM::kOne, 5);
     });
     r.pourSeconds = 5.01;
-    r.stopPour = [mr](SceneNode&) {
+    r.stopPour = [mr](SceneNode& d) {
         if (M* m = mr.get()) RM::stop(m->oilPs.get());
-        if (S()) {
-            S()->StopLoop2();
-            S()->StopLoop3();
+        if (S(d)) {
+            S(d)->StopLoop2();
+            S(d)->StopLoop3();
         }
     };
     r.sortOnReturn = 25;

@@ -391,7 +391,7 @@ void SamosasManager::ShowFinalEatingScene() {
 }
 
 void SamosasManager::StopFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopLoop1();
     if (ParticleEffect* f = firePs.get()) f->node().setActive(false);
     if (ParticleEffect* s = steamPs.get()) s->node().setActive(false);
 }

@@ -51,7 +51,7 @@ void SouceSpreadingController::onSnapshot() {
 }
 
 void SouceSpreadingController::playRubSound() {
-    if (SoundManager* s = SoundManager::instance.get()) playDirectIfQuiet(s->souceSpreading);
+    if (SoundManager* s = SoundManager::instance(engine())) playDirectIfQuiet(s->souceSpreading);
 }
 
 void SouceSpreadingController::countedFeedback() {

@@ -25,7 +25,9 @@ void vadaPauSpoonRule(GernalDragAndDropManager& g, SceneNode& element) {
     auto* vp = dynamic_cast<VadaPauManagerFields*>(g.vadaPauManager.get());
     SceneNode* colliders = vp ? vp->tikiSpoonCollider.get() : nullptr;
     if (!colliders) return;
-    if (SceneNode* c = nth(kInEgg, VadaPauIngredientsCounters::tikiCollectionCounter, colliders))
+    if (SceneNode* c =
+            nth(kInEgg, VadaPauIngredientsCounters::counters(g.engine()).tikiCollectionCounter,
+                colliders))
         c->setActive(false);
 }
 
@@ -40,10 +42,8 @@ void registerVadaPau(ComponentRegistry& r) {
         if (auto* v = g.engine().findFirst<VadaPauManagerFields>())
             g.vadaPauManager = dynamic_cast<Component*>(v);
     };
-    registerDragRule(std::move(rule));
-    tapToEat::registerDish({VadaPauManager::type().name, 4, &tapToEat::managerVadaPau});
+    registerDragRule(r, std::move(rule));
+    tapToEat::registerDish(r, {VadaPauManager::type().name, 4, &tapToEat::managerVadaPau});
 }
-
-void resetVadaPauRunState() { VadaPauIngredientsCounters::resetCounters(); }
 
 }  // namespace kk

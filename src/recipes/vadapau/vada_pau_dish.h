@@ -21,7 +21,4 @@ void registerVadaPau(ComponentRegistry& r);
 /// without those children or without a Vada Pau manager.
 void vadaPauSpoonRule(GernalDragAndDropManager& g, SceneNode& element);
 
-/// Puts the dish's class-wide counters back to their start-of-run values.
-void resetVadaPauRunState();
-
 }  // namespace kk

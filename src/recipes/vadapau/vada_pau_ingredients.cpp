@@ -14,7 +14,11 @@ namespace kk {
 
 namespace {
 using RM = RecipeManager;
-SoundManager* S() { return SoundManager::instance.get(); }
+// The sound manager of the run that `x` (a node or a component) belongs to.
+template <class X>
+SoundManager* S(const X& x) {
+    return SoundManager::instance(x.engine());
+}
 SceneNode* element(const std::vector<NodeRef>& list, int i) {
     return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get()
                                                           : nullptr;
@@ -51,6 +55,12 @@ void tint(SceneNode* n, Rgba to, float seconds) {
 
 using M = VadaPauManager;
 using C = VadaPauIngredientsController;
+
+// The class's counters of the run that `x` (a node or a component) belongs to.
+template <class X>
+VadaPauIngredientsCounters::Counts& counts(const X& x) {
+    return C::counters(x.engine());
+}
 using E = C::enIngredientName;
 using namespace vadapau;
 
@@ -81,7 +91,7 @@ PourRow putDownRow(C& c, Where where, std::function<void(SceneNode& d, SceneNode
             RM::arm(&d, false);
             d.setWorldPosition(where == Where::Home ? c.home() : t.worldPosition());
             RM::sort(&d, 0);
-            if (S()) S()->PlayEffect(S()->buttonClick);
+            if (S(d)) S(d)->PlayEffect(S(d)->buttonClick);
             then(d, t);
         },
         1);
@@ -125,13 +135,13 @@ PourRow powder(C& c, const Ref<M>& mr, Ref<ParticleEffect> M::*e, NodeRef M::*th
     PourRow r;
     r.pour = [mr, e, also](SceneNode& d) {
         if (M* m = mr.get()) RM::play((m->*e).get());
-        if (S()) S()->PlayLoop2(S()->flourPouring);
+        if (S(d)) S(d)->PlayLoop2(S(d)->flourPouring);
         if (also) also(d);
     };
     r.pourSeconds = 3.01;
-    r.stopPour = [mr, e](SceneNode&) {
+    r.stopPour = [mr, e](SceneNode& d) {
         if (M* m = mr.get()) RM::stop((m->*e).get());
-        if (S()) S()->StopLoop2();
+        if (S(d)) S(d)->StopLoop2();
     };
     r.sortOnReturn = 20;
     r.handOver = [&c, mr, then](SceneNode& d) {
@@ -189,17 +199,17 @@ PourRow oil(C& c, const Ref<M>& mr) {
         if (SceneNode* left = kOilLeft.in(&d))
             tw.scaleTo(left, {1, m.oilFunctionCalledOnce ? 0.08f : 0.5f, 1}, 5);
         RM::play(m.oilPs.get());
-        if (S()) {
-            S()->PlayLoop2(S()->oilPouring);
-            S()->PlayLoopEffect(S()->pettyBacking);
+        if (S(m)) {
+            S(m)->PlayLoop2(S(m)->oilPouring);
+            S(m)->PlayLoopEffect(S(m)->pettyBacking);
         }
         tw.scaleTo(m.oilFunctionCalledOnce ? m.oilSecondLayerOnStove : m.oilLayerInPot, RM::kOne,
                    5);
     });
     r.pourSeconds = 5.01;
-    r.stopPour = [mr](SceneNode&) {
+    r.stopPour = [mr](SceneNode& d) {
         if (M* m = mr.get()) RM::stop(m->oilPs.get());
-        if (S()) S()->StopLoop2();
+        if (S(d)) S(d)->StopLoop2();
     };
     r.sortOnReturn = -1;
     r.handOver = [&c](SceneNode& d) { c.markD(d, kOilMarker.index); };
@@ -228,7 +238,7 @@ PourRow vegetables(C& c, const Ref<M>& mr) {
 PourRow egg(C& c, const Ref<M>& mr) {
     PourRow r = setDownRow(
         [&c, mr](SceneNode& d, SceneNode&) {
-            if (S()) S()->PlayEffect(S()->eggShell);
+            if (S(d)) S(d)->PlayEffect(S(d)->eggShell);
             if (auto* img = d.getComponent<UiImage>()) img->color = {1, 1, 1, 0};
             RM::hit(&d, false);
             if (d.getComponent<ShadowScript>()) RM::hide(c.shadowOf(d));
@@ -243,15 +253,15 @@ PourRow egg(C& c, const Ref<M>& mr) {
 // A: a spoonful shows on the tray spot; the spoon is back at once. 21: another spoonful, or after
 // the third the first portion to shape.
 PourRow spoonful(C& c, const Ref<M>& mr) {
-    PourRow r = putDownRow(c, Where::Home, [](SceneNode&, SceneNode& t) {
+    PourRow r = putDownRow(c, Where::Home, [](SceneNode& d, SceneNode& t) {
         enableImage(&t, true);
-        ++C::tikiAdditionCounter;
+        ++counts(d).tikiAdditionCounter;
     });
     r.handOver = [&c, mr](SceneNode& d) {
-        if (C::tikiAdditionCounter <= 2) {
+        if (counts(c).tikiAdditionCounter <= 2) {
             pending(c, &d);
             RM::arm(&d, true);
-        } else if (C::tikiAdditionCounter == 3) {
+        } else if (counts(c).tikiAdditionCounter == 3) {
             if (M* m = mr.get()) {
                 SceneNode* first = element(m->tikiMixtureInPlate, 0);
                 RM::arm(first, true);
@@ -267,20 +277,20 @@ PourRow spoonful(C& c, const Ref<M>& mr) {
 PourRow intoEgg(C& c, const Ref<M>& mr) {
     PourRow r = putDownRow(c, Where::Home, [](SceneNode& d, SceneNode& t) {
         enableImage(&d, false);
-        RM::show(nth(kInEgg, C::tikiAdditionCounter1, &t));
-        ++C::tikiAdditionCounter1;
+        RM::show(nth(kInEgg, counts(d).tikiAdditionCounter1, &t));
+        ++counts(d).tikiAdditionCounter1;
     });
     r.handOver = [&c, mr](SceneNode& d) {
         M* m = mr.get();
-        const int n = C::tikiAdditionCounter1;
+        const int n = counts(c).tikiAdditionCounter1;
         if (n <= 2 && m) {
             SceneNode* nextTiki = element(m->tikiesMadeFromMixture, n);
             pending(c, nextTiki);
             RM::arm(nextTiki, true);
             enableCollider(m->tikiSpoonCollider.get());
         }
-        if (C::tikiAdditionCounter1 == 3) {
-            C::tikiAdditionCounter1 = 0;
+        if (counts(c).tikiAdditionCounter1 == 3) {
+            counts(c).tikiAdditionCounter1 = 0;
             if (m) {
                 SceneNode* spoon = m->spoonTikiCollection.get();
                 RM::show(spoon);
@@ -297,19 +307,19 @@ PourRow intoEgg(C& c, const Ref<M>& mr) {
 // out of the egg. 23: the next tiki, or after the third the end of the dipping.
 PourRow outOfEgg(C& c, const Ref<M>& mr) {
     PourRow r = putDownRow(c, Where::Home, [mr](SceneNode& d, SceneNode& t) {
-        const int n = C::tikiCollectionCounter;
+        const int n = counts(d).tikiCollectionCounter;
         RM::hide(kTikiOnSpoon.in(&d));
         RM::show(nth(kCoated, n, &t));
         if (M* m = mr.get()) RM::hide(nth(kInEgg, n, m->tikiSpoonCollider.get()));
-        ++C::tikiCollectionCounter;
+        ++counts(d).tikiCollectionCounter;
     });
     r.handOver = [&c, mr](SceneNode& d) {
         M* m = mr.get();
-        if (C::tikiCollectionCounter <= 2) {
+        if (counts(c).tikiCollectionCounter <= 2) {
             pending(c, &d);
             RM::arm(&d, true);
             if (m) enableCollider(m->tikiCollectionCollider.get());
-        } else if (C::tikiCollectionCounter == 3) {
+        } else if (counts(c).tikiCollectionCounter == 3) {
             RM::arm(&d, false);
             if (m) m->TikiDippingCompleted();
             d.setActive(false);
@@ -321,18 +331,18 @@ PourRow outOfEgg(C& c, const Ref<M>& mr) {
 // C: a coated tiki into the pan; the first starts the frying sound and the steam. 24: the next
 // tiki to the pan, or after the third the frying; 25: fried.
 PourRow intoPan(C& c, const Ref<M>& mr) {
-    PourRow r = putDownRow(c, Where::OnTarget, [mr](SceneNode&, SceneNode&) {
-        ++C::tikiesOnPanCounter;
-        if (C::tikiesOnPanCounter == 1) {
-            if (S()) S()->PlayLoopEffect(S()->pettyBacking);
+    PourRow r = putDownRow(c, Where::OnTarget, [mr](SceneNode& d, SceneNode&) {
+        ++counts(d).tikiesOnPanCounter;
+        if (counts(d).tikiesOnPanCounter == 1) {
+            if (S(d)) S(d)->PlayLoopEffect(S(d)->pettyBacking);
             if (M* m = mr.get()) RM::light(m->steamPs.get());
         }
     });
     r.handOver = [&c, mr](SceneNode&) {
         M* m = mr.get();
-        if (C::tikiesOnPanCounter <= 2) {
+        if (counts(c).tikiesOnPanCounter <= 2) {
             if (SceneNode* n = m ? firstArmed(m->tikiesforFry) : nullptr) pending(c, n);
-        } else if (C::tikiesOnPanCounter == 3) {
+        } else if (counts(c).tikiesOnPanCounter == 3) {
             c.startRoutine(c.fryTikis());
         }
     };
@@ -341,13 +351,13 @@ PourRow intoPan(C& c, const Ref<M>& mr) {
 
 // E: a fried tiki onto a bun. 26: the next fried tiki, or after the third the end of the frying.
 PourRow ontoBun(C& c, const Ref<M>& mr) {
-    PourRow r =
-        putDownRow(c, Where::OnTarget, [](SceneNode&, SceneNode&) { ++C::tikiesOnPanCounter1; });
+    PourRow r = putDownRow(c, Where::OnTarget,
+                           [](SceneNode& d, SceneNode&) { ++counts(d).tikiesOnPanCounter1; });
     r.handOver = [&c, mr](SceneNode&) {
         M* m = mr.get();
-        if (C::tikiesOnPanCounter1 <= 2) {
+        if (counts(c).tikiesOnPanCounter1 <= 2) {
             if (SceneNode* n = m ? firstArmed(m->friedTikies) : nullptr) pending(c, n);
-        } else if (C::tikiesOnPanCounter1 == 3 && m) {
+        } else if (counts(c).tikiesOnPanCounter1 == 3 && m) {
             m->TikiesCookingCompleted();
         }
     };
@@ -405,7 +415,7 @@ Routine VadaPauIngredientsController::fryTikis() {
     co_await waitSeconds(5);
     VadaPauManager* m = dosaManager.get();
     if (!m) co_return;
-    if (S()) S()->StopLoopEffect();
+    if (S(*this)) S(*this)->StopLoopEffect();
     for (size_t i = 0; i < m->friedTikies.size(); ++i) {
         RM::show(m->friedTikies[i].get());
         RM::hide(element(m->tikiesforFry, static_cast<int>(i)));

@@ -35,7 +35,7 @@ class VadaPauIngredientsController : public IngredientController,
     enIngredientName ingredientType = enIngredientName::PotatoPlate;
 
     /// Every instance's start puts the class-wide counters back to 0.
-    void start() override { resetCounters(); }
+    void start() override { resetCounters(engine()); }
 
     Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The row of `ingredientType` for the kit's pour: poured and brought back (types 0 to 5), or

@@ -2,22 +2,24 @@
 // The pieces of the Vada Pau kitchen that its spoon rule reads (vada_pau_dish.h). The Vada Pau
 // classes derive from these, so the names read as `VadaPauIngredientsController::
 // tikiCollectionCounter` and `VadaPauManager::tikiSpoonCollider` once those classes exist.
+#include "platform/core/engine.h"
 #include "platform/core/scene_node.h"
 
 namespace kk {
 
-/// The class-wide counters of `VadaPauIngredientsController`, shared by all its instances.
+/// The class-wide counters of `VadaPauIngredientsController`, shared by all its instances of
+/// one run.
 struct VadaPauIngredientsCounters {
-    static inline int tikiAdditionCounter = 0;
-    static inline int tikiAdditionCounter1 = 0;
-    static inline int tikiCollectionCounter = 0;
-    static inline int tikiesOnPanCounter = 0;
-    static inline int tikiesOnPanCounter1 = 0;
-
-    static void resetCounters() {
-        tikiAdditionCounter = tikiAdditionCounter1 = tikiCollectionCounter = 0;
-        tikiesOnPanCounter = tikiesOnPanCounter1 = 0;
-    }
+    struct Counts {
+        int tikiAdditionCounter = 0;
+        int tikiAdditionCounter1 = 0;
+        int tikiCollectionCounter = 0;
+        int tikiesOnPanCounter = 0;
+        int tikiesOnPanCounter1 = 0;
+    };
+    /// The counters of the run that `e` runs (a run object of the engine).
+    static Counts& counters(Engine& e) { return e.run<Counts>(); }
+    static void resetCounters(Engine& e) { counters(e) = Counts{}; }
 };
 
 /// The fields of `VadaPauManager` that the spoon rule reads.

@@ -211,7 +211,7 @@ void VadaPauManager::DoughMakingWithMixerVadaPauCompleted() {
 void VadaPauManager::ShowDemo4Working() { nextStage(demo4, demo3, "DisableFirePs"); }
 
 void VadaPauManager::DisableFirePs() {
-    if (SoundManager* s = SoundManager::instance.get()) {
+    if (SoundManager* s = SoundManager::instance(engine())) {
         s->StopLoop1();
         s->StopLoopEffect();
     }
@@ -262,7 +262,7 @@ void VadaPauManager::TikiesCookingCompleted() { flow("ShowDemo6"); }
 void VadaPauManager::ShowDemo6() { nextStage(demo6, demo5, "DisableFirePsOfStove2"); }
 
 void VadaPauManager::DisableFirePsOfStove2() {
-    if (SoundManager* s = SoundManager::instance.get()) s->StopLoop1();
+    if (SoundManager* s = SoundManager::instance(engine())) s->StopLoop1();
     if (ParticleEffect* f = firePs.get()) hide(&f->node());
     if (ParticleEffect* st = steamPs.get()) hide(&st->node());
     hint(souceSpoon.get());
