@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/os/os_services.h"
 #include "platform/render/assets.h"
 #include "platform/storage/stored_settings.h"
@@ -93,8 +94,12 @@ void installGrownUpGate() {
 }
 
 GrownUpGate* GrownUpGate::showing(Engine& engine) {
-    for (GrownUpGate* g : engine.findAll<GrownUpGate>())
-        if (g->state_ == State::Showing) return g;
+    // A gate is a root of the active scene under its own name: looked for there, not by a walk
+    // through every component (the player and the home button ask each frame).
+    for (const auto& root : engine.activeScene().roots)
+        if (root && root->name == kNodeName)
+            if (GrownUpGate* g = root->getComponent<GrownUpGate>(); g && g->state_ == State::Showing)
+                return g;
     return nullptr;
 }
 

@@ -151,11 +151,18 @@ std::optional<Autoplay::Action> Autoplay::panelAction() const {
         }
         return std::nullopt;
     };
+    if (panels_.scene != e.activeSceneGeneration()) {
+        panels_ = {e.activeSceneGeneration(), {}, {}};
+        for (ExitPopUp* x : e.findAll<ExitPopUp>()) panels_.exits.emplace_back(x);
+        for (GenericFunctions* g : e.findAll<GenericFunctions>()) panels_.functions.emplace_back(g);
+    }
     // The exit question first: it stands above the panels.
-    for (ExitPopUp* x : e.findAll<ExitPopUp>())
-        if (shown(x->ExitPopBg))
+    for (const Ref<ExitPopUp>& ref : panels_.exits)
+        if (ExitPopUp* x = ref.get(); x && shown(x->ExitPopBg))
             if (auto a = closer("NoButton")) return a;
-    for (GenericFunctions* g : e.findAll<GenericFunctions>()) {
+    for (const Ref<GenericFunctions>& ref : panels_.functions) {
+        GenericFunctions* g = ref.get();
+        if (!g) continue;
         if (shown(g->privacyPolicyPanal))
             if (auto a = closer("PrivacyOkBtn")) return a;
         if (shown(g->settingPanel))

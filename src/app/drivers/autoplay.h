@@ -9,15 +9,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/drivers/clumsy_child.h"
 #include "app/drivers/input_script.h"
 #include "app/drivers/pointer_gesture.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_node.h"
 
 namespace kk {
 
 class Engine;
+class ExitPopUp;
+class GenericFunctions;
 
 struct AutoplayOptions {
     // The limits count real frames, not game time: a panel or the grown-up gate pauses game
@@ -102,6 +106,13 @@ class Autoplay {
     std::optional<ClumsyChild> clumsy_;
     std::optional<PointerGesture> gesture_;
     NodeRef rubbing_;  // the tool being rubbed: the gesture ends when it hides
+    // The shell's panels of the active scene, found once a scene load (panels are scene content).
+    struct Panels {
+        uint64_t scene = ~uint64_t{0};
+        std::vector<Ref<ExitPopUp>> exits;
+        std::vector<Ref<GenericFunctions>> functions;
+    };
+    mutable Panels panels_;
     double idle_ = 0;
     double playedFor_ = 0;  // seconds of frames since the player took over
     double lookIn_ = 0;  // seconds until the next look while nothing is indicated
