@@ -24,7 +24,8 @@ BENCHMARK(BM_CheckMegabytePicture)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePicture(benchmark::State& state) {
     const int side = int(state.range(0));
-    const std::string png = side == 500 ? kk::test::noisyPng(side, side) : kk::test::pngImage(side, side);
+    const std::string png =
+        side == 500 ? kk::test::noisyPng(side, side) : kk::test::pngImage(side, side);
     kk::DecodeLimits limits;
     limits.fitSide = 108;
     for (auto _ : state) {

@@ -102,8 +102,8 @@ bool BannerPlacement::allowedNow(AdPosition& where) {
     }
     if (!r.bannersOverCovers) {
         SceneNode* panel = m_.AdPanal.get();
-        s.covered = m_.isAdRunning || m_.isAppOpenRunning || (panel && panel->activeInHierarchy()) ||
-                    screenCovered();
+        s.covered = m_.isAdRunning || m_.isAppOpenRunning ||
+                    (panel && panel->activeInHierarchy()) || screenCovered();
     }
     return allowed(s, r.bannerOverPlayArea, r.bannersOverCovers, where);
 }
@@ -134,7 +134,8 @@ void BannerPlacement::findCandidates() {
     const Camera& cam = e.camera();
     const uint64_t active = e.activeSceneGeneration();
     const ScreenRect v = cam.viewport();
-    if (active == candidatesOf_ && sameRect(v, viewportOf_) && e.componentsRegistered() == componentsOf_)
+    if (active == candidatesOf_ && sameRect(v, viewportOf_) &&
+        e.componentsRegistered() == componentsOf_)
         return;
     candidatesOf_ = active;
     viewportOf_ = v;

@@ -39,8 +39,10 @@ void ConcentAndPolicy::PrivacyOkay() { setShown(privacyPanel, false); }
 
 const StepTable<ConcentAndPolicy>& ConcentAndPolicy::steps() {
     using C = ConcentAndPolicy;
-    static const StepTable<C> t{
-        {"Accept", &C::Accept}, {"Decline", &C::Decline}, {"ShowPrivacy", &C::ShowPrivacy}, {"PrivacyOkay", &C::PrivacyOkay}};
+    static const StepTable<C> t{{"Accept", &C::Accept},
+                                {"Decline", &C::Decline},
+                                {"ShowPrivacy", &C::ShowPrivacy},
+                                {"PrivacyOkay", &C::PrivacyOkay}};
     return t;
 }
 

@@ -8,7 +8,7 @@
 namespace kk {
 
 class ConcentAndPolicy : public Component {
-public:
+  public:
     NodeRef consentPanel;
     NodeRef privacyPanel;
 
@@ -21,7 +21,7 @@ public:
     static const StepTable<ConcentAndPolicy>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     void answer(int value);
 };
 

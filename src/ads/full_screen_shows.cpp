@@ -89,7 +89,7 @@ void FullScreenShows::cancel(bool interstitialsOnly, const std::string& why) {
                 const std::string& placement =
                     interstitial ? m_.InterstitialPlacementId : m_.RewardedPlacementId;
                 m_.engine().log().info("Fallback ad network: show of " + placement +
-                                    " cancelled: " + why + ".");
+                                       " cancelled: " + why + ".");
                 if (m_.networks()) m_.fallback().cancelShow(placement);
                 cancelledPlacements_.push_back(placement);
                 if (interstitial) {

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"

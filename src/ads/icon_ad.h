@@ -19,14 +19,15 @@ struct IconAd {
     std::string image_link;
     std::string hit_link;
     // Filled at run time.
-    SpriteRef myTexture;      // the downloaded picture's pixels
+    SpriteRef myTexture;  // the downloaded picture's pixels
     bool ready = false;
     SpriteRef spriteRunTime;  // the whole picture, pivot at its centre, shown by the slots
 
     /// Maps one JSON object by key name; keys it does not know are ignored and absent keys keep
     /// their defaults. Null, with `error` set, when the text is not a JSON object or a known key
     /// holds a value of the wrong kind.
-    static std::shared_ptr<IconAd> CreateIconFromJSON(std::string_view text, std::string* error = nullptr);
+    static std::shared_ptr<IconAd> CreateIconFromJSON(std::string_view text,
+                                                      std::string* error = nullptr);
 
     /// A tap: opens the promoted app's page, `storeAddress` followed by `bundle_id`, through the
     /// grown-up gate, and once the gate has passed (at once without one) sends one GET to

@@ -41,8 +41,8 @@ class MenuStartUp {
 
     MobAdsNetwork& m_;
     bool pending_ = false;
-    uint64_t from_ = 0;  // the active scene's load number when the waiting load was asked for
-    uint64_t ticket_ = 0;          // a dropped load's routine finds it changed
+    uint64_t from_ = 0;    // the active scene's load number when the waiting load was asked for
+    uint64_t ticket_ = 0;  // a dropped load's routine finds it changed
 };
 
 }  // namespace kk

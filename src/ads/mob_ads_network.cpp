@@ -518,16 +518,16 @@ void MobAdsNetwork::ShowFallbackInterstitial() {
 // --- app-open ---
 
 void MobAdsNetwork::LoadAppOpenAd() { appOpen_.load(); }
-void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) { appOpen_.watch(ad); }
+void MobAdsNetwork::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
+    appOpen_.watch(ad);
+}
 void MobAdsNetwork::ShowAppOpenAd() { appOpen_.show(); }
 
 void MobAdsNetwork::onApplicationPause(bool paused) {
     if (instance(engine()) == this) appOpen_.pauseChanged(paused);
 }
 
-void MobAdsNetwork::RateUs() {
-    askGrownUpThenOpen(engine(), "market://details?id=" + PackageName);
-}
+void MobAdsNetwork::RateUs() { askGrownUpThenOpen(engine(), "market://details?id=" + PackageName); }
 
 // --- scene data ---
 

@@ -64,7 +64,8 @@ void RewardedFlow::watchShow() {
 
 void RewardedFlow::show(std::function<void()> success, std::function<void()> fail) {
     if (pending_ != Via::None) {
-        m_.engine().log().info("Rewarded ad request refused: another rewarded ad is still showing.");
+        m_.engine().log().info(
+            "Rewarded ad request refused: another rewarded ad is still showing.");
         if (fail) fail();
         return;
     }

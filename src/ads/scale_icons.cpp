@@ -6,7 +6,9 @@
 namespace kk {
 
 const ComponentType& ScaleIcons::type() {
-    static const ComponentType t = TypeBuilder<ScaleIcons>("ScaleIcons").field("scalePerCameraSize", &ScaleIcons::scalePerCameraSize).build();
+    static const ComponentType t = TypeBuilder<ScaleIcons>("ScaleIcons")
+                                       .field("scalePerCameraSize", &ScaleIcons::scalePerCameraSize)
+                                       .build();
     return t;
 }
 

@@ -6,7 +6,7 @@
 namespace kk {
 
 class ScaleIcons : public Component {
-public:
+  public:
     /// Scale per unit of orthographic size (a setting, 180 unless the scene says otherwise).
     float scalePerCameraSize = 180.0f;
 

@@ -58,9 +58,12 @@ constexpr OptionDoc kOptions[] = {
      "play the scene headless by following its hints; exit 0 when the dish is complete, 1 when "
      "stuck"},
     {"--window", "", "with --autoplay: play in a window at real speed instead of headless"},
-    {"--clumsy", "SEED", "a clumsy child plays first (random taps, drags, two fingers), then --autoplay takes over"},
+    {"--clumsy", "SEED",
+     "a clumsy child plays first (random taps, drags, two fingers), then --autoplay takes over"},
     {"--clumsy-for", "S", "with --clumsy: seconds of game time of mischief (default 40)"},
-    {"--soak", "H", "headless from the start-up scene: menu, every dish in turn, menu, for H hours of game time, sent to the background every 5 min and offline 30 s of every 2 min; memory every hour"},
+    {"--soak", "H",
+     "headless from the start-up scene: menu, every dish in turn, menu, for H hours of game time, "
+     "sent to the background every 5 min and offline 30 s of every 2 min; memory every hour"},
     {"--autoplay-idle", "S",
      "with --autoplay: seconds of frames with nothing indicated before the player gives up "
      "(default 30)"},
@@ -197,18 +200,21 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
         } else if (a == "--clumsy") {
             double d;
             if (!value(v)) return false;
-            if (!parseNumber(v, d) || d != std::floor(d)) return error = "--clumsy needs a whole number", false;
+            if (!parseNumber(v, d) || d != std::floor(d))
+                return error = "--clumsy needs a whole number", false;
             out.clumsy = static_cast<unsigned long long>(d);
             out.autoplay = true;
         } else if (a == "--soak") {
             double h;
             if (!value(v)) return false;
-            if (!parseNumberIn(v, 0.001, 1000, h)) return error = "--soak needs hours (0.001 to 1000)", false;
+            if (!parseNumberIn(v, 0.001, 1000, h))
+                return error = "--soak needs hours (0.001 to 1000)", false;
             out.soakHours = h;
             out.headless = true;
         } else if (a == "--clumsy-for") {
             if (!value(v)) return false;
-            if (!parseNumberIn(v, 0, 3600, out.clumsySeconds)) return error = "--clumsy-for needs seconds (0 to 3600)", false;
+            if (!parseNumberIn(v, 0, 3600, out.clumsySeconds))
+                return error = "--clumsy-for needs seconds (0 to 3600)", false;
         } else if (a == "--autoplay-idle") {
             if (!value(v)) return false;
             if (!parseNumberIn(v, 1, 1e6, out.autoplayIdleSeconds))
@@ -339,10 +345,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         return 2;
     }
     if (folders.art.empty() || !std::filesystem::is_directory(folders.art, ec)) {
-        std::fprintf(stderr,
-                     "kids-kitchen: no art folder %s%s (give one with --art DIR)\n",
-                     folders.art.empty() ? "beside the game, in its data folder or beside "
-                                         : "",
+        std::fprintf(stderr, "kids-kitchen: no art folder %s%s (give one with --art DIR)\n",
+                     folders.art.empty() ? "beside the game, in its data folder or beside " : "",
                      folders.art.empty() ? folders.assets.c_str() : folders.art.c_str());
         return 2;
     }
@@ -468,8 +472,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         std::fprintf(stderr,
                      "kids-kitchen: %zu picture%s could not be read (first %s, looked for in "
                      "%s); run with --log error for each\n",
-                     missing, missing == 1 ? "" : "s", engine.assets().firstMissingPicture().c_str(),
-                     folders.art.c_str());
+                     missing, missing == 1 ? "" : "s",
+                     engine.assets().firstMissingPicture().c_str(), folders.art.c_str());
         return code ? code : 1;
     }
     return code;

@@ -17,22 +17,23 @@ struct AppOptions {
     std::string logLevel;  // "", "info" or "error"
     std::string prefsFolder;
     std::string assetsFolder;
-    std::string artFolder;  // --art: the rasterized pictures
+    std::string artFolder;   // --art: the rasterized pictures
     std::string screenshot;  // PNG of the last frame, written when the run ends
     int width = 1280;        // --size: the window's size, or the headless screen's, in pixels
     int height = 720;
     std::string stageShots;  // --stage-shots: a folder for a picture around each player action
-    std::string iconFeed;  // icon feed address; empty: nothing is fetched
+    std::string iconFeed;    // icon feed address; empty: nothing is fetched
     bool offline = false;
     bool help = false;
     bool version = false;
     bool listComponents = false;  // --components: print the registered classes and exit
-    std::string inputScript;  // --input: scripted taps, drags and back presses
-    AdOptions ads;            // the simulated ad networks' settings
-    bool autoplay = false;  // play by following the hints (headless)
-    std::string autoplayDish;  // the dish the player picks in the menu
-    double autoplayIdleSeconds = 30;  // --autoplay-idle S: the player gives up after S with nothing shown
-    bool window = false;       // with --autoplay: play in a window at real speed
+    std::string inputScript;      // --input: scripted taps, drags and back presses
+    AdOptions ads;                // the simulated ad networks' settings
+    bool autoplay = false;        // play by following the hints (headless)
+    std::string autoplayDish;     // the dish the player picks in the menu
+    double autoplayIdleSeconds =
+        30;               // --autoplay-idle S: the player gives up after S with nothing shown
+    bool window = false;  // with --autoplay: play in a window at real speed
     std::optional<unsigned long long> clumsy;  // --clumsy SEED: a clumsy child plays first
     double clumsySeconds = 40;                 // --clumsy-for S: for this long
     std::optional<double> soakHours;           // --soak H: menu, every dish, menu, for H hours

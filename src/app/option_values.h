@@ -8,7 +8,8 @@
 namespace kk {
 
 /// Takes the value after option `args[i]`, advancing `i`; false with `error` set when missing.
-inline bool takeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& v, std::string& error) {
+inline bool takeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& v,
+                            std::string& error) {
     if (i + 1 >= args.size()) {
         error = args[i] + " needs a value";
         return false;

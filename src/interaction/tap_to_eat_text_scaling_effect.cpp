@@ -47,7 +47,8 @@ void TapToEatTextScalingEffect::breathe() {
     const float done = static_cast<float>((shrinking ? phase : phase - kPass) / kPass);
     const Vec3 from = shrinking ? authored_ : small, to = shrinking ? small : authored_;
     auto lerp = [&](float a, float b) { return a + (b - a) * done; };
-    if (done > 0) node().setLocalScale({lerp(from.x, to.x), lerp(from.y, to.y), lerp(from.z, to.z)});
+    if (done > 0)
+        node().setLocalScale({lerp(from.x, to.x), lerp(from.y, to.y), lerp(from.z, to.z)});
     if (done <= 0) {
         tween_ = tw.scaleTo(&node(), small, static_cast<float>(kPass));
         if (Tween* t = tw.get(tween_)) t->setLoops(-1, LoopMode::PingPong);

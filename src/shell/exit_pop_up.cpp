@@ -4,8 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/scene_data/fields.h"
 #include "platform/ui/input.h"
-#include "shell/grown_up_gate.h"
 #include "run/screen_covers.h"
+#include "shell/grown_up_gate.h"
 #include "shell/sound_manager.h"
 
 namespace kk {

@@ -7,7 +7,7 @@
 namespace kk {
 
 class ExitPopUp : public Component {
-public:
+  public:
     NodeRef ExitPopBg;
     NodeRef blackTexture;
     NodeRef playOfMainPage;  // hidden while the question shows; may be unassigned
@@ -25,7 +25,7 @@ public:
     static const StepTable<ExitPopUp>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     bool blocked() const;
 };
 

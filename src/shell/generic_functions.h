@@ -12,7 +12,7 @@
 namespace kk {
 
 class GenericFunctions : public Component {
-public:
+  public:
     NodeRef settingPanel;
     NodeRef soundButton;   // sound-effects switch
     NodeRef soundButton1;  // music switch
@@ -49,13 +49,13 @@ public:
     static const StepTable<GenericFunctions>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     void click();
     bool soundOff() const;
     void setPicture(const NodeRef& button, const SpriteRef& sprite);
     /// Flips a switch by the picture the pressed button shows.
-    void flip(const NodeRef& fallbackButton, const char* onName, const char* key, const SpriteRef& onSp,
-              const SpriteRef& offSp, bool music);
+    void flip(const NodeRef& fallbackButton, const char* onName, const char* key,
+              const SpriteRef& onSp, const SpriteRef& offSp, bool music);
 };
 
 }  // namespace kk

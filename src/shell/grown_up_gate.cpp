@@ -98,7 +98,8 @@ GrownUpGate* GrownUpGate::showing(Engine& engine) {
     // through every component (the player and the home button ask each frame).
     for (const auto& root : engine.activeScene().roots)
         if (root && root->name == kNodeName)
-            if (GrownUpGate* g = root->getComponent<GrownUpGate>(); g && g->state_ == State::Showing)
+            if (GrownUpGate* g = root->getComponent<GrownUpGate>();
+                g && g->state_ == State::Showing)
                 return g;
     return nullptr;
 }
@@ -151,9 +152,9 @@ void GrownUpGate::build(std::string url) {
                            {kSlotSize, kSlotSize}, {kCardX[i], kSlotY, 0}, false);
     }
     for (int d = 0; d < 10; ++d) {
-        keys_[d] = &image(e, panel, "key" + std::to_string(d),
-                          "art/ui/gate_key_" + std::to_string(d) + ".png", {kKeySize, kKeySize},
-                          {}, true);
+        keys_[d] =
+            &image(e, panel, "key" + std::to_string(d),
+                   "art/ui/gate_key_" + std::to_string(d) + ".png", {kKeySize, kKeySize}, {}, true);
         keys_[d]->addComponent<Button>().addListener([self = Ref<GrownUpGate>(this), d] {
             if (GrownUpGate* g = self.get()) g->key(d);
         });
@@ -168,9 +169,9 @@ void GrownUpGate::build(std::string url) {
     stream_->getComponent<UiImage>()->color = kSand;
     // The wooden frame and the glass's outline go over the sand.
     frame_ = &image(e, panel, "hourglassFrame", "art/ui/gate_hourglass.png", kHourglassSize,
-          {0, kHourglassY, 0}, false);
-    SceneNode& close = image(e, panel, "close", "art/ui/close.png", {kCloseSize, kCloseSize},
-                             kClose, true);
+                    {0, kHourglassY, 0}, false);
+    SceneNode& close =
+        image(e, panel, "close", "art/ui/close.png", {kCloseSize, kCloseSize}, kClose, true);
     close.addComponent<Button>().addListener([self = Ref<GrownUpGate>(this)] {
         if (GrownUpGate* g = self.get()) g->abandon();
     });

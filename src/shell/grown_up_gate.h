@@ -37,8 +37,7 @@ struct GateLanguage;
 /// no gate shown. A request while a gate already shows is logged and dropped. `onPassed` runs
 /// once, right after the address was handed on (at once without a gate), and never when the gate
 /// fails, is left or is torn down. Returns the gate shown, or null.
-GrownUpGate* openThroughGate(Engine& engine, std::string url,
-                             std::function<void()> onPassed = {});
+GrownUpGate* openThroughGate(Engine& engine, std::string url, std::function<void()> onPassed = {});
 
 /// Makes openThroughGate the gate the layers below the shell ask (askGrownUpThenOpen); done when
 /// the shell's components are registered.

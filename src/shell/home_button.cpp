@@ -17,9 +17,9 @@ bool shown(const NodeRef& n) { return n.get() && n.get()->activeInHierarchy(); }
 
 bool HomeButton::backBlocked() const {
     Engine& e = engine();
-    if (e.clock().timeScale == 0.0f) return true;         // paused by a panel
-    if (e.eventSystem().pressesBlocked()) return true;    // a fade between stages
-    if (GrownUpGate::showing(e)) return true;             // back is the gate's to ignore
+    if (e.clock().timeScale == 0.0f) return true;       // paused by a panel
+    if (e.eventSystem().pressesBlocked()) return true;  // a fade between stages
+    if (GrownUpGate::showing(e)) return true;           // back is the gate's to ignore
     for (const NodeRef& p : blockingPanels)
         if (shown(p)) return true;
     MobAdsNetwork* ads = MobAdsNetwork::instance(engine());

@@ -13,7 +13,7 @@
 namespace kk {
 
 class HomeButton : public Component {
-public:
+  public:
     /// Panels of the scene under which back does nothing (a settings panel, say); may be empty.
     std::vector<NodeRef> blockingPanels;
 
@@ -26,7 +26,7 @@ public:
     static const StepTable<HomeButton>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     bool backBlocked() const;
     bool leaving_ = false;
 };

@@ -11,7 +11,7 @@
 namespace kk {
 
 class LoadingManager : public Component {
-public:
+  public:
     /// "0MainScene" while the player has just been brought to the menu by the ad manager's
     /// start-up; cleared by the next loading screen at 4 s (see RunState).
     static std::string& PreviousScene(Engine& e) { return runState(e).PreviousScene; }
@@ -23,7 +23,7 @@ public:
     void start() override;
     static const ComponentType& type();
 
-private:
+  private:
     Routine ShowAds();
     Routine NextSceneShow();
 };

@@ -50,12 +50,13 @@ const StepTable<MainManager>& MainManager::steps() {
 }
 
 const ComponentType& MainManager::type() {
-    static const ComponentType t = TypeBuilder<MainManager>("MainManager")
-                                       .field("character2", &MainManager::character2)
-                                       .field("uiCanvas", &MainManager::uiCanvas)
-                                       .field("privacyPolicyPanal", &MainManager::privacyPolicyPanal)
-                                       .steps(steps())
-                                       .build();
+    static const ComponentType t =
+        TypeBuilder<MainManager>("MainManager")
+            .field("character2", &MainManager::character2)
+            .field("uiCanvas", &MainManager::uiCanvas)
+            .field("privacyPolicyPanal", &MainManager::privacyPolicyPanal)
+            .steps(steps())
+            .build();
     return t;
 }
 

@@ -11,7 +11,7 @@
 namespace kk {
 
 class MainManager : public Component {
-public:
+  public:
     /// The scene choice, start-up mark and music mark of the run that `e` runs (see RunState).
     static std::string& selectedSceneName(Engine& e) { return runState(e).selectedSceneName; }
     static bool& showAdNow(Engine& e) { return runState(e).showAdNow; }

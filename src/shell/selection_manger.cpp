@@ -17,10 +17,13 @@ void SelectionManger::start() {
     }
 }
 
-void SelectionManger::loadSelectionScene(const std::string& sceneName) { engine().loadScene(sceneName); }
+void SelectionManger::loadSelectionScene(const std::string& sceneName) {
+    engine().loadScene(sceneName);
+}
 
 const StepTable<SelectionManger>& SelectionManger::steps() {
-    static const StepTable<SelectionManger> t{{"loadSelectionScene", &SelectionManger::loadSelectionScene}};
+    static const StepTable<SelectionManger> t{
+        {"loadSelectionScene", &SelectionManger::loadSelectionScene}};
     return t;
 }
 

@@ -9,7 +9,7 @@
 namespace kk {
 
 class SelectionManger : public Component {
-public:
+  public:
     NodeRef dish1, dish2, dish3, dish4, dish5;
 
     void start() override;

@@ -92,16 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementRule,
     ::testing::Values(
         PlacementCase{"menu", {false, 0, 320, false}, false, false, true, AdPosition::Top},
-        PlacementCase{"menu under a panel", {false, 0, 320, true}, false, false, false,
+        PlacementCase{
+            "menu under a panel", {false, 0, 320, true}, false, false, false, AdPosition::Top},
+        PlacementCase{"kitchen, strip too narrow",
+                      {true, 100, 320, false},
+                      false,
+                      false,
+                      false,
                       AdPosition::Top},
-        PlacementCase{"kitchen, strip too narrow", {true, 100, 320, false}, false, false, false,
-                      AdPosition::Top},
-        PlacementCase{"kitchen, strip wide enough", {true, 320, 320, false}, false, false, true,
+        PlacementCase{"kitchen, strip wide enough",
+                      {true, 320, 320, false},
+                      false,
+                      false,
+                      true,
                       AdPosition::TopLeft},
-        PlacementCase{"kitchen, wide strip, a fade", {true, 400, 320, true}, false, false, false,
+        PlacementCase{"kitchen, wide strip, a fade",
+                      {true, 400, 320, true},
+                      false,
+                      false,
+                      false,
                       AdPosition::TopLeft},
-        PlacementCase{"plain rules: over the kitchen and the panel", {true, 0, 320, true}, true,
-                      true, true, AdPosition::Top}),
+        PlacementCase{"plain rules: over the kitchen and the panel",
+                      {true, 0, 320, true},
+                      true,
+                      true,
+                      true,
+                      AdPosition::Top}),
     [](const auto& info) {
         std::string n;
         for (const char* p = info.param.what; *p; ++p)
@@ -182,7 +198,7 @@ TEST_F(Placement, OnlyTheScenesScreenSizedPicturesAreLookedAtEachFrame) {
     m.ShowBanner();
     for (int i = 0; i < 20; ++i) picture(false);
     SceneNode& dim = picture(true);
-    dim.setActive(false);  // shown later by the scene itself, with no code to say so
+    dim.setActive(false);   // shown later by the scene itself, with no code to say so
     picture(true, 1, -15);  // the backdrop
     engine.runFrames(1);
     EXPECT_EQ(m.placement().coverCandidates(), 1u);
@@ -258,7 +274,8 @@ TEST_F(AdsTest, UnderTheFamiliesRulesNoCustomBannerIsAskedFor) {
     m.RequestCustomBanner();
     seconds(0.5);
     EXPECT_FALSE(m.customBannerView);
-    for (const RecordedAdRequest& r : simulatedAdRequests(engine)) EXPECT_NE(r.format, "mediumRectangle");
+    for (const RecordedAdRequest& r : simulatedAdRequests(engine))
+        EXPECT_NE(r.format, "mediumRectangle");
 }
 
 struct ResumeCase {
@@ -321,8 +338,9 @@ TEST_F(AdsTest, MenuStartUpAsksForTheMenuOnceAndDropsItWhenTheSceneIsLeft) {
     ASSERT_TRUE(engine.loadSceneNow("2CholayBathuray"));
     engine.runFrames(1);
     EXPECT_FALSE(m.mainMenuLoadPending());
-    EXPECT_TRUE(has("ad manager: the main menu load is dropped, 2CholayBathuray has replaced the "
-                    "scene it was asked from"));
+    EXPECT_TRUE(
+        has("ad manager: the main menu load is dropped, 2CholayBathuray has replaced the "
+            "scene it was asked from"));
     seconds(4.1);
     EXPECT_EQ(engine.activeSceneName(), "2CholayBathuray");
 }

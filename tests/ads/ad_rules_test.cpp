@@ -177,17 +177,17 @@ struct LateShow {
     const char* cancelled;  // its line for the cancel
 };
 const LateShow kLateShows[] = {
-        {"interstitial", true, "Interstitial opened.",
-         "Interstitial show cancelled: a kitchen was loaded before it opened."},
-        {"fallback interstitial", false,
-         "Fallback ad network: OnFallbackShowStart Interstitial_Android",
-         "Fallback ad network: show of Interstitial_Android cancelled: a kitchen was loaded "
-         "before it opened."},
-        {"rewarded", true, "Rewarded opened.",
-         "Rewarded show cancelled: a kitchen was loaded before it opened."},
-        {"fallback rewarded", false, "Fallback ad network: OnFallbackShowStart Rewarded_Android",
-         "Fallback ad network: show of Rewarded_Android cancelled: a kitchen was loaded before "
-         "it opened."},
+    {"interstitial", true, "Interstitial opened.",
+     "Interstitial show cancelled: a kitchen was loaded before it opened."},
+    {"fallback interstitial", false,
+     "Fallback ad network: OnFallbackShowStart Interstitial_Android",
+     "Fallback ad network: show of Interstitial_Android cancelled: a kitchen was loaded "
+     "before it opened."},
+    {"rewarded", true, "Rewarded opened.",
+     "Rewarded show cancelled: a kitchen was loaded before it opened."},
+    {"fallback rewarded", false, "Fallback ad network: OnFallbackShowStart Rewarded_Android",
+     "Fallback ad network: show of Rewarded_Android cancelled: a kitchen was loaded before "
+     "it opened."},
 };
 
 void PrintTo(const LateShow& c, std::ostream* os) { *os << c.name; }
@@ -201,14 +201,15 @@ class LateShowTest : public test::AdsTest,
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, LateShowTest, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kLateShows)),
-    [](const auto& info) {
-        std::string name = std::string(std::get<0>(info.param) ? "Families_" : "Plain_") +
-                           std::get<1>(info.param).name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, LateShowTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kLateShows)),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(std::get<0>(info.param) ? "Families_" : "Plain_") +
+                                 std::get<1>(info.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST_P(LateShowTest, AShowNotOpenWhenAKitchenLoadsIsCancelled) {
     const LateShow& c = std::get<1>(GetParam());
@@ -306,13 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
             TripAfterDish{"straight_to_the_menu_then_into_a_kitchen",
                           {"0MainScene", "1.0LoadingScene"},
                           false},
-            TripAfterDish{"home_from_another_kitchen_left_unfinished",
-                          {"1.0LoadingScene", "0MainScene", "1.0LoadingScene", "3Samosay",
-                           "1.0LoadingScene"},
-                          false},
-            TripAfterDish{"the_same_kitchen_again_left_unfinished",
-                          {"4Dosa", "1.0LoadingScene"},
-                          false})),
+            TripAfterDish{
+                "home_from_another_kitchen_left_unfinished",
+                {"1.0LoadingScene", "0MainScene", "1.0LoadingScene", "3Samosay", "1.0LoadingScene"},
+                false},
+            TripAfterDish{
+                "the_same_kitchen_again_left_unfinished", {"4Dosa", "1.0LoadingScene"}, false})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) ? "Families_" : "Plain_") +
                std::get<1>(info.param).name;

@@ -215,8 +215,8 @@ TEST_F(IconFeed, TheRecordsTheSlotsShowAreKeptWhereverTheyStandInTheFeed) {
     std::vector<int> kept;
     for (auto& ad : feed()->fetchedAds) kept.push_back(ad->id);
     EXPECT_EQ(kept, (std::vector<int>{7, 3, 4})) << "feed order, only the slots' ids";
-    for (const char* path : {"canvas/menuLeft/slot3", "canvas/menuLeft/slot4",
-                             "canvas/menuRight/slot7"})
+    for (const char* path :
+         {"canvas/menuLeft/slot3", "canvas/menuLeft/slot4", "canvas/menuRight/slot7"})
         EXPECT_TRUE(shows(path)) << path;
     ASSERT_TRUE(shows("canvas/menuLeft/slot4"));
     EXPECT_EQ(node("canvas/menuLeft/slot4").getComponent<UiImage>()->sprite->width, 31);
@@ -691,10 +691,11 @@ TEST_F(HostileFeed, ManyRecordsWithLargePicturesKeepOneRecordPerSlotAtTheDrawnSi
             EXPECT_EQ(server.hits("/big.png"), 1);
         } else {
             for (int n : ids) EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 1) << n;
-            for (int n : {1, 2, 5, 8}) EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 0) << n;
+            for (int n : {1, 2, 5, 8})
+                EXPECT_EQ(server.hits("/big/" + std::to_string(n) + ".png"), 0) << n;
         }
-        EXPECT_TRUE(engine.log().contains(
-            "icon feed: kept 3 active records, those the icon slots show;"));
+        EXPECT_TRUE(
+            engine.log().contains("icon feed: kept 3 active records, those the icon slots show;"));
         frames.runSeconds(1);
         SceneNode* slot3 = engine.activeScene().find("canvas/menuLeft/slot3");
         ASSERT_NE(slot3, nullptr);
@@ -785,7 +786,8 @@ TEST_F(HostileFeed, AHostilePictureIsRefusedInOneLineAndTheOtherPicturesStillArr
         loadMenu(server, kSlotsOneTwoThree);
         ASSERT_TRUE(frames.runUntil([&] { return feed().adsFetched; }, 600));
         ASSERT_EQ(feed().fetchedAds.size(), 3u);
-        ASSERT_TRUE(frames.runUntil([&] { return feed().fetchedAds[1]->ready && feed().fetchedAds[2]->ready; }, 600));
+        ASSERT_TRUE(frames.runUntil(
+            [&] { return feed().fetchedAds[1]->ready && feed().fetchedAds[2]->ready; }, 600));
         frames.runSeconds(1);
         ASSERT_EQ(feed().fetchedAds[0]->id, 1);
         const bool sound = !*c.reason;

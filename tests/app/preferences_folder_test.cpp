@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,21 +73,45 @@ struct EnvCase {
 };
 
 const EnvCase kEnvCases[] = {
-    {"XDG_DATA_HOME set", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}}, "/pw",
-     "/x/data/kidskitchen/kids-kitchen", "/x/data/kids-kitchen"},
-    {"XDG_DATA_HOME with a trailing slash", {{"XDG_DATA_HOME", "/x/data//"}}, "/pw",
-     "/x/data/kidskitchen/kids-kitchen", "/x/data/kids-kitchen"},
-    {"XDG_DATA_HOME unset, HOME set", {{"HOME", "/home/u"}}, "/pw",
-     "/home/u/.local/share/kidskitchen/kids-kitchen", "/home/u/.local/share/kids-kitchen"},
-    {"XDG_DATA_HOME empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/pw",
-     "/home/u/.local/share/kidskitchen/kids-kitchen", "/home/u/.local/share/kids-kitchen"},
-    {"XDG_DATA_HOME relative", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}}, "/pw",
-     "/home/u/.local/share/kidskitchen/kids-kitchen", ""},
-    {"HOME unset: the password database", {}, "/home/pw",
-     "/home/pw/.local/share/kidskitchen/kids-kitchen", ""},
-    {"HOME empty", {{"HOME", ""}}, "/home/pw", "/home/pw/.local/share/kidskitchen/kids-kitchen",
+    {"XDG_DATA_HOME set",
+     {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}},
+     "/pw",
+     "/x/data/kidskitchen/kids-kitchen",
+     "/x/data/kids-kitchen"},
+    {"XDG_DATA_HOME with a trailing slash",
+     {{"XDG_DATA_HOME", "/x/data//"}},
+     "/pw",
+     "/x/data/kidskitchen/kids-kitchen",
+     "/x/data/kids-kitchen"},
+    {"XDG_DATA_HOME unset, HOME set",
+     {{"HOME", "/home/u"}},
+     "/pw",
+     "/home/u/.local/share/kidskitchen/kids-kitchen",
+     "/home/u/.local/share/kids-kitchen"},
+    {"XDG_DATA_HOME empty",
+     {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+     "/pw",
+     "/home/u/.local/share/kidskitchen/kids-kitchen",
+     "/home/u/.local/share/kids-kitchen"},
+    {"XDG_DATA_HOME relative",
+     {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
+     "/pw",
+     "/home/u/.local/share/kidskitchen/kids-kitchen",
      ""},
-    {"HOME relative", {{"HOME", "u"}}, "/home/pw", "/home/pw/.local/share/kidskitchen/kids-kitchen",
+    {"HOME unset: the password database",
+     {},
+     "/home/pw",
+     "/home/pw/.local/share/kidskitchen/kids-kitchen",
+     ""},
+    {"HOME empty",
+     {{"HOME", ""}},
+     "/home/pw",
+     "/home/pw/.local/share/kidskitchen/kids-kitchen",
+     ""},
+    {"HOME relative",
+     {{"HOME", "u"}},
+     "/home/pw",
+     "/home/pw/.local/share/kidskitchen/kids-kitchen",
      ""},
     {"nothing usable", {}, std::nullopt, "", ""},
     {"relative everything", {{"XDG_DATA_HOME", "."}, {"HOME", "."}}, "", "", ""},
@@ -273,7 +297,10 @@ TEST_F(Migration, AnUnusableOldFileGivesDefaultsAndIsLeftAlone) {
     const Case cases[] = {
         {"corrupt", [](const fs::path& p) { writeBytes(p, "kids-kitchen-settings 1\nSound=1\n"); },
          "bad checksum line"},
-        {"torn", [](const fs::path& p) { writeBytes(p, settingsFileWith({{"a", 1}}).substr(0, 30)); },
+        {"torn",
+         [](const fs::path& p) {
+             writeBytes(p, settingsFileWith({{"a", 1}}).substr(0, 30));
+         },
          "truncated"},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
     };

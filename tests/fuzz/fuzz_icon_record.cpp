@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
-    kk::IconAd::CreateIconFromJSON(std::string_view(reinterpret_cast<const char*>(data), size), &why);
+    kk::IconAd::CreateIconFromJSON(std::string_view(reinterpret_cast<const char*>(data), size),
+                                   &why);
     return 0;
 }

@@ -20,7 +20,8 @@ std::string withMatchingCrcs(std::string_view b) {
     std::string out(b);
     size_t pos = 8;
     while (out.size() >= 8 && out.compare(0, 4, "\x89PNG") == 0 && pos + 12 <= out.size()) {
-        const uint32_t len = (uint32_t(uint8_t(out[pos])) << 24) | (uint32_t(uint8_t(out[pos + 1])) << 16) |
+        const uint32_t len = (uint32_t(uint8_t(out[pos])) << 24) |
+                             (uint32_t(uint8_t(out[pos + 1])) << 16) |
                              (uint32_t(uint8_t(out[pos + 2])) << 8) | uint8_t(out[pos + 3]);
         if (len > out.size() - pos - 12) break;
         const uint32_t crc = kk::pngCrc32(std::string_view(out).substr(pos + 4, 4 + size_t(len)));
@@ -40,7 +41,8 @@ void decodeOnce(std::string_view bytes) {
     auto img = kk::decodeImage(bytes, error, limits, &report);
     if (check.ok() != report.decoderRan) std::abort();  // only checked bytes reach a decoder
     if (img) {
-        const int w = limits.fitSide ? std::min(check.header.width, limits.fitSide) : check.header.width;
+        const int w =
+            limits.fitSide ? std::min(check.header.width, limits.fitSide) : check.header.width;
         if (!check.ok() || img->width <= 0 || img->width > std::max(w, 1) ||
             img->rgba.size() != size_t(img->width) * size_t(img->height) * 4)
             std::abort();

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kk::SceneLoader loader(*registry, "/nonexistent");
     kk::Scene scene("fuzz");
     std::string error;
-    loader.buildFromText(engine, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", scene, error);
+    loader.buildFromText(engine, std::string(reinterpret_cast<const char*>(data), size),
+                         "fuzz.json", scene, error);
     return 0;
 }

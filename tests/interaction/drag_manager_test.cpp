@@ -5,9 +5,9 @@
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_scene.h"
 #include "interaction/shadow_script.h"
-#include "testkit/test_kitchen.h"
 #include "platform/core/component_type.h"
 #include "platform/physics/physics.h"
+#include "testkit/test_kitchen.h"
 
 namespace kk {
 namespace {

@@ -65,7 +65,8 @@ TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {
     p.tap(0);
     p.tap(0);
     EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 1);
-    EXPECT_EQ(p.e.log().count("bite 1 of 3: plate/bite0"), 1) << "one line per bite, for long runs to count";
+    EXPECT_EQ(p.e.log().count("bite 1 of 3: plate/bite0"), 1)
+        << "one line per bite, for long runs to count";
     EXPECT_TRUE(p.spots[0]->getComponent<SpriteRenderer>()->enabled());
     EXPECT_FALSE(p.spots[0]->getComponent<BoxCollider>()->enabled());
     EXPECT_FALSE(p.spots[1]->getComponent<SpriteRenderer>()->enabled());

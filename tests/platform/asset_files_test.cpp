@@ -2,6 +2,8 @@
 // way into an Android package. Both give the same bytes and the same refusals; laid out as the
 // package is and read by relative paths, as on a phone, the scene loader, the picture loader and
 // the clip lengths work through SDL's reader.
+#include "platform/os/asset_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include "platform/backends/sdl/sdl_asset_files.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/engine.h"
-#include "platform/os/asset_files.h"
 #include "platform/scene_data/scene_loader.h"
 #include "support/test_images.h"
 #include "testkit/testkit_registry.h"

@@ -48,14 +48,14 @@ const Sample kSamples[] = {
     {Ease::InOutExpo, 0.25f, 0.015625},
     {Ease::InOutExpo, 0.75f, 0.984375},
     {Ease::InExpo, 0.001f, 0.0009834},  // 2^-9.99: no snapping to 0 just past the start
-    {Ease::InCirc, 0.5f, 0.1339746},  // 1 - sqrt(3)/2
+    {Ease::InCirc, 0.5f, 0.1339746},    // 1 - sqrt(3)/2
     {Ease::OutCirc, 0.5f, 0.8660254},
     {Ease::InOutCirc, 0.25f, 0.0669873},
     {Ease::InOutCirc, 0.75f, 0.9330127},
-    {Ease::OutBounce, 0.2f, 0.3025},      // first arc: 7.5625 * 0.04
-    {Ease::OutBounce, 0.5f, 0.765625},    // second: 7.5625 * (0.5 - 1.5/2.75)^2 + 0.75
-    {Ease::OutBounce, 0.8f, 0.94},        // third: 7.5625 * (0.8 - 2.25/2.75)^2 + 0.9375
-    {Ease::OutBounce, 0.95f, 0.98453125}, // fourth: 7.5625 * (0.95 - 2.625/2.75)^2 + 0.984375
+    {Ease::OutBounce, 0.2f, 0.3025},       // first arc: 7.5625 * 0.04
+    {Ease::OutBounce, 0.5f, 0.765625},     // second: 7.5625 * (0.5 - 1.5/2.75)^2 + 0.75
+    {Ease::OutBounce, 0.8f, 0.94},         // third: 7.5625 * (0.8 - 2.25/2.75)^2 + 0.9375
+    {Ease::OutBounce, 0.95f, 0.98453125},  // fourth: 7.5625 * (0.95 - 2.625/2.75)^2 + 0.984375
     {Ease::InBounce, 0.5f, 0.234375},
     {Ease::InOutBounce, 0.25f, 0.1171875},
     {Ease::InOutBounce, 0.75f, 0.8828125},
@@ -63,11 +63,11 @@ const Sample kSamples[] = {
     {Ease::OutBack, 0.5f, 1.0876975},
     {Ease::InOutBack, 0.25f, -0.0996818},  // s = 2.5949095: 0.125 * (3.5949095 * 0.5 - s)
     {Ease::InOutBack, 0.75f, 1.0996818},
-    {Ease::OutElastic, 0.1f, 1.25},   // 2^-1 * sin(pi/6) + 1
-    {Ease::InElastic, 0.9f, -0.25},   // -(2^-1 * sin(-7pi/6))
+    {Ease::OutElastic, 0.1f, 1.25},          // 2^-1 * sin(pi/6) + 1
+    {Ease::InElastic, 0.9f, -0.25},          // -(2^-1 * sin(-7pi/6))
     {Ease::InOutElastic, 0.45f, 0.0434120},  // -0.25 * sin(-17pi/18) = 0.25 * sin(pi/18)
     {Ease::InOutElastic, 0.55f, 0.9565880},
-    {Ease::Spring, 0.5f, 1.0510158},  // (sin(0.25625 pi) * 0.5^2.2 + 0.5) * 1.6
+    {Ease::Spring, 0.5f, 1.0510158},   // (sin(0.25625 pi) * 0.5^2.2 + 0.5) * 1.6
     {Ease::Shake, 0.0625f, 0.203125},  // sin(pi/2) = 1: 0.0625 + 0.15 * 0.9375
     {Ease::Shake, 0.1875f, 0.065625},  // sin(3pi/2) = -1
     {Ease::Shake, 0.5f, 0.5},
@@ -97,10 +97,9 @@ TEST(Ease, ClampsTimeOutsideUnitRange) {
 }
 
 TEST(Ease, InOutCurvesArePointSymmetric) {
-    const Ease inOut[] = {Ease::InOutQuad,   Ease::InOutCubic, Ease::InOutQuart,
-                          Ease::InOutQuint,  Ease::InOutSine,  Ease::InOutExpo,
-                          Ease::InOutCirc,   Ease::InOutBounce, Ease::InOutBack,
-                          Ease::InOutElastic};
+    const Ease inOut[] = {Ease::InOutQuad, Ease::InOutCubic,  Ease::InOutQuart, Ease::InOutQuint,
+                          Ease::InOutSine, Ease::InOutExpo,   Ease::InOutCirc,  Ease::InOutBounce,
+                          Ease::InOutBack, Ease::InOutElastic};
     for (Ease e : inOut) {
         for (int k = 1; k < 32; ++k) {
             const float t = k / 32.0f;  // exact in float, so 1 - t is exact too
@@ -111,7 +110,8 @@ TEST(Ease, InOutCurvesArePointSymmetric) {
 
 TEST(Ease, InIsMirrorOfOut) {
     // in(t) = 1 - out(1 - t) holds for every In/Out pair in the table.
-    for (int in = static_cast<int>(Ease::InQuad); in <= static_cast<int>(Ease::InElastic); in += 3) {
+    for (int in = static_cast<int>(Ease::InQuad); in <= static_cast<int>(Ease::InElastic);
+         in += 3) {
         const Ease out = at(in + 1);
         for (int k = 1; k < 32; ++k) {
             const float t = k / 32.0f;
@@ -136,8 +136,8 @@ TEST(Ease, NamesRoundTripAndAreUnique) {
 }
 
 TEST(Ease, UnknownNamesAreRejected) {
-    for (std::string_view name : {"", "easeInOutWobble", "EaseInQuad", "easeinquad", "linear ",
-                                  "Linear", "count"}) {
+    for (std::string_view name :
+         {"", "easeInOutWobble", "EaseInQuad", "easeinquad", "linear ", "Linear", "count"}) {
         EXPECT_EQ(easeFromName(name), std::nullopt) << '"' << name << '"';
     }
     EXPECT_EQ(easeName(Ease::Count), "");

@@ -1,8 +1,9 @@
 // The flip-book component on the virtual clock.
+#include "platform/render/frame_animation.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui_components.h"
 

@@ -226,7 +226,8 @@ TEST_F(HttpFixture, ImagesAreDecodedOnlyFromPngOrJpegWithinTheCaps) {
 TEST_F(HttpFixture, HostilePicturesAreRefusedAndTheRequestsAfterThemServed) {
     server.set("/gama.png", Reply{200, test::pngWithLyingChunk("gAMA"), "image/png"});
     server.set("/text.png", Reply{200, test::pngWithLyingChunk("tEXt"), "image/png"});
-    server.set("/cut.jpg", Reply{200, test::withJpegLength(test::sampleJpeg(), 0xC0, 0xFFFF), "image/jpeg"});
+    server.set("/cut.jpg",
+               Reply{200, test::withJpegLength(test::sampleJpeg(), 0xC0, 0xFFFF), "image/jpeg"});
     server.set("/ok.png", Reply{200, test::pngImage(8, 8), "image/png"});
     server.set("/hit", Reply{200, "ok"});
     HttpRequest gama = engine.http().getImage(server.url("/gama.png"));
@@ -234,10 +235,14 @@ TEST_F(HttpFixture, HostilePicturesAreRefusedAndTheRequestsAfterThemServed) {
     HttpRequest cut = engine.http().getImage(server.url("/cut.jpg"));
     HttpRequest next = engine.http().getImage(server.url("/ok.png"));
     HttpRequest hit = engine.http().get(server.url("/hit"));
-    ASSERT_TRUE(frames.runUntil([&] { return gama->done && text->done && cut->done && next->done && hit->done; }, 600));
-    EXPECT_NE(gama->value->error.find("chunk \"gAMA\" claims 2147483632 bytes"), std::string::npos) << gama->value->error;
-    EXPECT_NE(text->value->error.find("chunk \"tEXt\" claims 2147483632 bytes"), std::string::npos) << text->value->error;
-    EXPECT_NE(cut->value->error.find("marker FFC0 claims 65535 bytes"), std::string::npos) << cut->value->error;
+    ASSERT_TRUE(frames.runUntil(
+        [&] { return gama->done && text->done && cut->done && next->done && hit->done; }, 600));
+    EXPECT_NE(gama->value->error.find("chunk \"gAMA\" claims 2147483632 bytes"), std::string::npos)
+        << gama->value->error;
+    EXPECT_NE(text->value->error.find("chunk \"tEXt\" claims 2147483632 bytes"), std::string::npos)
+        << text->value->error;
+    EXPECT_NE(cut->value->error.find("marker FFC0 claims 65535 bytes"), std::string::npos)
+        << cut->value->error;
     for (const HttpRequest& r : {gama, text, cut}) EXPECT_FALSE(r->value->image);
     EXPECT_TRUE(next->value->image) << next->value->error;
     EXPECT_EQ(hit->value->body, "ok");

@@ -7,8 +7,8 @@
 namespace kk {
 namespace {
 
-using test::Encoding;
 using test::encodedImage;
+using test::Encoding;
 
 void putBe32(std::string& s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (24 - 8 * i));
@@ -21,7 +21,8 @@ TEST(ImageHeader, ReadsFormatAndSizeOrRefuses) {
     ASSERT_FALSE(jpeg.empty());
     std::string zeroWide = png;
     putBe32(zeroWide, 16, 0);
-    std::string sofFirst = "\xFF\xD8\xFF\xC2" + std::string("\x00\x11\x08\x00\x20\x00\x40\x03", 8) + std::string(9, '\0');
+    std::string sofFirst = "\xFF\xD8\xFF\xC2" + std::string("\x00\x11\x08\x00\x20\x00\x40\x03", 8) +
+                           std::string(9, '\0');
     struct Case {
         const char* what;
         std::string bytes;
@@ -38,8 +39,10 @@ TEST(ImageHeader, ReadsFormatAndSizeOrRefuses) {
         {"bmp", "BM" + std::string(60, '\0'), ImageFormat::Unknown, 0, 0},
         {"text", "<html>not a picture</html>", ImageFormat::Unknown, 0, 0},
         {"empty", "", ImageFormat::Unknown, 0, 0},
-        {"jpeg start then scan", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), ImageFormat::Unknown, 0, 0},
-        {"jpeg segment running past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xF0", 6), ImageFormat::Unknown, 0, 0},
+        {"jpeg start then scan", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), ImageFormat::Unknown,
+         0, 0},
+        {"jpeg segment running past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xF0", 6),
+         ImageFormat::Unknown, 0, 0},
     };
     for (auto& c : cases) {
         ImageHeader h = readImageHeader(c.bytes);
@@ -95,7 +98,8 @@ TEST(ImageDecode, RefusesForeignOversizedAndBrokenData) {
         EXPECT_FALSE(error.empty()) << c.what;
     }
     std::string error;
-    EXPECT_TRUE(decodeImage(encodedImage(Encoding::Png, 2048, 1), error)) << "2048 is allowed: " << error;
+    EXPECT_TRUE(decodeImage(encodedImage(Encoding::Png, 2048, 1), error))
+        << "2048 is allowed: " << error;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The OS layer's one-shot grant: while the grown-up gate is required, an address opens only with
 // a grant for exactly it from the frame it is opened in, and every open uses the grant up.
-#include "platform/os/os_services.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/os/os_services.h"
 #include "platform/time/clock.h"
 
 namespace kk {

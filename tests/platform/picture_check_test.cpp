@@ -17,14 +17,15 @@ constexpr const char* kAncillaryTypes[] = {"gAMA", "sRGB", "cHRM", "bKGD", "pHYs
 
 TEST(PictureCheck, SoundPicturesOfEveryLayoutPassAndDecodeToTheirPixels) {
     const PngSpec layouts[] = {
-        {5, 4, 8, 6, false},  {9, 7, 8, 6, true},   {6, 5, 16, 6, false}, {11, 9, 16, 2, true},
-        {7, 3, 1, 0, false},  {13, 9, 2, 0, true},  {5, 5, 4, 0, false},  {8, 3, 16, 0, false},
-        {6, 4, 8, 4, true},   {4, 4, 16, 4, false}, {7, 5, 8, 3, false},  {10, 9, 4, 3, true},
-        {9, 2, 1, 3, false},  {3, 3, 8, 2, false},
+        {5, 4, 8, 6, false}, {9, 7, 8, 6, true},   {6, 5, 16, 6, false}, {11, 9, 16, 2, true},
+        {7, 3, 1, 0, false}, {13, 9, 2, 0, true},  {5, 5, 4, 0, false},  {8, 3, 16, 0, false},
+        {6, 4, 8, 4, true},  {4, 4, 16, 4, false}, {7, 5, 8, 3, false},  {10, 9, 4, 3, true},
+        {9, 2, 1, 3, false}, {3, 3, 8, 2, false},
     };
     for (const PngSpec& s : layouts) {
         const std::string what = "colour " + std::to_string(s.colour) + ", " +
-                                 std::to_string(s.depth) + " bits" + (s.interlaced ? ", interlaced" : "");
+                                 std::to_string(s.depth) + " bits" +
+                                 (s.interlaced ? ", interlaced" : "");
         const std::string png = pngFile(s);
         PictureCheck check = checkPicture(png);
         ASSERT_TRUE(check.ok()) << what << ": " << check.problem;
@@ -64,7 +65,8 @@ TEST(PictureCheck, ChunksClaimingMoreThanTheFileAreRefusedBeforeAnyDecoder) {
     for (const char* type : kAncillaryTypes) {
         const std::string png = pngWithLyingChunk(type);
         PictureCheck check = checkPicture(png);
-        EXPECT_EQ(check.problem, std::string("PNG chunk \"") + type + "\" claims 2147483632 bytes, only " +
+        EXPECT_EQ(check.problem, std::string("PNG chunk \"") + type +
+                                     "\" claims 2147483632 bytes, only " +
                                      std::to_string(png.size() - 33 - 12) + " remain");
         std::string error;
         DecodeReport report;
@@ -90,14 +92,19 @@ TEST(PictureCheck, BrokenPngStructureIsRefusedWithItsReason) {
         const char* problem;
     } cases[] = {
         {"IDAT of a bad CRC", badCrc, "PNG chunk \"IDAT\" has a bad CRC"},
-        {"lying length within 2^31", pngWithAfterHeader(rawChunk("tEXt", 5000, "k\0v", 0)), "claims 5000 bytes"},
-        {"length over 2^31", pngWithAfterHeader(rawChunk("tEXt", 0x80000000u, "", 0)), "more than a chunk may hold"},
-        {"zero-length IHDR", kPngSignature + pngChunk("IHDR", "") + pngChunk("IEND", ""), "IHDR of 0 bytes, not 13"},
+        {"lying length within 2^31", pngWithAfterHeader(rawChunk("tEXt", 5000, "k\0v", 0)),
+         "claims 5000 bytes"},
+        {"length over 2^31", pngWithAfterHeader(rawChunk("tEXt", 0x80000000u, "", 0)),
+         "more than a chunk may hold"},
+        {"zero-length IHDR", kPngSignature + pngChunk("IHDR", "") + pngChunk("IEND", ""),
+         "IHDR of 0 bytes, not 13"},
         {"IDAT before IHDR", pngFile({c[1], c[0], c[2]}), "does not start with IHDR"},
         {"second IHDR", pngFile({c[0], c[0], c[1], c[2]}), "second IHDR"},
         {"PLTE after IDAT", pngFile({p[0], p[2], p[1], p[3]}), "palette picture without PLTE"},
         {"PLTE after IDAT of RGBA", pngFile({c[0], c[1], p[1], c[2]}), "PLTE after the image data"},
-        {"IDAT split by a tEXt", pngFile({c[0], {"IDAT", idat.substr(0, 5)}, {"tEXt", "a\0b"}, {"IDAT", idat.substr(5)}, c[2]}),
+        {"IDAT split by a tEXt",
+         pngFile(
+             {c[0], {"IDAT", idat.substr(0, 5)}, {"tEXt", "a\0b"}, {"IDAT", idat.substr(5)}, c[2]}),
          "IDAT chunks are not all together"},
         {"no IDAT", pngFile({c[0], c[2]}), "has no IDAT chunk"},
         {"no IEND", pngFile({c[0], c[1]}), "without IEND"},
@@ -105,19 +112,26 @@ TEST(PictureCheck, BrokenPngStructureIsRefusedWithItsReason) {
         {"IEND with data", pngFile({c[0], c[1], {"IEND", "x"}}), "IEND of 1 bytes"},
         {"large ancillary chunk", pngWithAfterHeader(pngChunk("tEXt", std::string(70000, 'a'))),
          "ancillary chunk \"tEXt\" of 70000 bytes is larger than 65536"},
-        {"unknown critical chunk", pngWithAfterHeader(pngChunk("ZZZZ", "x")), "unknown critical chunk \"ZZZZ\""},
+        {"unknown critical chunk", pngWithAfterHeader(pngChunk("ZZZZ", "x")),
+         "unknown critical chunk \"ZZZZ\""},
         {"type not letters", pngWithAfterHeader(pngChunk("t3Xt", "x")), "not four letters"},
-        {"PLTE in grey", pngFile({{"IHDR", ihdrData({4, 4, 8, 0, false})}, p[1], c[1], c[2]}), "PLTE in a grey picture"},
-        {"PLTE not a multiple of 3", pngFile({p[0], {"PLTE", "abcd"}, p[2], p[3]}), "PLTE of 4 bytes"},
+        {"PLTE in grey", pngFile({{"IHDR", ihdrData({4, 4, 8, 0, false})}, p[1], c[1], c[2]}),
+         "PLTE in a grey picture"},
+        {"PLTE not a multiple of 3", pngFile({p[0], {"PLTE", "abcd"}, p[2], p[3]}),
+         "PLTE of 4 bytes"},
         {"bit depth the colour type lacks", pngFile(badDepth), "bit depth 4 for colour type 6"},
-        {"interlace method 2", pngFile({{"IHDR", ihdrData({}).substr(0, 12) + "\x02"}, c[1], c[2]}), "interlace method"},
-        {"side of zero", pngFile({{"IHDR", ihdrData({0, 4, 8, 6, false})}, c[1], c[2]}), "side of zero"},
-        {"wider than 2048", pngFile({{"IHDR", ihdrData({2049, 1, 8, 6, false})}, c[1], c[2]}), "larger than 2048 on a side"},
+        {"interlace method 2", pngFile({{"IHDR", ihdrData({}).substr(0, 12) + "\x02"}, c[1], c[2]}),
+         "interlace method"},
+        {"side of zero", pngFile({{"IHDR", ihdrData({0, 4, 8, 6, false})}, c[1], c[2]}),
+         "side of zero"},
+        {"wider than 2048", pngFile({{"IHDR", ihdrData({2049, 1, 8, 6, false})}, c[1], c[2]}),
+         "larger than 2048 on a side"},
         {"only the signature", kPngSignature, "without IEND"},
     };
     for (const Case& k : cases) {
         PictureCheck check = checkPicture(k.bytes);
-        EXPECT_NE(check.problem.find(k.problem), std::string::npos) << k.what << ": " << check.problem;
+        EXPECT_NE(check.problem.find(k.problem), std::string::npos)
+            << k.what << ": " << check.problem;
         std::string error;
         DecodeReport report;
         EXPECT_FALSE(decodeImage(k.bytes, error, DecodeLimits{}, &report)) << k.what;
@@ -141,7 +155,8 @@ TEST(PictureCheck, BrokenJpegSegmentsAreRefusedWithTheirReason) {
     const size_t sofLen = (size_t(uint8_t(j[sof + 2])) << 8) | uint8_t(j[sof + 3]);
     twoFrames.insert(sof, j.substr(sof, 2 + sofLen));
     std::string manyScans = j.substr(0, j.size() - 2);
-    const std::string scan = j.substr(jpegSegmentAt(j, 0xDA), j.size() - 2 - jpegSegmentAt(j, 0xDA));
+    const std::string scan =
+        j.substr(jpegSegmentAt(j, 0xDA), j.size() - 2 - jpegSegmentAt(j, 0xDA));
     for (int i = 0; i < kMaxJpegScans; ++i) manyScans += scan;
     manyScans += "\xFF\xD9";
     std::string sixteenBit = j;
@@ -151,7 +166,8 @@ TEST(PictureCheck, BrokenJpegSegmentsAreRefusedWithTheirReason) {
         std::string bytes;
         const char* problem;
     } cases[] = {
-        {"frame header running past the end", withJpegLength(j, 0xC0, 0xFFFF), "marker FFC0 claims 65535 bytes"},
+        {"frame header running past the end", withJpegLength(j, 0xC0, 0xFFFF),
+         "marker FFC0 claims 65535 bytes"},
         {"table of length zero", withJpegLength(j, 0xDB, 0), "marker FFDB has a length of 0"},
         {"frame header too short", withJpegLength(j, 0xC0, 5), "frame header of 5 bytes"},
         {"scan before any frame", withoutJpegSegment(j, 0xC0), "scan before its frame header"},
@@ -159,7 +175,8 @@ TEST(PictureCheck, BrokenJpegSegmentsAreRefusedWithTheirReason) {
         {"no end marker", j.substr(0, j.size() - 2), "without an end marker"},
         {"cut in the scan", j.substr(0, j.size() - 10), "without an end marker"},
         {"cut in a segment's length", j.substr(0, 21), ""},
-        {"end before a scan", j.substr(0, jpegSegmentAt(j, 0xDA)) + "\xFF\xD9", "ends before its first scan"},
+        {"end before a scan", j.substr(0, jpegSegmentAt(j, 0xDA)) + "\xFF\xD9",
+         "ends before its first scan"},
         {"too many scans", manyScans, "more than 64 scans"},
         {"16-bit samples", sixteenBit, "16-bit samples"},
         {"bytes after the end", j + "junk", "4 bytes after its end marker"},
@@ -168,7 +185,8 @@ TEST(PictureCheck, BrokenJpegSegmentsAreRefusedWithTheirReason) {
     for (const Case& k : cases) {
         PictureCheck check = checkPicture(k.bytes);
         EXPECT_FALSE(check.ok()) << k.what;
-        EXPECT_NE(check.problem.find(k.problem), std::string::npos) << k.what << ": " << check.problem;
+        EXPECT_NE(check.problem.find(k.problem), std::string::npos)
+            << k.what << ": " << check.problem;
         std::string error;
         DecodeReport report;
         EXPECT_FALSE(decodeImage(k.bytes, error, DecodeLimits{}, &report)) << k.what;
@@ -183,7 +201,8 @@ TEST(PictureDecoder, HeldToTheBytesAndItsMemoryCapWhenTheFileLies) {
         const std::string png = pngWithLyingChunk(type);
         std::string error;
         DecodeReport report;
-        EXPECT_FALSE(decodeCheckedImage(png, readImageHeader(png), error, DecodeLimits{}, &report)) << type;
+        EXPECT_FALSE(decodeCheckedImage(png, readImageHeader(png), error, DecodeLimits{}, &report))
+            << type;
         EXPECT_EQ(error, "cannot decode image: read past the end of the picture") << type;
         EXPECT_LE(report.bytesRead, png.size()) << type;
         EXPECT_LE(report.decoderPeakBytes, kMaxPngDecoderBytes) << type;
@@ -193,7 +212,8 @@ TEST(PictureDecoder, HeldToTheBytesAndItsMemoryCapWhenTheFileLies) {
         pngChunk("zTXt", std::string("k\0\0", 3) + zlibCompressed(std::string(1 << 20, 'a'))));
     std::string error;
     DecodeReport report;
-    EXPECT_TRUE(decodeCheckedImage(text, readImageHeader(text), error, DecodeLimits{}, &report)) << error;
+    EXPECT_TRUE(decodeCheckedImage(text, readImageHeader(text), error, DecodeLimits{}, &report))
+        << error;
     EXPECT_LT(report.decoderPeakBytes, 256u << 10);
 }
 

@@ -21,12 +21,18 @@ enum class Wait { Scaled0, ScaledTiny, Real0, RealTiny, NextFrame, Request };
 
 const char* name(Wait w) {
     switch (w) {
-        case Wait::Scaled0: return "waitSeconds(0)";
-        case Wait::ScaledTiny: return "waitSeconds(1e-9)";
-        case Wait::Real0: return "waitRealSeconds(0)";
-        case Wait::RealTiny: return "waitRealSeconds(1e-9)";
-        case Wait::NextFrame: return "nextFrame()";
-        case Wait::Request: return "a request done in the same frame";
+        case Wait::Scaled0:
+            return "waitSeconds(0)";
+        case Wait::ScaledTiny:
+            return "waitSeconds(1e-9)";
+        case Wait::Real0:
+            return "waitRealSeconds(0)";
+        case Wait::RealTiny:
+            return "waitRealSeconds(1e-9)";
+        case Wait::NextFrame:
+            return "nextFrame()";
+        case Wait::Request:
+            return "a request done in the same frame";
     }
     return "?";
 }
@@ -39,7 +45,7 @@ struct Waiter : Component {
     std::vector<Span> spans;
     std::function<void()> onUpdate;  // runs in the update phase of every frame
     std::function<void()> onStep;    // runs from a timed call
-    Request request;                  // what a Wait::Request waits on
+    Request request;                 // what a Wait::Request waits on
 
     uint64_t frame() { return engine().clock().frame(); }
     void update() override {
@@ -67,11 +73,21 @@ struct Waiter : Component {
         for (int i = 0; i < times; ++i) {
             const uint64_t at = frame();
             switch (w) {
-                case Wait::Scaled0: co_await waitSeconds(0); break;
-                case Wait::ScaledTiny: co_await waitSeconds(1e-9); break;
-                case Wait::Real0: co_await waitRealSeconds(0); break;
-                case Wait::RealTiny: co_await waitRealSeconds(1e-9); break;
-                case Wait::NextFrame: co_await nextFrame(); break;
+                case Wait::Scaled0:
+                    co_await waitSeconds(0);
+                    break;
+                case Wait::ScaledTiny:
+                    co_await waitSeconds(1e-9);
+                    break;
+                case Wait::Real0:
+                    co_await waitRealSeconds(0);
+                    break;
+                case Wait::RealTiny:
+                    co_await waitRealSeconds(1e-9);
+                    break;
+                case Wait::NextFrame:
+                    co_await nextFrame();
+                    break;
                 case Wait::Request: {
                     Request req = request = std::make_shared<AsyncState<int>>();
                     co_await awaitResult(req);
@@ -165,7 +181,8 @@ TEST_F(RoutineFramesTest, RoutinesStartedOrSuspendedInTheResumeLoopWaitForTheNex
     }));
     later.startRoutine(later.waits(Wait::Scaled0, 4));
     e.runFrames(8);
-    for (size_t i = 0; i < children.size(); ++i) expectOneFrameEach(*children[i], 3, name(kAllWaits[i]));
+    for (size_t i = 0; i < children.size(); ++i)
+        expectOneFrameEach(*children[i], 3, name(kAllWaits[i]));
     expectOneFrameEach(w, 5, "the starter");
     expectOneFrameEach(later, 4, "a later routine of the loop");
 }

@@ -32,7 +32,8 @@ TEST(SceneWake, RootsAfterOneThatLeavesDuringAwakeStillWake) {
         return true;
     });
     ASSERT_TRUE(e.loadSceneNow("s"));
-    EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "c:awake", "c:enable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "c:awake",
+                                           "c:enable"}));
     EXPECT_NE(e.findNode("DontDestroyOnLoad:keeper"), nullptr);
     EXPECT_EQ(e.findNode("quitter"), nullptr);
     e.runFrames(1);

@@ -20,22 +20,29 @@ TEST_F(BaryaniScene, EachFaultOfTheSceneAgainstTheTableIsOneErrorNamingTheStepAn
         {"nothing lights the stove",
          R"("onClick": [{"target": "manager", "component": "BaryaniManager", "step": "TurnOnStove"}])",
          R"("onClick": [])",
-         {dish + R"(step "TurnOnStove": field "source": the button of "kitchen/demo4/stoveButton" does not run it)"}},
-        {"the pot's pieces have another node in their place", R"({"name": "piecesInPot"})",
+         {dish +
+          R"(step "TurnOnStove": field "source": the button of "kitchen/demo4/stoveButton" does not run it)"}},
+        {"the pot's pieces have another node in their place",
+         R"({"name": "piecesInPot"})",
          R"({"name": "pieces"})",
-         {dish + R"(step "pour of the plates": field "ingredientsParent": )"
-                 R"("kitchen/demo4/potSlot/BaryaniMakingDragableIngredient/fill" has "pieces" where it )"
-                 R"(needs child 1 "piecesInPot")"}},
-        {"the water pot's water is renamed", R"({"name": "water", "position": [0, -1.016)",
+         {dish +
+          R"(step "pour of the plates": field "ingredientsParent": )"
+          R"("kitchen/demo4/potSlot/BaryaniMakingDragableIngredient/fill" has "pieces" where it )"
+          R"(needs child 1 "piecesInPot")"}},
+        {"the water pot's water is renamed",
+         R"({"name": "water", "position": [0, -1.016)",
          R"({"name": "waterLeft", "position": [0, -1.016)",
-         {dish + R"(step "pour Water": field "waterPot": )"
-                 R"("kitchen/demo1/waterPotSlot/BaryaniMakingDragableIngredient" has "waterLeft" where )"
-                 R"(it needs child 1 "water")"}},
+         {dish +
+          R"(step "pour Water": field "waterPot": )"
+          R"("kitchen/demo1/waterPotSlot/BaryaniMakingDragableIngredient" has "waterLeft" where )"
+          R"(it needs child 1 "water")"}},
         {"the pot of cooked rice has its water out of place",
-         R"({"name": "water", "position": [0, 0.84, 0])", R"({"name": "soak", "position": [0, 0.84, 0])",
-         {dish + R"(step "pour Rice": field "newBowlOfRice": )"
-                 R"("kitchen/riceBowlSlot/BaryaniMakingDragableIngredient" has "soak" where it needs )"
-                 R"(child 2 "water")"}},
+         R"({"name": "water", "position": [0, 0.84, 0])",
+         R"({"name": "soak", "position": [0, 0.84, 0])",
+         {dish +
+          R"(step "pour Rice": field "newBowlOfRice": )"
+          R"("kitchen/riceBowlSlot/BaryaniMakingDragableIngredient" has "soak" where it needs )"
+          R"(child 2 "water")"}},
     });
 }
 

@@ -27,10 +27,10 @@ class ShuttleKitchen : public RecipeManager {
     SceneNode* tapToEatLabelNode() const override { return nullptr; }
     // The shuttle's taps call their steps by time with the delays of these rows.
     const DishFlow& flowTable() const override {
-        static const DishFlow f{"Shuttle",
-                                {{spare("Tap"), spare("Back"), after("OnShelf", "Tap", 4),
-                                  after("Fade", "Tap", 2), after("OnTable", "Tap", 1),
-                                  after("BackOnShelf", "Back", 1.5)}}};
+        static const DishFlow f{
+            "Shuttle",
+            {{spare("Tap"), spare("Back"), after("OnShelf", "Tap", 4), after("Fade", "Tap", 2),
+              after("OnTable", "Tap", 1), after("BackOnShelf", "Back", 1.5)}}};
         return f;
     }
     static const ComponentType& type() {
@@ -63,17 +63,15 @@ struct BowlShuttleKit : ::testing::Test, test::Kit {
         frames(1);
     }
     BowlShuttle shuttle() {
-        return {&bowl,
-                4,
-                false,
-                {&shelf,
-                 RecipeManager::kOne * 0.6f,
-                 {{&shelfShadow, RecipeManager::kOne, 1}, {&tableShadow, RecipeManager::kZero, 1}},
-                 {"OnShelf", "Fade"}},
-                {&table,
-                 RecipeManager::kOne,
-                 {{&shelfShadow, RecipeManager::kZero, 1}},
-                 {"OnTable"}}};
+        return {
+            &bowl,
+            4,
+            false,
+            {&shelf,
+             RecipeManager::kOne * 0.6f,
+             {{&shelfShadow, RecipeManager::kOne, 1}, {&tableShadow, RecipeManager::kZero, 1}},
+             {"OnShelf", "Fade"}},
+            {&table, RecipeManager::kOne, {{&shelfShadow, RecipeManager::kZero, 1}}, {"OnTable"}}};
     }
     // How far ahead `step` is due, or -1 when it is not scheduled.
     double dueOf(std::string_view step) {

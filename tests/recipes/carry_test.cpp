@@ -124,7 +124,8 @@ TEST_F(CarryRule, ACarriedThingIsOnTopForTheWholeTripThereAndBack) {
         expectJugOnTop("dragged, step " + std::to_string(i));
     }
     ASSERT_FALSE(g.SelectedReference) << "the pot took the jug";
-    EXPECT_EQ(e.log().count("dropped: jug on potTarget"), 1) << "one line per drop, for long runs to count";
+    EXPECT_EQ(e.log().count("dropped: jug on potTarget"), 1)
+        << "one line per drop, for long runs to count";
     release(to);
     // The pour and the way home: on top until it stands in its place again.
     int frame = 0;

@@ -27,9 +27,10 @@ TEST_F(CholayScene, AMisspeltStepAMissingChildAndAnUnreachableStepAreOneErrorEac
     const size_t comma = text.rfind(',', oil), eol = text.find('\n', oil);
     text.erase(comma, eol - comma);
     // Nothing runs the stove any more.
-    text = replaced(text,
-                    R"("onClick": [{"target": "manager", "component": "CholayBhotrayManager", "step": "TurnOnStove"}])",
-                    R"("onClick": [])");
+    text = replaced(
+        text,
+        R"("onClick": [{"target": "manager", "component": "CholayBhotrayManager", "step": "TurnOnStove"}])",
+        R"("onClick": [])");
     const auto errors = load(text);
     ASSERT_FALSE(built);
     ASSERT_EQ(errors.size(), 3u) << joined(errors);

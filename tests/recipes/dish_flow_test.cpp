@@ -53,8 +53,9 @@ class FlowProbe : public RecipeManager {
                                         {"stirMore", &P::stirMore}, {"forgotten", &P::forgotten}};
         static const ComponentType t = [] {
             TypeBuilder<P> b("FlowProbe");
-            b.field("lid", &P::lid).steps(steps).validate(
-                [](const P& m, const Scene& s) { return m.flowTable().validate(m, s); });
+            b.field("lid", &P::lid).steps(steps).validate([](const P& m, const Scene& s) {
+                return m.flowTable().validate(m, s);
+            });
             return b.build();
         }();
         return t;
@@ -95,7 +96,9 @@ const std::vector<FlowRow> kSoundRows = {
 };
 
 TEST_F(TableFaults, ASoundTableLoads) {
-    const DishFlow f{"Probe", {kSoundRows}, {childOf<FlowProbe>("openLid", "lid", &FlowProbe::lid, {"marker", 0})}};
+    const DishFlow f{"Probe",
+                     {kSoundRows},
+                     {childOf<FlowProbe>("openLid", "lid", &FlowProbe::lid, {"marker", 0})}};
     const auto errors = load(f);
     EXPECT_TRUE(built) << joined(errors);
     EXPECT_EQ(f.delay("closeLid"), 1.01);
@@ -119,13 +122,14 @@ TEST_F(TableFaults, EachFaultIsOneErrorNamingTheDishTheStepAndTheField) {
          {},
          R"(step "pointHnd": field "step": FlowProbe has no such step ("pointHand"?))"},
         {"a step without a row",
-         {tap("openLid", "lid"), after("pointHand", "openLid", 1), after("closeLid", "pointHand", 1),
-          spare("stir"), spare("stirMore")},
+         {tap("openLid", "lid"), after("pointHand", "openLid", 1),
+          after("closeLid", "pointHand", 1), spare("stir"), spare("stirMore")},
          {},
          R"(step "forgotten": field "trigger": no row of the flow table starts it)"},
         {"a loop that nothing enters, named once",
-         {tap("openLid", "lid"), after("pointHand", "openLid", 1), after("closeLid", "pointHand", 1),
-          after("stir", "stirMore", 1), after("stirMore", "stir", 1), spare("forgotten")},
+         {tap("openLid", "lid"), after("pointHand", "openLid", 1),
+          after("closeLid", "pointHand", 1), after("stir", "stirMore", 1),
+          after("stirMore", "stir", 1), spare("forgotten")},
          {},
          R"(step "stir": field "trigger": nothing reaches it: it is only called by "stirMore")"},
         {"a button that does not run the step",
@@ -134,21 +138,23 @@ TEST_F(TableFaults, EachFaultIsOneErrorNamingTheDishTheStepAndTheField) {
          {},
          R"(step "closeLid": field "source": the button of "lid" does not run it in the scene)"},
         {"a scene binding no row names",
-         {spare("openLid"), spare("pointHand"), spare("closeLid"), spare("stir"),
-          spare("stirMore"), spare("forgotten")},
+         {spare("openLid"), spare("pointHand"), spare("closeLid"), spare("stir"), spare("stirMore"),
+          spare("forgotten")},
          {},
          R"(step "openLid": field "trigger": the scene binds it to the button of "lid", which no row names)"},
         {"a tool that is not there",
-         {tap("openLid", "lid"), after("pointHand", "openLid", 1), after("closeLid", "pointHand", 1),
-          toolDone("stir", "spoon", "Drag1"), spare("stirMore"), spare("forgotten")},
+         {tap("openLid", "lid"), after("pointHand", "openLid", 1),
+          after("closeLid", "pointHand", 1), toolDone("stir", "spoon", "Drag1"), spare("stirMore"),
+          spare("forgotten")},
          {},
          R"(step "stir": field "component": node "spoon" has no Drag1)"},
         {"a delay out of range",
-         {tap("openLid", "lid"), after("pointHand", "openLid", -1), after("closeLid", "pointHand", 1),
-          spare("stir"), spare("stirMore"), spare("forgotten")},
+         {tap("openLid", "lid"), after("pointHand", "openLid", -1),
+          after("closeLid", "pointHand", 1), spare("stir"), spare("stirMore"), spare("forgotten")},
          {},
          R"(step "pointHand": field "delay": outside 0..60 s)"},
-        {"a child without the button its step arms", kSoundRows,
+        {"a child without the button its step arms",
+         kSoundRows,
          {childOf<FlowProbe>("openLid", "lid", &FlowProbe::lid, {"marker", 0}, "Button")},
          R"(step "openLid": field "lid": its child 0 "marker" has no Button)"},
         {"a missing child", kSoundRows, lidChild({"marker", 1}),

@@ -40,20 +40,20 @@ TEST_F(DosaUnplayedSteps, TheirTimedCallsHaveTheDelaysOfTheirRows) {
         collectNewCalls(en, owner, before, seen);
     };
     step(&DosaMakingManager::RiceMixingCompleted, 0.1);
-    step(&DosaMakingManager::placeRiceBowlOnShelf, 0);   // up to the shelf
-    step(&DosaMakingManager::placeRiceBowlOnShelf, 4);   // and down to the table
+    step(&DosaMakingManager::placeRiceBowlOnShelf, 0);  // up to the shelf
+    step(&DosaMakingManager::placeRiceBowlOnShelf, 4);  // and down to the table
     m->demo3[0]->setActive(true);
-    step(&DosaMakingManager::OilFlaskClicked, 1.2);       // the milk bottle lifted
-    step(&DosaMakingManager::OilFlaskClicked, 1.2);       // and back
+    step(&DosaMakingManager::OilFlaskClicked, 1.2);  // the milk bottle lifted
+    step(&DosaMakingManager::OilFlaskClicked, 1.2);  // and back
     step(&DosaMakingManager::DosaDoughMakingCompleted, 0);
     expectNoCallWithoutARow(*e);
 
     std::vector<std::string> steps;
     for (const ScheduledCall& s : seen) steps.push_back(s.step);
-    EXPECT_EQ(steps, (std::vector<std::string>{"ShowDemo2", "EnableRiceAndChnayAddition",
-                                               "EnableHandforTomato", "EnableOilFlaskAgain",
-                                               "EnableEggAddition",
-                                               "ShowFadingImageForMasalaMaking"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"ShowDemo2", "EnableRiceAndChnayAddition",
+                                        "EnableHandforTomato", "EnableOilFlaskAgain",
+                                        "EnableEggAddition", "ShowFadingImageForMasalaMaking"}));
     expectCallsKeepToTheTable(seen, dosaFlow(), dosaRowThePlayerNeverReaches,
                               "never called by its steps");
 }
@@ -67,9 +67,10 @@ struct DosaScene : ShippedSceneText {
 TEST_F(DosaScene, AMissingToolAButtonOfAnotherStepAndAMissingChildAreOneErrorEach) {
     std::string text = shipped;
     // The masher has lost its tool: nothing would finish the mashing.
-    text = replaced(text,
-                    R"({"type": "RiceMixerController", "fields": {"mini1": "kitchen/demo1/masherMin", "max1": "kitchen/demo1/masherMax"}})",
-                    "");
+    text = replaced(
+        text,
+        R"({"type": "RiceMixerController", "fields": {"mini1": "kitchen/demo1/masherMin", "max1": "kitchen/demo1/masherMax"}})",
+        "");
     // The second stove's knob runs the first stove's step.
     text = replaced(text, R"("step": "TurnOnStove2")", R"("step": "TurnOnStove")");
     // The green chilli plate has lost its first chilli: its line goes, with the comma after it.
@@ -80,12 +81,13 @@ TEST_F(DosaScene, AMissingToolAButtonOfAnotherStepAndAMissingChildAreOneErrorEac
     ASSERT_FALSE(built);
     ASSERT_EQ(errors.size(), 4u) << joined(errors);
     const std::string all = joined(errors);
-    for (const char* want : {
-             R"(dish "Dosa": step "RiceMixingCompleted": field "component": node "kitchen/demo1/riceMesher" has no RiceMixerController)",
-             R"(dish "Dosa": step "TurnOnStove2": field "source": the button of "kitchen/demo5/stoveButton2" does not run it in the scene)",
-             R"(dish "Dosa": step "TurnOnStove": field "trigger": the scene binds it to the button of "kitchen/demo5/stoveButton2", which no row names)",
-             R"(dish "Dosa": step "pour GreenMirchi": field "greenMirchi": "kitchen/demo4/greenChilliSlot/DosaMakingDragableIngredient" has "chilli2" where it needs child 1 "chilli1")",
-         })
+    for (
+        const char* want : {
+            R"(dish "Dosa": step "RiceMixingCompleted": field "component": node "kitchen/demo1/riceMesher" has no RiceMixerController)",
+            R"(dish "Dosa": step "TurnOnStove2": field "source": the button of "kitchen/demo5/stoveButton2" does not run it in the scene)",
+            R"(dish "Dosa": step "TurnOnStove": field "trigger": the scene binds it to the button of "kitchen/demo5/stoveButton2", which no row names)",
+            R"(dish "Dosa": step "pour GreenMirchi": field "greenMirchi": "kitchen/demo4/greenChilliSlot/DosaMakingDragableIngredient" has "chilli2" where it needs child 1 "chilli1")",
+        })
         EXPECT_NE(all.find(want), std::string::npos) << want << all;
 }
 

@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenFlow, ::testing::ValuesIn(flowKitchens
                              return std::string(i.param.name);
                          });
 
-struct ShippedKitchens : ::testing::Test {
-};
+struct ShippedKitchens : ::testing::Test {};
 
 TEST_F(ShippedKitchens, EachSceneLoadsWithItsFlowTable) {
     const std::filesystem::path prefs = freshFolder("flow-kitchens");

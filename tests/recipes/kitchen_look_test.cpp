@@ -82,7 +82,8 @@ TEST_P(KitchenLook, TheHomeButtonStaysInThePlayAreaAndClearOfTheBannerAtEverySha
             int width, height;
             bool banner;  // the strip beside the play area holds the banner
         };
-        for (Shape sh : {Shape{1280, 720, false}, Shape{1024, 768, false}, Shape{1560, 720, true}}) {
+        for (Shape sh :
+             {Shape{1280, 720, false}, Shape{1024, 768, false}, Shape{1560, 720, true}}) {
             SCOPED_TRACE(std::to_string(sh.width) + "x" + std::to_string(sh.height));
             e.camera().screenWidth = sh.width;
             e.camera().screenHeight = sh.height;
@@ -106,8 +107,8 @@ TEST_P(KitchenLook, TheHomeButtonStaysInThePlayAreaAndClearOfTheBannerAtEverySha
             EXPECT_EQ(shows, sh.banner);
             if (!shows) continue;
             const PixelBox b = onScreen(e.camera(), *banner);
-            const bool apart = b.right <= h.left || h.right <= b.left || b.bottom <= h.top ||
-                               h.bottom <= b.top;
+            const bool apart =
+                b.right <= h.left || h.right <= b.left || b.bottom <= h.top || h.bottom <= b.top;
             EXPECT_TRUE(apart) << "banner " << b.left << "," << b.top << " - " << b.right << ","
                                << b.bottom << "; home " << h.left << "," << h.top << " - "
                                << h.right << "," << h.bottom;

@@ -205,7 +205,8 @@ void checkHomeAtStart(Engine& e, LookSeen& s) {
     const Vec2 size = touchSize(*home);
     if (size.x < kFinger - 1e-3f || size.y < kFinger - 1e-3f)
         s.homeFaults.push_back("the home button is " + px(size.x) + " x " + px(size.y) + " px");
-    const float halfW = e.camera().halfHeight * Camera::kNarrowestAspect, halfH = e.camera().halfHeight;
+    const float halfW = e.camera().halfHeight * Camera::kNarrowestAspect,
+                halfH = e.camera().halfHeight;
     for (Vec3 c : rectCorners(*home))
         if (std::fabs(c.x) > halfW || std::fabs(c.y) > halfH) {
             s.homeFaults.push_back("the home button reaches out of the 4:3 play area");
@@ -259,7 +260,8 @@ void checkHomeClear(Engine& e, const LookKitchen& k, LookSeen& s, bool fingers) 
     for (Vec3 w : fingerRing(pictureMiddle(*home))) {
         SceneNode* r = reached(e, w);
         if (r == home) continue;
-        const std::string line = "a finger on the home button reaches " + (r ? r->path() : "nothing");
+        const std::string line =
+            "a finger on the home button reaches " + (r ? r->path() : "nothing");
         if (std::find(s.homeFaults.begin(), s.homeFaults.end(), line) == s.homeFaults.end())
             s.homeFaults.push_back(line);
     }

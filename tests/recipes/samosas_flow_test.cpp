@@ -18,25 +18,37 @@ TEST_F(SamosasScene, EachFaultOfTheSceneAgainstTheTableIsNamedByItsStepAndField)
     const std::string dish = dishError("Samosas");
     expectRefused({
         {"the second fold's button runs nothing of the manager",
-         R"([{"target": "manager", "component": "SamosasManager", "step": "foldPati2"}])", "[]",
-         {dish + R"(step "foldPati2": field "source": the button of "kitchen/demo2/patiFloding2Button" does not run it in the scene)"}},
+         R"([{"target": "manager", "component": "SamosasManager", "step": "foldPati2"}])",
+         "[]",
+         {dish +
+          R"(step "foldPati2": field "source": the button of "kitchen/demo2/patiFloding2Button" does not run it in the scene)"}},
         {"the bowl's tap area runs another step",
-         R"("step": "PlacePotatoMixtureOnShelf")", R"("step": "PlaceBowlBack")",
-         {dish + R"(step "PlacePotatoMixtureOnShelf": field "source": the button of "kitchen/fillingBowl/newPatatoMixtureBowl/tapMarker" does not run it in the scene)",
-          dish + R"(step "PlaceBowlBack": field "trigger": the scene binds it to the button of "kitchen/fillingBowl/newPatatoMixtureBowl/tapMarker", which no row names)"}},
+         R"("step": "PlacePotatoMixtureOnShelf")",
+         R"("step": "PlaceBowlBack")",
+         {dish +
+              R"(step "PlacePotatoMixtureOnShelf": field "source": the button of "kitchen/fillingBowl/newPatatoMixtureBowl/tapMarker" does not run it in the scene)",
+          dish +
+              R"(step "PlaceBowlBack": field "trigger": the scene binds it to the button of "kitchen/fillingBowl/newPatatoMixtureBowl/tapMarker", which no row names)"}},
         {"the pan's frying place, found through the oil layer, has another name",
-         R"({"name": "frying")", R"({"name": "fried")",
-         {dish + R"(step "pour SamosasPlate": field "oilLayerInPot": "kitchen/demo4/pan" has "fried" where it needs child 0 "frying")"}},
+         R"({"name": "frying")",
+         R"({"name": "fried")",
+         {dish +
+          R"(step "pour SamosasPlate": field "oilLayerInPot": "kitchen/demo4/pan" has "fried" where it needs child 0 "frying")"}},
         {"the bowl's back marker is not a button",
          R"("image": {"sprite": "art/cholay/tap_marker.png", "raycastTarget": true}, "button": {"interactable": true, "onClick": [{"target": "manager", "component": "SamosasManager", "step": "PlaceBowlBack"}]}, )",
          R"("image": {"sprite": "art/cholay/tap_marker.png", "raycastTarget": true}, )",
-         {dish + R"(step "PlaceBowlBack": field "source": node "kitchen/fillingBowl/newPatatoMixtureBowl/backMarker" has no button)",
-          dish + R"(step "PlaceBowlBack": field "newPatatoMixtureBowl": its child 5 "backMarker" has no Button)"}},
+         {dish +
+              R"(step "PlaceBowlBack": field "source": node "kitchen/fillingBowl/newPatatoMixtureBowl/backMarker" has no button)",
+          dish +
+              R"(step "PlaceBowlBack": field "newPatatoMixtureBowl": its child 5 "backMarker" has no Button)"}},
         {"the rolling pin is not the sheet's tool",
-         R"({"type": "RollingPanController", )", R"({"type": "DoughMixerController", )",
-         {dish + R"(step "DoughMakingWithRollingPanCompleted": field "component": node "kitchen/demo2/rollingPin" has no RollingPanController)"}},
+         R"({"type": "RollingPanController", )",
+         R"({"type": "DoughMixerController", )",
+         {dish +
+          R"(step "DoughMakingWithRollingPanCompleted": field "component": node "kitchen/demo2/rollingPin" has no RollingPanController)"}},
         {"the knife runs a step the manager lacks, named by the loader alone",
-         R"("step": "KnifeClicked")", R"("step": "KnifeClickd")",
+         R"("step": "KnifeClicked")",
+         R"("step": "KnifeClickd")",
          {R"(unknown step "KnifeClickd" of SamosasManager)"}},
     });
 }

@@ -68,7 +68,7 @@ std::vector<std::string> leftovers(const std::string& scene, int& stagesEnded, i
             double from, to, at;
         };
         std::vector<Check> checks;
-        std::map<int, Loop> loops;                   // sounding loops by channel
+        std::map<int, Loop> loops;                         // sounding loops by channel
         std::map<const ParticleEffect*, double> emitting;  // endless effects by start time
         size_t seen = 0;
         for (int i = 0; i < 60 * 900 && !(player.finished() && checks.empty()); ++i) {
@@ -121,9 +121,10 @@ std::vector<std::string> leftovers(const std::string& scene, int& stagesEnded, i
                 std::vector<const SceneNode*> endless = e.tweens().targets(true);
                 for (const SceneNode* t : e.tweens().targets())
                     if (t && within(t, root) && !root->activeSelf())
-                        found.push_back(stage + ": a" +
-                                        (std::count(endless.begin(), endless.end(), t) ? "n endless" : "") +
-                                        " tween still runs on " + path(t) + when);
+                        found.push_back(
+                            stage + ": a" +
+                            (std::count(endless.begin(), endless.end(), t) ? "n endless" : "") +
+                            " tween still runs on " + path(t) + when);
                 it = checks.erase(it);
             }
         }

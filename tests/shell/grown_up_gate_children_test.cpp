@@ -8,9 +8,8 @@
 // minutes) add up to an hour, so an hour holds at most 9 failed tries and a few taps more: at
 // most 10 tries a child-hour, 3,000 in the 300 child-hours here, 0.03 passes expected; two or
 // more passes come about once in 2,000 such runs.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -106,8 +105,8 @@ class Child {
         frame();
         for (int i = 1; i <= 4; ++i) {
             const float f = i / 4.0f;
-            engine_.input().queue(
-                {InputEvent::PointerMove, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
+            engine_.input().queue({InputEvent::PointerMove,
+                                   {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
             frame();
         }
         engine_.input().queue({InputEvent::PointerUp, to});
@@ -213,9 +212,10 @@ TEST(GateChildren, NoChildGetsThroughMoreThanOnceInThreeHundredChildHours) {
             all.tries += t.tries;
             all.mostTriesInAnHour = std::max(all.mostTriesInAnHour, t.mostTriesInAnHour);
         }
-        std::printf("grown-up gate, %s: %d passes in %d tries over %d seeds, at most %d tries "
-                    "in an hour\n",
-                    name(kind), all.passes, all.tries, kSeeds, all.mostTriesInAnHour);
+        std::printf(
+            "grown-up gate, %s: %d passes in %d tries over %d seeds, at most %d tries "
+            "in an hour\n",
+            name(kind), all.passes, all.tries, kSeeds, all.mostTriesInAnHour);
         EXPECT_LE(all.mostTriesInAnHour, 10) << name(kind) << ": the waits did not hold";
         EXPECT_GT(all.tries, 5 * kSeeds) << name(kind) << ": the child hardly tried";
         total += all.passes;

@@ -3,7 +3,6 @@
 #include "shell/grown_up_gate.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -301,9 +300,9 @@ TEST_F(Gate, TheWordsAreTheTablesInTheDevicesLanguageEnglishFirst) {
                   "art/ui/gate_words/en/" + std::to_string(d) + ".png");
     }
     EXPECT_EQ(gateLanguage("en").digitOf("seventy"), -1);
-    for (const char* code : {"en_US.UTF-8", "en-GB", "xx", ""}) EXPECT_STREQ(gateLanguage(code).code, "en") << code;
-    for (const GateLanguage& l : gateLanguages())
-        EXPECT_STREQ(gateLanguage(l.code).code, l.code);
+    for (const char* code : {"en_US.UTF-8", "en-GB", "xx", ""})
+        EXPECT_STREQ(gateLanguage(code).code, "en") << code;
+    for (const GateLanguage& l : gateLanguages()) EXPECT_STREQ(gateLanguage(l.code).code, l.code);
 
     engine.os().language = "xx-YY";  // a language the table does not have
     openThroughGate(engine, kA);
@@ -316,7 +315,7 @@ TEST_F(Gate, TheWaitAfterFailedTriesInARowGrowsToFifteenMinutes) {
     const struct {
         int failures;
         int64_t wait;
-    } schedule[] = {{-1, 0}, {0, 0},   {1, 0},   {2, 0},   {3, 60},     {4, 120},
+    } schedule[] = {{-1, 0},  {0, 0},   {1, 0},   {2, 0},   {3, 60},     {4, 120},
                     {5, 240}, {6, 480}, {7, 900}, {8, 900}, {1000, 900}, {INT32_MAX, 900}};
     for (auto c : schedule) EXPECT_EQ(GrownUpGate::waitAfter(c.failures), c.wait) << c.failures;
 
@@ -452,14 +451,13 @@ TEST_F(Gate, AReadingAdultPassesOnTheFirstTryInUnderTenSecondsOnEveryScreenShape
         // 720-pixel-tall screen (and as much larger on a larger one).
         const Camera& cam = engine.camera();
         const float scale = cam.viewport().height / 720.0f;
-        for (SceneNode* n :
-             {engine.findNode(std::string(GrownUpGate::kNodeName) + "/panel"), part("close"),
-              part("word0"), part("word4")}) {
+        for (SceneNode* n : {engine.findNode(std::string(GrownUpGate::kNodeName) + "/panel"),
+                             part("close"), part("word0"), part("word4")}) {
             ASSERT_NE(n, nullptr);
             for (float sx : {-0.5f, 0.5f})
                 for (float sy : {-0.5f, 0.5f}) {
-                    const Vec3 corner = n->worldPosition() +
-                                        Vec3{sx * n->rect().size.x, sy * n->rect().size.y, 0};
+                    const Vec3 corner =
+                        n->worldPosition() + Vec3{sx * n->rect().size.x, sy * n->rect().size.y, 0};
                     EXPECT_TRUE(cam.onPlayArea(cam.worldToScreen(corner))) << n->name;
                 }
         }

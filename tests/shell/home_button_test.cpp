@@ -1,5 +1,7 @@
 // A kitchen's way home: the back key and the home button take the child to the menu through the
 // loading screen with no dish finished, once, and back waits while something covers the kitchen.
+#include "shell/home_button.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "platform/ui/event_system.h"
 #include "shell/game_pause.h"
 #include "shell/grown_up_gate.h"
-#include "shell/home_button.h"
 #include "shell/main_manager.h"
 #include "shell_fixture.h"
 
@@ -37,7 +38,8 @@ struct HomeTest : ShellTest {
     int trips() { return run->lines("home: back to the menu"); }
     int clicks() {
         int n = 0;
-        for (const auto& c : run->audio->calls()) n += c.what == "oneshot" && c.clip == "sound/click.ogg";
+        for (const auto& c : run->audio->calls())
+            n += c.what == "oneshot" && c.clip == "sound/click.ogg";
         return n;
     }
     void pointer(InputEvent::Kind kind, const std::string& node) {
@@ -52,7 +54,8 @@ TEST_F(HomeTest, BackAndTheHomeButtonEachGoToTheMenuThroughTheLoadingScreenWithN
     for (bool back : {true, false}) {
         SCOPED_TRACE(back ? "back" : "home button");
         GameRun& g = inKitchen();
-        const int notShown = g.lines("Interstitial not shown: no dish finished since the last one.");
+        const int notShown =
+            g.lines("Interstitial not shown: no dish finished since the last one.");
         if (back)
             g.back();
         else
@@ -77,7 +80,8 @@ TEST_F(HomeTest, BackDoesNothingWhileSomethingCoversTheKitchenAndWorksOnceItHasG
     const std::vector<Cover> covers{
         {"a fade between stages",
          [](GameRun& g, HomeButton&) {
-             auto block = std::make_shared<EventSystem::PressBlock>(g.engine.eventSystem().blockPresses());
+             auto block =
+                 std::make_shared<EventSystem::PressBlock>(g.engine.eventSystem().blockPresses());
              return std::function<void()>([block] { block->reset(); });
          }},
         {"the game paused",

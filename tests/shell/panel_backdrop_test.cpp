@@ -54,9 +54,7 @@ const PanelCase kPanels[] = {
      },
      [](GameRun& g) { return g.ads().AdPanal.get(); }},
     {"grown-up gate", [](GameRun& g) { g.tap("0MainScene:uiCanvas/rateButton"); },
-     [](GameRun& g) {
-         return find(g, std::string("0MainScene:") + GrownUpGate::kNodeName);
-     }},
+     [](GameRun& g) { return find(g, std::string("0MainScene:") + GrownUpGate::kNodeName); }},
 };
 
 bool within(const SceneNode* n, const SceneNode* root) {
@@ -145,7 +143,8 @@ TEST_P(PanelBackdrop, EveryPanelTakesEveryPressOutsideItselfAndIsDrawnOverIt) {
             EXPECT_TRUE(top->sprite || top->color.a >= 0.3f)
                 << top->node().path() << " leaves the button bright";
             // Where one of the panel's own buttons stands, the press is that button's.
-            if (Button* own = top->node().getComponentInParent<Button>(); own && ofPanel(g, c, &own->node()))
+            if (Button* own = top->node().getComponentInParent<Button>();
+                own && ofPanel(g, c, &own->node()))
                 continue;
             g.engine.input().queue({InputEvent::PointerDown, at});
             g.engine.runFrames(1);

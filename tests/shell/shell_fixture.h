@@ -2,7 +2,6 @@
 // A fresh engine with the game's real scenes, a fresh preferences folder, the recording audio
 // backend and the simulated ad networks; every run-wide static starts from its first value.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,7 +35,7 @@ inline std::filesystem::path freshFolder(const std::string& tag) {
 
 /// One run of the game: an engine over the shipped scenes.
 class GameRun {
-public:
+  public:
     explicit GameRun(const std::filesystem::path& prefs, SimulatedAdSettings ads = fastAds()) {
         engine.os().preferencesFolder = prefs.string();
         auto a = std::make_unique<RecordingAudio>(engine.clock());
@@ -44,7 +43,8 @@ public:
         engine.audio().setBackend(std::move(a));
         registerPlatformComponents(registry);
         registerGameComponents(registry);
-        loader = std::make_unique<SceneLoader>(registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
+        loader =
+            std::make_unique<SceneLoader>(registry, std::string(KK_SOURCE_DIR) + "/assets/scenes");
         loader->install(engine);
         installSimulatedAds(engine, ads);
     }
@@ -108,7 +108,8 @@ public:
     SoundManager& sound() { return *SoundManager::instance(engine); }
     MobAdsNetwork& ads() { return *MobAdsNetwork::instance(engine); }
     SoundChannel& channel(const std::string& child) {
-        return *engine.findNode("DontDestroyOnLoad:SoundManager/" + child)->getComponent<SoundChannel>();
+        return *engine.findNode("DontDestroyOnLoad:SoundManager/" + child)
+                    ->getComponent<SoundChannel>();
     }
     float volume(const std::string& child) { return channel(child).volume; }
     bool shown(const std::string& node) {
@@ -128,7 +129,7 @@ public:
 /// Each test starts from a fresh engine (and with it fresh run-wide values) and a fresh
 /// preferences folder.
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { prefs = freshFolder("shell"); }
     void TearDown() override {
         run.reset();

@@ -25,7 +25,8 @@ inline uint32_t zlibCrc(std::string_view bytes) {
 }
 
 /// A chunk stating `claimed` bytes, holding `data`, with the CRC `crc`.
-inline std::string rawChunk(std::string_view type, uint32_t claimed, std::string_view data, uint32_t crc) {
+inline std::string rawChunk(std::string_view type, uint32_t claimed, std::string_view data,
+                            uint32_t crc) {
     std::string c;
     appendBe32(c, claimed);
     c.append(type);
@@ -35,7 +36,8 @@ inline std::string rawChunk(std::string_view type, uint32_t claimed, std::string
 }
 /// A sound chunk: its length and zlib's CRC of its type and data.
 inline std::string pngChunk(std::string_view type, std::string_view data) {
-    return rawChunk(type, uint32_t(data.size()), data, zlibCrc(std::string(type) + std::string(data)));
+    return rawChunk(type, uint32_t(data.size()), data,
+                    zlibCrc(std::string(type) + std::string(data)));
 }
 
 inline const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -73,10 +75,14 @@ inline std::array<uint8_t, 4> expectedPixel(const PngSpec& s, int x, int y) {
     }
     const uint8_t g = to8(sample(s, x, y, 0));
     switch (s.colour) {
-        case 0: return {g, g, g, 255};
-        case 4: return {g, g, g, to8(sample(s, x, y, 1))};
-        case 2: return {g, to8(sample(s, x, y, 1)), to8(sample(s, x, y, 2)), 255};
-        default: return {g, to8(sample(s, x, y, 1)), to8(sample(s, x, y, 2)), to8(sample(s, x, y, 3))};
+        case 0:
+            return {g, g, g, 255};
+        case 4:
+            return {g, g, g, to8(sample(s, x, y, 1))};
+        case 2:
+            return {g, to8(sample(s, x, y, 1)), to8(sample(s, x, y, 2)), 255};
+        default:
+            return {g, to8(sample(s, x, y, 1)), to8(sample(s, x, y, 2)), to8(sample(s, x, y, 3))};
     }
 }
 
@@ -94,7 +100,9 @@ inline std::string ihdrData(const PngSpec& s) {
 
 /// The unfiltered scanlines (filter byte 0) of the picture, pass after pass when interlaced.
 inline std::string scanlines(const PngSpec& s) {
-    struct Pass { int x0, y0, dx, dy; };
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
     static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     static constexpr Pass kWhole[] = {{0, 0, 1, 1}};
@@ -133,8 +141,8 @@ inline std::string scanlines(const PngSpec& s) {
 inline std::string zlibCompressed(std::string_view raw) {
     uLongf size = compressBound(uLong(raw.size()));
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-              uLong(raw.size()), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 9);
     out.resize(size);
     return out;
 }
@@ -192,7 +200,8 @@ inline std::vector<size_t> chunkStarts(std::string_view png) {
     size_t pos = 8;
     while (pos + 12 <= png.size()) {
         at.push_back(pos);
-        const uint32_t len = (uint32_t(uint8_t(png[pos])) << 24) | (uint32_t(uint8_t(png[pos + 1])) << 16) |
+        const uint32_t len = (uint32_t(uint8_t(png[pos])) << 24) |
+                             (uint32_t(uint8_t(png[pos + 1])) << 16) |
                              (uint32_t(uint8_t(png[pos + 2])) << 8) | uint8_t(png[pos + 3]);
         pos += 12 + size_t(len);
     }
@@ -248,23 +257,27 @@ inline std::string sampleJpeg(int w = 24, int h = 16) { return encodedImage(Enco
 inline std::vector<std::pair<std::string, std::string>> pictureSeeds() {
     std::vector<std::pair<std::string, std::string>> seeds;
     const PngSpec layouts[] = {
-        {5, 4, 8, 6, false}, {9, 7, 8, 6, true},  {6, 5, 16, 6, false}, {11, 9, 16, 2, true},
-        {7, 3, 1, 0, false}, {13, 9, 2, 0, true}, {5, 5, 4, 0, false},  {8, 3, 16, 0, false},
-        {6, 4, 8, 4, true},  {4, 4, 16, 4, false}, {7, 5, 8, 3, false}, {10, 9, 4, 3, true},
+        {5, 4, 8, 6, false}, {9, 7, 8, 6, true},   {6, 5, 16, 6, false}, {11, 9, 16, 2, true},
+        {7, 3, 1, 0, false}, {13, 9, 2, 0, true},  {5, 5, 4, 0, false},  {8, 3, 16, 0, false},
+        {6, 4, 8, 4, true},  {4, 4, 16, 4, false}, {7, 5, 8, 3, false},  {10, 9, 4, 3, true},
         {9, 2, 1, 3, false}, {3, 3, 8, 2, false},
     };
     int n = 0;
-    for (const PngSpec& s : layouts) seeds.push_back({"png_layout_" + std::to_string(n++), pngFile(s)});
+    for (const PngSpec& s : layouts)
+        seeds.push_back({"png_layout_" + std::to_string(n++), pngFile(s)});
     const std::string good = pngFile(PngSpec{12, 10, 8, 3, true});
     const std::vector<size_t> starts = chunkStarts(good);
     for (size_t i = 0; i < starts.size(); ++i) {
         seeds.push_back({"png_cut_before_" + std::to_string(i), good.substr(0, starts[i])});
         seeds.push_back({"png_cut_inside_" + std::to_string(i), good.substr(0, starts[i] + 9)});
     }
-    for (const char* type : {"gAMA", "sRGB", "cHRM", "bKGD", "pHYs", "tIME", "tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT"})
+    for (const char* type : {"gAMA", "sRGB", "cHRM", "bKGD", "pHYs", "tIME", "tEXt", "zTXt", "iTXt",
+                             "pCAL", "sCAL", "sPLT"})
         seeds.push_back({std::string("png_lying_") + type, pngWithLyingChunk(type)});
-    seeds.push_back({"png_zero_length_ihdr", kPngSignature + pngChunk("IHDR", "") + pngChunk("IEND", "")});
-    seeds.push_back({"png_zero_length_idat", pngFile({{"IHDR", ihdrData({})}, {"IDAT", ""}, {"IEND", ""}})});
+    seeds.push_back(
+        {"png_zero_length_ihdr", kPngSignature + pngChunk("IHDR", "") + pngChunk("IEND", "")});
+    seeds.push_back(
+        {"png_zero_length_idat", pngFile({{"IHDR", ihdrData({})}, {"IDAT", ""}, {"IEND", ""}})});
     std::string badCrc = good;
     badCrc[starts[2] + 8] ^= 0x40;
     seeds.push_back({"png_bad_idat_crc", badCrc});
@@ -272,7 +285,9 @@ inline std::vector<std::pair<std::string, std::string>> pictureSeeds() {
     seeds.push_back({"png_idat_first", pngFile({chunks[1], chunks[0], chunks[2]})});
     seeds.push_back({"png_no_iend", pngFile({chunks[0], chunks[1]})});
     seeds.push_back({"png_inflating", inflatingPng()});
-    seeds.push_back({"png_text_zlib", pngWithAfterHeader(pngChunk("zTXt", std::string("k\0\0", 3) + zlibCompressed(std::string(1 << 20, 'a'))))});
+    seeds.push_back({"png_text_zlib", pngWithAfterHeader(pngChunk(
+                                          "zTXt", std::string("k\0\0", 3) +
+                                                      zlibCompressed(std::string(1 << 20, 'a'))))});
     const std::string jpeg = sampleJpeg();
     seeds.push_back({"jpeg_good", jpeg});
     seeds.push_back({"jpeg_frame_past_end", withJpegLength(jpeg, 0xC0, 0xFFFF)});

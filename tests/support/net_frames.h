@@ -15,11 +15,13 @@
 namespace kk::test {
 
 class NetFrames {
-public:
+  public:
     NetFrames(Engine& engine, const TestHttpServer& server, double realSecondsLimit = 30)
-        : engine_(engine), server_(server),
-          deadline_(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(realSecondsLimit))) {}
+        : engine_(engine),
+          server_(server),
+          deadline_(std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(realSecondsLimit))) {}
 
     /// Waits until every request in flight is finished or held by the server.
     bool settle() {
@@ -51,7 +53,7 @@ public:
         return false;
     }
 
-private:
+  private:
     Engine& engine_;
     const TestHttpServer& server_;
     std::chrono::steady_clock::time_point deadline_;

@@ -13,8 +13,9 @@
 namespace kk::test {
 
 class Probe : public Component {
-public:
-    explicit Probe(std::vector<std::string>* journal = nullptr, std::string id = "p") : journal_(journal), id_(std::move(id)) {}
+  public:
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string id = "p")
+        : journal_(journal), id_(std::move(id)) {}
 
     std::function<void(Probe&)> onUpdate;
     int updates = 0;
@@ -55,7 +56,7 @@ public:
         if (journal_) journal_->push_back(id_ + ":" + what);
     }
 
-private:
+  private:
     std::vector<std::string>* journal_;
     std::string id_;
 };

@@ -12,11 +12,13 @@ namespace kk::test {
 enum class Encoding { Png, Jpeg };
 
 /// A `w` x `h` picture filled with one colour, with its top-left pixel set to `corner`.
-inline std::string encodedImage(Encoding enc, int w, int h, uint32_t fillRgba = 0x336699ff, uint32_t cornerRgba = 0xff0000ff) {
+inline std::string encodedImage(Encoding enc, int w, int h, uint32_t fillRgba = 0x336699ff,
+                                uint32_t cornerRgba = 0xff0000ff) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return {};
     auto mapped = [&](uint32_t c) {
-        return SDL_MapRGBA(s->format, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+        return SDL_MapRGBA(s->format, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8),
+                           uint8_t(c));
     };
     SDL_FillRect(s, nullptr, mapped(fillRgba));
     SDL_Rect corner{0, 0, 1, 1};

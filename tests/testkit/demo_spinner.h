@@ -8,7 +8,7 @@
 namespace kk {
 
 class DemoSpinner : public Component {
-public:
+  public:
     NodeRef wheel;
     NodeRef star;
     float spinSeconds = 1.0f;
@@ -21,7 +21,7 @@ public:
     static const StepTable<DemoSpinner>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     Routine Pulse();
 };
 

@@ -108,7 +108,8 @@ bool find(const nlohmann::json& nodes, const std::string& path, Placed& out, dou
             if (n.contains("image")) out.sprite = n["image"].value("sprite", "");
             return true;
         }
-        if (n.contains("children") && find(n["children"], path.substr(slash + 1), out, x, y)) return true;
+        if (n.contains("children") && find(n["children"], path.substr(slash + 1), out, x, y))
+            return true;
     }
     return false;
 }
@@ -124,13 +125,17 @@ double mismatch(const DecodedImage& shot, const DecodedImage& sprite, const Plac
         for (int j = 0; j < 40; ++j)
             for (int i = 0; i < 40; ++i) {
                 const double u = (i + 0.5) / 40, v = (j + 0.5) / 40;
-                const uint8_t* sp = px(sprite, static_cast<int>(u * sprite.width), static_cast<int>(v * sprite.height));
+                const uint8_t* sp = px(sprite, static_cast<int>(u * sprite.width),
+                                       static_cast<int>(v * sprite.height));
                 if (sp[3] < 255) continue;
-                const int x = static_cast<int>(std::floor(shot.width / 2.0 + (at.x + (u - 0.5) * at.w * s) * ppu));
-                const int y = static_cast<int>(std::floor(shot.height / 2.0 - (at.y - (v - 0.5) * at.h * s) * ppu));
+                const int x = static_cast<int>(
+                    std::floor(shot.width / 2.0 + (at.x + (u - 0.5) * at.w * s) * ppu));
+                const int y = static_cast<int>(
+                    std::floor(shot.height / 2.0 - (at.y - (v - 0.5) * at.h * s) * ppu));
                 if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
                 const uint8_t* p = px(shot, x, y);
-                sum += (std::abs(p[0] - sp[0]) + std::abs(p[1] - sp[1]) + std::abs(p[2] - sp[2])) / 3.0;
+                sum += (std::abs(p[0] - sp[0]) + std::abs(p[1] - sp[1]) + std::abs(p[2] - sp[2])) /
+                       3.0;
                 ++n;
             }
         if (n > 100) best = std::min(best, sum / n);
@@ -156,7 +161,8 @@ int buttons(int argc, char** argv) {
             std::fprintf(stderr, "picture_facts: no picture node %s in %s\n", argv[i], argv[3]);
             return 2;
         }
-        std::string file = p.sprite.rfind("art/", 0) == 0 ? art + p.sprite.substr(3) : art + "/" + p.sprite;
+        std::string file =
+            p.sprite.rfind("art/", 0) == 0 ? art + p.sprite.substr(3) : art + "/" + p.sprite;
         auto sprite = load(file);
         if (!sprite) return 2;
         places.push_back(p);
@@ -195,8 +201,11 @@ Found bestFit(const DecodedImage& shot, const std::vector<DecodedImage>& sprites
         for (int j = 0; j < 24; ++j)
             for (int i = 0; i < 24; ++i) {
                 const double u = (i + 0.5) / 24, v = (j + 0.5) / 24;
-                const uint8_t* c = px(sp, static_cast<int>(u * sp.width), static_cast<int>(v * sp.height));
-                if (c[3] == 255) samples.push_back({static_cast<int>((u - 0.5) * side), static_cast<int>((v - 0.5) * side), c});
+                const uint8_t* c =
+                    px(sp, static_cast<int>(u * sp.width), static_cast<int>(v * sp.height));
+                if (c[3] == 255)
+                    samples.push_back({static_cast<int>((u - 0.5) * side),
+                                       static_cast<int>((v - 0.5) * side), c});
             }
         if (samples.size() < 40) continue;
         for (int cy = side / 2; cy < shot.height - side / 2; cy += 3)
@@ -204,11 +213,13 @@ Found bestFit(const DecodedImage& shot, const std::vector<DecodedImage>& sprites
                 double sum = 0;
                 for (const Sample& s : samples) {
                     const uint8_t* p = px(shot, cx + s.dx, cy + s.dy);
-                    sum += std::abs(p[0] - s.c[0]) + std::abs(p[1] - s.c[1]) + std::abs(p[2] - s.c[2]);
+                    sum +=
+                        std::abs(p[0] - s.c[0]) + std::abs(p[1] - s.c[1]) + std::abs(p[2] - s.c[2]);
                     if (sum / (3.0 * samples.size()) >= best.score) break;
                 }
                 const double score = sum / (3.0 * samples.size());
-                if (score < best.score) best = {(cx - shot.width / 2.0) / ppu, (shot.height / 2.0 - cy) / ppu, score};
+                if (score < best.score)
+                    best = {(cx - shot.width / 2.0) / ppu, (shot.height / 2.0 - cy) / ppu, score};
             }
     }
     return best;
@@ -237,6 +248,8 @@ int main(int argc, char** argv) {
     if (what == "differ" && argc == 5) return differ(argv[2], argv[3], std::atof(argv[4]));
     if (what == "buttons") return buttons(argc, argv);
     if (what == "hand" && argc > 4) return hand(argc, argv);
-    std::fprintf(stderr, "usage: picture_facts clean PNG... | differ A B MIN_PERCENT | buttons PNG SCENE ART NODE...\n");
+    std::fprintf(stderr,
+                 "usage: picture_facts clean PNG... | differ A B MIN_PERCENT | buttons PNG SCENE "
+                 "ART NODE...\n");
     return 2;
 }

@@ -186,8 +186,8 @@ std::optional<Autoplay::Action> Autoplay::findAction() const {
     if (GrownUpGate* gate = GrownUpGate::showing(e)) {
         if (gate->waiting() || gate->entered() >= GrownUpGate::kWords) return std::nullopt;
         const int digit = gate->language().digitOf(gate->word(gate->entered()));
-        SceneNode* key = e.findNode(std::string(GrownUpGate::kNodeName) + "/panel/key" +
-                                    std::to_string(digit));
+        SceneNode* key =
+            e.findNode(std::string(GrownUpGate::kNodeName) + "/panel/key" + std::to_string(digit));
         if (!key) return std::nullopt;
         const Vec3 at = key->worldPosition();
         if (Button* b = buttonAt(e, at); b && &b->node() == key)

@@ -115,7 +115,7 @@ class Autoplay {
     mutable Panels panels_;
     double idle_ = 0;
     double playedFor_ = 0;  // seconds of frames since the player took over
-    double lookIn_ = 0;  // seconds until the next look while nothing is indicated
+    double lookIn_ = 0;     // seconds until the next look while nothing is indicated
     double pause_ = 0;
     std::string lastKey_;
     int repeats_ = 0;

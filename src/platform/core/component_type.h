@@ -4,10 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/typed_store.h"
 
@@ -46,7 +45,7 @@ struct ComponentType {
 };
 
 class ComponentRegistry {
-public:
+  public:
     void add(const ComponentType& t) { types_[t.name] = &t; }
     const ComponentType* find(std::string_view name) const {
         auto it = types_.find(std::string(name));
@@ -67,7 +66,7 @@ public:
     /// The extras, shared with the engines that use them (they outlive whichever ends first).
     std::shared_ptr<const TypedStore> extras() const { return extras_; }
 
-private:
+  private:
     std::map<std::string, const ComponentType*> types_;
     std::shared_ptr<TypedStore> extras_ = std::make_shared<TypedStore>();
 };

@@ -7,7 +7,7 @@
 namespace kk {
 
 class Event {
-public:
+  public:
     using Id = int;
     Id subscribe(std::function<void()> f) {
         listeners_.emplace_back(next_, std::move(f));
@@ -22,7 +22,7 @@ public:
         for (auto& l : copy) l.second();
     }
 
-private:
+  private:
     std::vector<std::pair<Id, std::function<void()>>> listeners_;
     Id next_ = 1;
 };

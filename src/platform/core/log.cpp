@@ -14,7 +14,8 @@ void Log::write(LogLevel level, std::string_view text) {
                      static_cast<int>(text.size()), text.data());
     }
     if (!capture_) return;
-    if (lines_.size() >= kMaxCapturedLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxCapturedLines / 2);
+    if (lines_.size() >= kMaxCapturedLines)
+        lines_.erase(lines_.begin(), lines_.begin() + kMaxCapturedLines / 2);
     lines_.push_back({level, std::string(text)});
 }
 

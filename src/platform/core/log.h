@@ -9,7 +9,7 @@ namespace kk {
 enum class LogLevel { Info, Error };
 
 class Log {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -33,7 +33,7 @@ public:
     int count(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     bool echo_ = false;
     bool capture_ = true;

@@ -11,7 +11,7 @@ namespace kk {
 /// A loaded scene: its name and its root nodes in order. The engine keeps the active scene and
 /// one persistent scene for the objects that survive scene loads.
 class Scene {
-public:
+  public:
     explicit Scene(std::string n) : name(std::move(n)) {}
     std::string name;
     std::string sourcePath;

@@ -42,7 +42,6 @@ SceneNode* SceneNode::child(int index) const {
     return children_[static_cast<size_t>(index)].get();
 }
 
-
 int SceneNode::siblingIndex() const {
     const std::vector<std::unique_ptr<SceneNode>>* list = nullptr;
     if (parent_)
@@ -173,7 +172,8 @@ RectData& SceneNode::rect() {
 Vec3 SceneNode::anchorOffset() const {
     if (!parent_ || !parent_->rect_ || !rect_) return {};
     const RectData& pr = *parent_->rect_;
-    return {(rect_->anchor.x - pr.pivot.x) * pr.size.x, (rect_->anchor.y - pr.pivot.y) * pr.size.y, 0};
+    return {(rect_->anchor.x - pr.pivot.x) * pr.size.x, (rect_->anchor.y - pr.pivot.y) * pr.size.y,
+            0};
 }
 
 Vec3 SceneNode::anchoredPosition() const { return localPos_ - anchorOffset(); }

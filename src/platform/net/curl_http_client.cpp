@@ -197,7 +197,8 @@ HttpRequest CurlHttpClient::start(std::string_view url, size_t maxBytes, bool im
     shared_->inFlight.fetch_add(1);
     {
         std::lock_guard lock(shared_->mutex);
-        shared_->incoming.push_back({id, std::string(url), maxBytes, image, fitSide, keepFirst, timeouts});
+        shared_->incoming.push_back(
+            {id, std::string(url), maxBytes, image, fitSide, keepFirst, timeouts});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     return state;

@@ -30,7 +30,8 @@ std::optional<float> hitBox(const Ray& worldRay, const BoxCollider& c) {
     Vec3 o = inv.apply(worldRay.origin);
     Vec3 d = inv.applyLinear(worldRay.direction);
     Vec3 lo = c.center - c.size * 0.5f, hi = c.center + c.size * 0.5f;
-    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+    float tmin = -std::numeric_limits<float>::infinity(),
+          tmax = std::numeric_limits<float>::infinity();
     const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
     const float los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +57,8 @@ Box2 worldBounds(const BoxCollider& c) {
     Affine m = c.node().worldMatrix();
     Box2 b{1e30f, 1e30f, -1e30f, -1e30f};
     for (int i = 0; i < 4; ++i) {
-        Vec3 corner = c.center + Vec3{(i & 1 ? 0.5f : -0.5f) * c.size.x, (i & 2 ? 0.5f : -0.5f) * c.size.y, 0};
+        Vec3 corner = c.center +
+                      Vec3{(i & 1 ? 0.5f : -0.5f) * c.size.x, (i & 2 ? 0.5f : -0.5f) * c.size.y, 0};
         Vec3 w = m.apply(corner);
         b = {std::min(b.x0, w.x), std::min(b.y0, w.y), std::max(b.x1, w.x), std::max(b.y1, w.y)};
     }
@@ -107,7 +109,10 @@ void Physics::dispatchTriggers() {
                 c->onTriggerExit(*other);
         }
     };
-    auto key = [](auto& p) { return std::make_pair((const BoxCollider*)p.first.get(), (const BoxCollider*)p.second.get()); };
+    auto key = [](auto& p) {
+        return std::make_pair((const BoxCollider*)p.first.get(),
+                              (const BoxCollider*)p.second.get());
+    };
     std::set<std::pair<const BoxCollider*, const BoxCollider*>> nowSet;
     for (auto& p : now) nowSet.insert(key(p));
     // Ended contacts first, then new ones, each in a fixed order; listeners re-check handles.

@@ -16,7 +16,7 @@ class Engine;
 
 /// An oriented box in its node's space: `center` and `size` are local to the node.
 class BoxCollider : public Component {
-public:
+  public:
     Vec3 center{};
     Vec3 size{1, 1, 1};
     bool isTrigger = false;
@@ -41,7 +41,7 @@ struct LayerMask {
 };
 
 class Physics {
-public:
+  public:
     explicit Physics(Engine&) {}
 
     /// The nearest enabled collider on a layer in `mask` hit by the ray, of unlimited length.
@@ -52,7 +52,7 @@ public:
     void add(BoxCollider& c);
     void remove(BoxCollider& c);
 
-private:
+  private:
     std::vector<Ref<BoxCollider>> colliders_;
     std::set<std::pair<const BoxCollider*, const BoxCollider*>> contacts_;
     std::vector<std::pair<Ref<BoxCollider>, Ref<BoxCollider>>> contactRefs_;

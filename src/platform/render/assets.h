@@ -95,7 +95,8 @@ class Assets {
     std::map<std::string, std::weak_ptr<SpriteAsset>> sprites_;
     size_t sweepAt_ = 64;
     size_t missingPictures_ = 0;
-    std::string firstMissingPicture_;  // entries of freed sprites are swept when the table grows this large
+    std::string
+        firstMissingPicture_;  // entries of freed sprites are swept when the table grows this large
     std::map<std::string, ClipRef> clips_;
 };
 

@@ -9,7 +9,8 @@
 namespace kk {
 
 const StepTable<FrameAnimation>& FrameAnimation::steps() {
-    static const StepTable<FrameAnimation> t{{"Play", &FrameAnimation::play}, {"Stop", &FrameAnimation::stop}};
+    static const StepTable<FrameAnimation> t{{"Play", &FrameAnimation::play},
+                                             {"Stop", &FrameAnimation::stop}};
     return t;
 }
 

@@ -10,10 +10,10 @@
 namespace kk {
 
 class FrameAnimation : public Component {
-public:
+  public:
     std::vector<SpriteRef> frames;
-    float fps = 12;          // frames per scaled second; <= 0 holds the first frame
-    bool loop = true;        // off: stops on the last frame
+    float fps = 12;    // frames per scaled second; <= 0 holds the first frame
+    bool loop = true;  // off: stops on the last frame
     bool playOnAwake = true;
 
     /// Starts from the first frame (shown at once).
@@ -32,7 +32,7 @@ public:
     static const StepTable<FrameAnimation>& steps();
     static const ComponentType& type();
 
-private:
+  private:
     void show(int index);
     double time_ = 0;
     int shown_ = -1;

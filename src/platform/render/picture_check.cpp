@@ -33,8 +33,8 @@ std::string hex(uint8_t v) {
 }
 
 std::string sizeProblem(uint32_t w, uint32_t h, int maxSide) {
-    return "image of " + std::to_string(w) + " x " + std::to_string(h) +
-           " pixels is larger than " + std::to_string(maxSide) + " on a side";
+    return "image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+           std::to_string(maxSide) + " on a side";
 }
 
 // A sound IHDR: the sides, and a bit depth the colour type allows.
@@ -45,10 +45,19 @@ std::string ihdrProblem(std::string_view d, int maxSide) {
     if (w > uint32_t(maxSide) || h > uint32_t(maxSide)) return sizeProblem(w, h, maxSide);
     bool depthOk = false;
     switch (colour) {
-        case 0: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-        case 3: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
-        case 2: case 4: case 6: depthOk = depth == 8 || depth == 16; break;
-        default: return "PNG IHDR has colour type " + std::to_string(colour);
+        case 0:
+            depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+            break;
+        case 3:
+            depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+            break;
+        case 2:
+        case 4:
+        case 6:
+            depthOk = depth == 8 || depth == 16;
+            break;
+        default:
+            return "PNG IHDR has colour type " + std::to_string(colour);
     }
     if (!depthOk)
         return "PNG IHDR has bit depth " + std::to_string(depth) + " for colour type " +
@@ -70,7 +79,8 @@ PictureCheck checkPng(std::string_view b, int maxSide) {
     bool sawPalette = false, sawData = false, dataEnded = false;
     for (;; ++index) {
         const std::string which = "chunk " + std::to_string(index + 1);
-        if (pos == b.size()) return fail("ends after " + std::to_string(index) + " chunks, without IEND");
+        if (pos == b.size())
+            return fail("ends after " + std::to_string(index) + " chunks, without IEND");
         if (b.size() - pos < 12) return fail("cut short in the header of " + which);
         const uint32_t len = be32(b, pos);
         const std::string_view type = b.substr(pos + 4, 4);
@@ -79,7 +89,8 @@ PictureCheck checkPng(std::string_view b, int maxSide) {
         const std::string name = "chunk \"" + std::string(type) + "\"";
         const size_t remain = b.size() - pos - 12;
         if (len > 0x7fffffffu)
-            return fail(name + " claims " + std::to_string(len) + " bytes, more than a chunk may hold");
+            return fail(name + " claims " + std::to_string(len) +
+                        " bytes, more than a chunk may hold");
         if (len > remain)
             return fail(name + " claims " + std::to_string(len) + " bytes, only " +
                         std::to_string(remain) + " remain");
@@ -87,7 +98,8 @@ PictureCheck checkPng(std::string_view b, int maxSide) {
             return fail(name + " has a bad CRC");
         const std::string_view data = b.substr(pos + 8, len);
         pos += 12 + size_t(len);
-        if (index == 0 && type != "IHDR") return fail("does not start with IHDR (" + name + " first)");
+        if (index == 0 && type != "IHDR")
+            return fail("does not start with IHDR (" + name + " first)");
         if (sawData && type != "IDAT") dataEnded = true;
         if (type == "IHDR") {
             if (index != 0) return fail("has a second IHDR");
@@ -108,7 +120,8 @@ PictureCheck checkPng(std::string_view b, int maxSide) {
             sawPalette = true;
         } else if (type == "IDAT") {
             if (dataEnded) return fail("IDAT chunks are not all together");
-            if (colour == 3 && !sawPalette) return fail("palette picture without PLTE before its data");
+            if (colour == 3 && !sawPalette)
+                return fail("palette picture without PLTE before its data");
             sawData = true;
         } else if (type == "IEND") {
             if (len != 0) return fail("IEND of " + std::to_string(len) + " bytes, not 0");
@@ -140,7 +153,8 @@ PictureCheck checkJpeg(std::string_view b, int maxSide) {
     bool sawFrame = false;
     for (;;) {
         if (pos >= b.size()) return fail("ends without an end marker");
-        if (uint8_t(b[pos]) != 0xFF) return fail("has no marker where one is due (byte " + std::to_string(pos) + ")");
+        if (uint8_t(b[pos]) != 0xFF)
+            return fail("has no marker where one is due (byte " + std::to_string(pos) + ")");
         while (pos < b.size() && uint8_t(b[pos]) == 0xFF) ++pos;  // fill bytes
         if (pos >= b.size()) return fail("ends without an end marker");
         const uint8_t marker = uint8_t(b[pos++]);
@@ -148,10 +162,12 @@ PictureCheck checkJpeg(std::string_view b, int maxSide) {
         if (marker == 0xD9) {
             if (!scans) return fail("ends before its first scan");
             if (pos != b.size())
-                return fail("has " + std::to_string(b.size() - pos) + " bytes after its end marker");
+                return fail("has " + std::to_string(b.size() - pos) +
+                            " bytes after its end marker");
             return r;
         }
-        if (marker == 0x00 || marker == 0xD8) return fail("has " + name + " where a segment is due");
+        if (marker == 0x00 || marker == 0xD8)
+            return fail("has " + name + " where a segment is due");
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length field
         if (b.size() - pos < 2) return fail("cut short in the length of " + name);
         const uint32_t len = be16(b, pos);
@@ -169,7 +185,8 @@ PictureCheck checkJpeg(std::string_view b, int maxSide) {
             if (seg.size() < 6) return fail("frame header of " + std::to_string(len) + " bytes");
             const uint32_t h = be16(seg, 1), w = be16(seg, 3);
             const uint8_t components = uint8_t(seg[5]);
-            if (seg[0] != 8) return fail("frame of " + std::to_string(uint8_t(seg[0])) + "-bit samples");
+            if (seg[0] != 8)
+                return fail("frame of " + std::to_string(uint8_t(seg[0])) + "-bit samples");
             if (components < 1 || components > 4 || seg.size() != 6 + 3 * size_t(components))
                 return fail("frame header of " + std::to_string(len) + " bytes for " +
                             std::to_string(components) + " components");
@@ -182,13 +199,16 @@ PictureCheck checkJpeg(std::string_view b, int maxSide) {
             sawFrame = true;
         } else if (marker == 0xDA) {
             if (!sawFrame) return fail("has a scan before its frame header");
-            if (++scans > kMaxJpegScans) return fail("has more than " + std::to_string(kMaxJpegScans) + " scans");
+            if (++scans > kMaxJpegScans)
+                return fail("has more than " + std::to_string(kMaxJpegScans) + " scans");
             const size_t parts = seg.empty() ? 0 : uint8_t(seg[0]);
             if (parts < 1 || parts > 4 || seg.size() != 4 + 2 * parts)
                 return fail("scan header of " + std::to_string(len) + " bytes");
             // The coded data runs to the next marker: FF 00 is a coded FF, FF D0-D7 a restart.
             for (;;) {
-                if (pos + 1 >= b.size()) return fail("scan " + std::to_string(scans) + " runs to the end, without an end marker");
+                if (pos + 1 >= b.size())
+                    return fail("scan " + std::to_string(scans) +
+                                " runs to the end, without an end marker");
                 if (uint8_t(b[pos]) == 0xFF) {
                     const uint8_t next = uint8_t(b[pos + 1]);
                     if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {

@@ -27,7 +27,10 @@ void ParticleEffect::emit(int n) {
         float half = settings.spreadDegrees * 0.5f;
         float a = (settings.directionDegrees + rnd.range(-half, half)) * kPi / 180.0f;
         float sp = settings.speed * rnd.range(0.6f, 1.0f);
-        particles_.push_back({origin, {std::cos(a) * sp, std::sin(a) * sp, 0}, 0, settings.lifetime * rnd.range(0.7f, 1.0f)});
+        particles_.push_back({origin,
+                              {std::cos(a) * sp, std::sin(a) * sp, 0},
+                              0,
+                              settings.lifetime * rnd.range(0.7f, 1.0f)});
     }
 }
 

@@ -6,7 +6,7 @@ class Engine;
 
 /// Draws the loaded scenes (phase 7 of the frame).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void draw(Engine& engine) = 0;
 };

@@ -13,7 +13,7 @@
 namespace kk {
 
 class SpriteCutouts : public Component, public HitTestFilter {
-public:
+  public:
     /// Each bite: x and y of its centre and its radius, in local units.
     std::vector<Vec3> bites;
 
@@ -35,7 +35,7 @@ public:
     void onDestroy() override;
     static const ComponentType& type();
 
-private:
+  private:
     SpriteRef cached_;
     SpriteRef cachedSource_;
     std::vector<Vec3> cachedBites_;

@@ -25,15 +25,18 @@ std::string readVec(float* out, int n, const Json& j, std::string_view what) {
 std::string FieldCodec<Rgba>::read(Rgba& out, const Json& j, LoadContext&) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected a colour #rrggbb or #rrggbbaa";
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return "expected a colour #rrggbb or #rrggbbaa";
         unsigned v[4] = {0, 0, 0, 255};
         const size_t pairs = (s.size() - 1) / 2;
         for (size_t k = 0; k < pairs; ++k) {
             unsigned x = 0;
             for (int d = 0; d < 2; ++d) {
                 char c = s[1 + 2 * k + d];
-                int h = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+                int h = (c >= '0' && c <= '9')   ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : -1;
                 if (h < 0) return "bad hex digit in colour";
                 x = x * 16 + static_cast<unsigned>(h);
             }

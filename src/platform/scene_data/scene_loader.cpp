@@ -487,7 +487,8 @@ bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into,
     std::string file = fileFor(name);
     std::string text, why;
     if (!files_.read(file, kMaxFileBytes, text, why)) {
-        error = file + ": " + (why.starts_with("larger") ? "file too large" : "cannot open (" + why + ")");
+        error = file + ": " +
+                (why.starts_with("larger") ? "file too large" : "cannot open (" + why + ")");
         return false;
     }
     into.sourcePath = file;

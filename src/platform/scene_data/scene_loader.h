@@ -12,7 +12,7 @@
 namespace kk {
 
 class SceneLoader {
-public:
+  public:
     static constexpr int kMaxDepth = 48;
     static constexpr size_t kMaxFileBytes = 8u << 20;
     static constexpr size_t kMaxNodes = 20000;
@@ -30,8 +30,8 @@ public:
     /// Builds the scene from its file into `into`; false with `error` set when refused.
     bool build(Engine& engine, const std::string& name, Scene& into, std::string& error) const;
     /// Builds from text (tests); `file` names the source in errors.
-    bool buildFromText(Engine& engine, const std::string& text, const std::string& file, Scene& into,
-                       std::string& error) const;
+    bool buildFromText(Engine& engine, const std::string& text, const std::string& file,
+                       Scene& into, std::string& error) const;
     /// Installs this loader as the engine's scene source. The engine keeps a pointer to this
     /// loader (and through it to its registry and files), not a copy, so that classes
     /// registered after the loader was made still load: the loader must outlive every scene
@@ -40,7 +40,7 @@ public:
     /// is shared with the engine and needs no such care.
     void install(Engine& engine) const;
 
-private:
+  private:
     const ComponentRegistry& registry_;
     std::string folder_;
     const AssetFiles& files_;

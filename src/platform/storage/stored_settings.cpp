@@ -197,8 +197,8 @@ void StoredSettings::deleteKey(std::string_view key) {
 
 void StoredSettings::reload() { load(); }
 
-std::string StoredSettings::readWhole(const std::string& path, std::string& bytes,
-                                      bool& notThere, bool& notRegular) {
+std::string StoredSettings::readWhole(const std::string& path, std::string& bytes, bool& notThere,
+                                      bool& notRegular) {
     bytes.clear();
     notThere = notRegular = false;
     // Non-blocking, so a FIFO at the path cannot hold the open up waiting for a writer; the

@@ -7,7 +7,7 @@
 namespace kk {
 
 class Clock {
-public:
+  public:
     /// Tolerance when a due time is compared with the clock, so rounding never makes a wait
     /// that is due exactly on a frame resume one frame late.
     static constexpr double kDueEpsilon = 1e-7;
@@ -37,7 +37,7 @@ public:
     bool reached(double due) const { return scaledTime_ + kDueEpsilon >= due; }
     bool reachedReal(double due) const { return realTime_ + kDueEpsilon >= due; }
 
-private:
+  private:
     uint64_t frame_ = 0;
     double realDelta_ = 0, delta_ = 0, realTime_ = 0, scaledTime_ = 0;
 };

@@ -31,7 +31,7 @@ struct AsyncState : AsyncStateBase {
 enum class WaitKind { None, Scaled, Real, NextFrame, Async };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double due = 0;
@@ -63,7 +63,7 @@ public:
     Handle release() { return std::exchange(h_, {}); }
     bool valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};
@@ -101,7 +101,8 @@ inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
 /// Awaitable for an asynchronous request; `co_await` yields its value once it is done. The
 /// awaiter itself holds no ownership (GCC 12 may destroy a co_await temporary twice, which is
 /// harmless only for trivially destructible awaiters): keep the request's shared state in a
-/// named local or member while awaiting, e.g. `auto req = http.get(url); co_await awaitResult(req);`.
+/// named local or member while awaiting, e.g. `auto req = http.get(url); co_await
+/// awaitResult(req);`.
 template <class T>
 struct AsyncAwaiter {
     AsyncState<T>* state;

@@ -115,11 +115,16 @@ bool RoutineScheduler::due(const Entry& e) const {
     const auto& p = e.h.promise();
     if (p.suspendedFrame >= clock_.frame()) return false;  // never in the frame it suspended
     switch (p.wait) {
-        case WaitKind::Scaled: return clock_.reached(p.due);
-        case WaitKind::Real: return clock_.reachedReal(p.due);
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Async: return p.asyncRaw && p.asyncRaw->done;
-        case WaitKind::None: return false;
+        case WaitKind::Scaled:
+            return clock_.reached(p.due);
+        case WaitKind::Real:
+            return clock_.reachedReal(p.due);
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Async:
+            return p.asyncRaw && p.asyncRaw->done;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

@@ -11,7 +11,7 @@ class Clock;
 class Component;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(Clock& clock, Engine& engine) : clock_(clock), engine_(engine) {}
     ~RoutineScheduler();
 
@@ -28,7 +28,7 @@ public:
     size_t count() const;
     void clear();
 
-private:
+  private:
     struct Entry {
         Routine::Handle h;
         Ref<Component> owner;

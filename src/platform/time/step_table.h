@@ -13,7 +13,7 @@ class Component;
 class SceneNode;
 
 class StepTableBase {
-public:
+  public:
     virtual ~StepTableBase() = default;
     /// Runs step `name` on `c`; false when the name is unknown.
     virtual bool call(Component& c, std::string_view name, SceneNode* arg) const = 0;
@@ -27,7 +27,7 @@ public:
 
 template <class T>
 class StepTable final : public StepTableBase {
-public:
+  public:
     struct Entry {
         Entry(std::string_view n, void (T::*f)()) : name(n), plain(f) {}
         Entry(std::string_view n, void (T::*f)(SceneNode*)) : name(n), withNode(f) {}
@@ -40,7 +40,8 @@ public:
 
     StepTable(std::initializer_list<Entry> e) : entries_(e) {}
     /// A derived class's table that also serves the steps of its base's table.
-    StepTable(const StepTableBase* base, std::initializer_list<Entry> e) : entries_(e), base_(base) {}
+    StepTable(const StepTableBase* base, std::initializer_list<Entry> e)
+        : entries_(e), base_(base) {}
 
     bool call(Component& c, std::string_view name, SceneNode* arg) const override {
         if (const Entry* e = find(name)) {
@@ -82,7 +83,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const Entry* find(std::string_view name) const {
         for (auto& e : entries_)
             if (e.name == name) return &e;

@@ -49,30 +49,49 @@ double outElastic(double t, double p) {
 // t is strictly inside (0,1) here; the end points are handled by the caller.
 double evaluate(Ease e, double t) {
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return inPow(t, 2);
-        case Ease::OutQuad: return outPow(t, 2);
-        case Ease::InOutQuad: return inOutPow(t, 2);
-        case Ease::InCubic: return inPow(t, 3);
-        case Ease::OutCubic: return outPow(t, 3);
-        case Ease::InOutCubic: return inOutPow(t, 3);
-        case Ease::InQuart: return inPow(t, 4);
-        case Ease::OutQuart: return outPow(t, 4);
-        case Ease::InOutQuart: return inOutPow(t, 4);
-        case Ease::InQuint: return inPow(t, 5);
-        case Ease::OutQuint: return outPow(t, 5);
-        case Ease::InOutQuint: return inOutPow(t, 5);
-        case Ease::InSine: return 1.0 - std::cos(t * kPi / 2.0);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0);
-        case Ease::InOutSine: return -0.5 * (std::cos(kPi * t) - 1.0);
-        case Ease::InExpo: return std::pow(2.0, 10.0 * (t - 1.0));
-        case Ease::OutExpo: return 1.0 - std::pow(2.0, -10.0 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return inPow(t, 2);
+        case Ease::OutQuad:
+            return outPow(t, 2);
+        case Ease::InOutQuad:
+            return inOutPow(t, 2);
+        case Ease::InCubic:
+            return inPow(t, 3);
+        case Ease::OutCubic:
+            return outPow(t, 3);
+        case Ease::InOutCubic:
+            return inOutPow(t, 3);
+        case Ease::InQuart:
+            return inPow(t, 4);
+        case Ease::OutQuart:
+            return outPow(t, 4);
+        case Ease::InOutQuart:
+            return inOutPow(t, 4);
+        case Ease::InQuint:
+            return inPow(t, 5);
+        case Ease::OutQuint:
+            return outPow(t, 5);
+        case Ease::InOutQuint:
+            return inOutPow(t, 5);
+        case Ease::InSine:
+            return 1.0 - std::cos(t * kPi / 2.0);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0);
+        case Ease::InOutSine:
+            return -0.5 * (std::cos(kPi * t) - 1.0);
+        case Ease::InExpo:
+            return std::pow(2.0, 10.0 * (t - 1.0));
+        case Ease::OutExpo:
+            return 1.0 - std::pow(2.0, -10.0 * t);
         case Ease::InOutExpo: {
             const double u = 2.0 * t;
             if (u < 1.0) return 0.5 * std::pow(2.0, 10.0 * (u - 1.0));
             return 0.5 * (2.0 - std::pow(2.0, -10.0 * (u - 1.0)));
         }
-        case Ease::InCirc: return 1.0 - std::sqrt(1.0 - t * t);
+        case Ease::InCirc:
+            return 1.0 - std::sqrt(1.0 - t * t);
         case Ease::OutCirc: {
             const double u = t - 1.0;
             return std::sqrt(1.0 - u * u);
@@ -83,12 +102,15 @@ double evaluate(Ease e, double t) {
             u -= 2.0;
             return 0.5 * (std::sqrt(1.0 - u * u) + 1.0);
         }
-        case Ease::InBounce: return inBounce(t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return inBounce(t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5) return inBounce(2.0 * t) * 0.5;
             return outBounce(2.0 * t - 1.0) * 0.5 + 0.5;
-        case Ease::InBack: return t * t * ((kBackS + 1.0) * t - kBackS);
+        case Ease::InBack:
+            return t * t * ((kBackS + 1.0) * t - kBackS);
         case Ease::OutBack: {
             const double u = t - 1.0;
             return u * u * ((kBackS + 1.0) * u + kBackS) + 1.0;
@@ -100,8 +122,10 @@ double evaluate(Ease e, double t) {
             u -= 2.0;
             return 0.5 * (u * u * ((s + 1.0) * u + s) + 2.0);
         }
-        case Ease::InElastic: return inElastic(t, 0.3);
-        case Ease::OutElastic: return outElastic(t, 0.3);
+        case Ease::InElastic:
+            return inElastic(t, 0.3);
+        case Ease::OutElastic:
+            return outElastic(t, 0.3);
         case Ease::InOutElastic: {
             constexpr double p = 0.3 * 1.5;
             const double u = 2.0 * t;
@@ -111,25 +135,22 @@ double evaluate(Ease e, double t) {
         case Ease::Spring:
             return (std::sin(t * kPi * (0.2 + 2.5 * t * t * t)) * std::pow(1.0 - t, 2.2) + t) *
                    (1.0 + 1.2 * (1.0 - t));
-        case Ease::Shake: return t + std::sin(t * kPi * 8.0) * 0.15 * (1.0 - t);
-        case Ease::Count: break;
+        case Ease::Shake:
+            return t + std::sin(t * kPi * 8.0) * 0.15 * (1.0 - t);
+        case Ease::Count:
+            break;
     }
     return t;  // out-of-range enum values fall back to linear
 }
 
 constexpr std::array<std::string_view, static_cast<int>(Ease::Count)> kNames = {
-    "linear",
-    "easeInQuad",    "easeOutQuad",    "easeInOutQuad",
-    "easeInCubic",   "easeOutCubic",   "easeInOutCubic",
-    "easeInQuart",   "easeOutQuart",   "easeInOutQuart",
-    "easeInQuint",   "easeOutQuint",   "easeInOutQuint",
-    "easeInSine",    "easeOutSine",    "easeInOutSine",
-    "easeInExpo",    "easeOutExpo",    "easeInOutExpo",
-    "easeInCirc",    "easeOutCirc",    "easeInOutCirc",
-    "easeInBounce",  "easeOutBounce",  "easeInOutBounce",
-    "easeInBack",    "easeOutBack",    "easeInOutBack",
-    "easeInElastic", "easeOutElastic", "easeInOutElastic",
-    "spring",        "shake",
+    "linear",           "easeInQuad",     "easeOutQuad",    "easeInOutQuad", "easeInCubic",
+    "easeOutCubic",     "easeInOutCubic", "easeInQuart",    "easeOutQuart",  "easeInOutQuart",
+    "easeInQuint",      "easeOutQuint",   "easeInOutQuint", "easeInSine",    "easeOutSine",
+    "easeInOutSine",    "easeInExpo",     "easeOutExpo",    "easeInOutExpo", "easeInCirc",
+    "easeOutCirc",      "easeInOutCirc",  "easeInBounce",   "easeOutBounce", "easeInOutBounce",
+    "easeInBack",       "easeOutBack",    "easeInOutBack",  "easeInElastic", "easeOutElastic",
+    "easeInOutElastic", "spring",         "shake",
 };
 
 }  // namespace

@@ -31,13 +31,17 @@ void Input::beginFrame() {
                 held_ = true;
                 position_ = e.screen;
                 break;
-            case InputEvent::PointerMove: position_ = e.screen; break;
+            case InputEvent::PointerMove:
+                position_ = e.screen;
+                break;
             case InputEvent::PointerUp:
                 released_ = true;
                 held_ = false;
                 position_ = e.screen;
                 break;
-            case InputEvent::Back: back_ = true; break;
+            case InputEvent::Back:
+                back_ = true;
+                break;
         }
     }
 }

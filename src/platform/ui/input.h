@@ -10,12 +10,12 @@ namespace kk {
 struct InputEvent {
     enum Kind { PointerDown, PointerMove, PointerUp, Back };
     Kind kind = PointerMove;
-    Vec2 screen;   // pixels, origin top-left
+    Vec2 screen;  // pixels, origin top-left
     int finger = 0;
 };
 
 class Input {
-public:
+  public:
     /// Off: only the first finger down counts until it is lifted.
     bool multiTouchEnabled = false;
 
@@ -30,7 +30,7 @@ public:
     Vec2 pointerPosition() const { return position_; }
     bool backPressedThisFrame() const { return back_; }
 
-private:
+  private:
     std::vector<InputEvent> queued_, frame_;
     bool pressed_ = false, released_ = false, held_ = false, back_ = false;
     int primaryFinger_ = -1;

@@ -17,7 +17,8 @@ const DishFlow& baryaniFlow() {
              tap("CloseWaterPot", "kitchen/demo1/potGroup/potLed/lidMarker")},
             waterPotFlow(),
             // The pot of rice goes to the shelf while the cutting stage fades in.
-            {tap("placeRiceBowlOnShelf", "kitchen/riceBowlSlot/BaryaniMakingDragableIngredient/tapArea"),
+            {tap("placeRiceBowlOnShelf",
+                 "kitchen/riceBowlSlot/BaryaniMakingDragableIngredient/tapArea"),
              after("ShowDemo2", "placeRiceBowlOnShelf", 2),
              after("EnableTomatoHand", "ShowDemo2", 1)},
             // Cutting chain, then the meat.
@@ -39,7 +40,8 @@ const DishFlow& baryaniFlow() {
              after("ShowStoveHandButton", "ShowDemo4", 1)},
             // Stove and oil, then the vegetables.
             {tap("TurnOnStove", "kitchen/demo4/stoveButton"),
-             tap("OilFlaskClicked1", "kitchen/demo4/oilSlot/BaryaniMakingDragableIngredient/marker"),
+             tap("OilFlaskClicked1",
+                 "kitchen/demo4/oilSlot/BaryaniMakingDragableIngredient/marker"),
              after("EnableVegitablesAddition", "OilFlaskClicked1", 1)},
             bottleFlow("OilFlaskClicked1", "EnableOilFlaskAgain1"),
             // Stirred, served, eaten.
@@ -47,8 +49,7 @@ const DishFlow& baryaniFlow() {
                       "BaryaniMixingController"),
              drop("loadFinalScene", "kitchen/demo4/potSlot/BaryaniMakingDragableIngredient",
                   "BaryaniIngredientsController"),
-             after("ShowDemo5", "loadFinalScene", 2),
-             after("DisableFirePs", "ShowDemo5", 1)},
+             after("ShowDemo5", "loadFinalScene", 2), after("DisableFirePs", "ShowDemo5", 1)},
         },
         {
             childOf<M>("openWaterPot", "waterPot", &M::waterPot, kPotMarker),

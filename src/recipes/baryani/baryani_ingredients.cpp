@@ -83,10 +83,11 @@ PourRow plate(C& c, const Ref<M>& mr, ScatterSpread spread, int pieces) {
 // 1-3: the water pours into the pot for 5 s; the pot goes back to its pouring place and waits for
 // its tap, no longer to be grabbed.
 PourRow water(C& c, const Ref<M>& mr) {
-    PourRow r = loopedPour(mr, &M::waterPS, &SoundManager::waterPourOut, 5.01, [](M& m, SceneNode& d) {
-        rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5);
-        m.engine().tweens().scaleTo(kPotWater.in(&d), RM::kZero, 5);
-    });
+    PourRow r =
+        loopedPour(mr, &M::waterPS, &SoundManager::waterPourOut, 5.01, [](M& m, SceneNode& d) {
+            rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5);
+            m.engine().tweens().scaleTo(kPotWater.in(&d), RM::kZero, 5);
+        });
     r.sortOnReturn = 20;
     r.returnPos = managerPlace(mr, &M::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
@@ -98,9 +99,9 @@ PourRow water(C& c, const Ref<M>& mr) {
 
 // 4-6: the sugar trickles in for 3 s; the rice is next.
 PourRow sugar(C& c, const Ref<M>& mr) {
-    PourRow r = loopedPour(mr, &M::sugarPS, &SoundManager::flourPouring, 3.01, [](M& m, SceneNode& d) {
-        m.engine().tweens().scaleTo(kSugar.in(&d), RM::kZero, 3);
-    });
+    PourRow r = loopedPour(
+        mr, &M::sugarPS, &SoundManager::flourPouring, 3.01,
+        [](M& m, SceneNode& d) { m.engine().tweens().scaleTo(kSugar.in(&d), RM::kZero, 3); });
     r.sortOnReturn = 20;
     r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.riceBowl.get()); });
     return r;
@@ -108,10 +109,11 @@ PourRow sugar(C& c, const Ref<M>& mr) {
 
 // 7-9: the rice goes into the water; the pot is swapped for the pot of cooked rice.
 PourRow rice(C&, const Ref<M>& mr) {
-    PourRow r = loopedPour(mr, &M::ricePS, &SoundManager::flourPouring, 3.01, [](M& m, SceneNode& d) {
-        rise(m, m.riceLayerInPot.get(), m.riceFinalPos.get(), 3);
-        m.engine().tweens().scaleTo(kRice.in(&d), RM::kZero, 3);
-    });
+    PourRow r =
+        loopedPour(mr, &M::ricePS, &SoundManager::flourPouring, 3.01, [](M& m, SceneNode& d) {
+            rise(m, m.riceLayerInPot.get(), m.riceFinalPos.get(), 3);
+            m.engine().tweens().scaleTo(kRice.in(&d), RM::kZero, 3);
+        });
     r.sortOnReturn = 20;
     r.handOver = withManager(mr, [](M& m, SceneNode&) {
         RM::show(m.newBowlOfRice.get());
@@ -124,13 +126,14 @@ PourRow rice(C&, const Ref<M>& mr) {
 
 // 10-12: drained: the water splashes out, the rice fills the bowl; the back marker is next.
 PourRow drain(C&, const Ref<M>& mr) {
-    PourRow r = loopedPour(mr, &M::ricePs1, &SoundManager::flourPouring, 5.01, [](M& m, SceneNode& d) {
-        TweenEngine& tw = m.engine().tweens();
-        RM::light(m.waterSplashPs.get());
-        tw.scaleTo(kBowlRice.in(&d), RM::kZero, 5);
-        tw.scaleTo(kBowlWater.in(&d), RM::kZero, 5);
-        tw.scaleTo(m.riceLayerInBowl, RM::kOne, 5);
-    });
+    PourRow r =
+        loopedPour(mr, &M::ricePs1, &SoundManager::flourPouring, 5.01, [](M& m, SceneNode& d) {
+            TweenEngine& tw = m.engine().tweens();
+            RM::light(m.waterSplashPs.get());
+            tw.scaleTo(kBowlRice.in(&d), RM::kZero, 5);
+            tw.scaleTo(kBowlWater.in(&d), RM::kZero, 5);
+            tw.scaleTo(m.riceLayerInBowl, RM::kOne, 5);
+        });
     r.sortOnReturn = 21;
     r.handOver = withManager(mr, [](M& m, SceneNode&) {
         RM::show(kBowlBack.in(m.newBowlOfRice));
@@ -176,10 +179,12 @@ PourRow spicePlate(C& c, const Ref<M>& mr) {
 
 // 25-27: the drained rice goes over the pieces; the chicken is next.
 PourRow drainedRice(C& c, const Ref<M>& mr) {
-    PourRow r = loopedPour(mr, &M::ricePs2, &SoundManager::flourPouring, 5.01, [](M& m, SceneNode& d) {
-        m.engine().tweens().scaleTo(kRice.in(&d), RM::kZero, 5);
-        m.engine().tweens().moveTo(m.dryedriceLayerInBowl, RM::pos(m.dryedriceLayerInBowlPos.get()), 5);
-    });
+    PourRow r =
+        loopedPour(mr, &M::ricePs2, &SoundManager::flourPouring, 5.01, [](M& m, SceneNode& d) {
+            m.engine().tweens().scaleTo(kRice.in(&d), RM::kZero, 5);
+            m.engine().tweens().moveTo(m.dryedriceLayerInBowl,
+                                       RM::pos(m.dryedriceLayerInBowlPos.get()), 5);
+        });
     r.sortOnReturn = 22;
     r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.chickenPlate.get()); });
     return r;
@@ -188,8 +193,9 @@ PourRow drainedRice(C& c, const Ref<M>& mr) {
 // 28-31: the chicken, piled; then the stirring spoon and its hand.
 PourRow chicken(C& c, const Ref<M>& mr) {
     PourRow r = plate(c, mr, {0, 0, -0.2f}, 6);
-    r.handOver = withManager(
-        mr, [&c](M& m, SceneNode&) { c.tool(m.spoonBaryaniMixing.get(), m.handBaryaniMixer.get()); });
+    r.handOver = withManager(mr, [&c](M& m, SceneNode&) {
+        c.tool(m.spoonBaryaniMixing.get(), m.handBaryaniMixer.get());
+    });
     return r;
 }
 
@@ -210,16 +216,23 @@ PourRow serving(C&, const Ref<M>& mr) {
 const PourRows<C, M, baryani::enIngredientName>& rows() {
     using I = baryani::enIngredientName;
     static const PourRows<C, M, I> r{
-        {I::Water, water},           {I::SugarBowl, sugar},
-        {I::RiceBowl, rice},         {I::Rice, drain},
-        {I::Oil, oil},               {I::VegitablesPlate, vegetables},
-        {I::MisalaPlate, spicePlate}, {I::DryedRiceBowl, drainedRice},
-        {I::ChickenPlate, chicken},  {I::FinalBaryani, serving},
+        {I::Water, water},
+        {I::SugarBowl, sugar},
+        {I::RiceBowl, rice},
+        {I::Rice, drain},
+        {I::Oil, oil},
+        {I::VegitablesPlate, vegetables},
+        {I::MisalaPlate, spicePlate},
+        {I::DryedRiceBowl, drainedRice},
+        {I::ChickenPlate, chicken},
+        {I::FinalBaryani, serving},
     };
     return r;
 }
 }  // namespace
 
-PourRow BaryaniIngredientsController::pourRow() { return rows().row(ingredientType, *this, dosaManager); }
+PourRow BaryaniIngredientsController::pourRow() {
+    return rows().row(ingredientType, *this, dosaManager);
+}
 
 }  // namespace kk

@@ -258,9 +258,8 @@ void BaryaniManager::TurnOnStove() {
 }
 
 void BaryaniManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           baryani::kOilMarker.index,
-                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
-                   oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       baryani::kOilMarker.index, oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b) && !oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;

@@ -129,9 +129,7 @@ void CholayBhotrayManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPo
 
 // --- soaked chickpeas and the bowl shuttle ---
 
-void CholayBhotrayManager::EnableHandIndicatorForTomato() {
-    flow("EnableCholayPlacemntonShelf");
-}
+void CholayBhotrayManager::EnableHandIndicatorForTomato() { flow("EnableCholayPlacemntonShelf"); }
 
 void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
     show(CholayBowlNew.get());
@@ -161,9 +159,7 @@ void CholayBhotrayManager::PlaceCholayOnShelf() {
 
 void CholayBhotrayManager::ShowFadingDemo() { stageChange(demo2, demo1); }
 
-void CholayBhotrayManager::HideWaterLayer() {
-    hide(cholay::kBowlSoakWater.in(CholayBowlNew));
-}
+void CholayBhotrayManager::HideWaterLayer() { hide(cholay::kBowlSoakWater.in(CholayBowlNew)); }
 
 void CholayBhotrayManager::EnableCholayAddition() {
     SceneNode* bowl = CholayBowlNew.get();
@@ -215,8 +211,12 @@ void CholayBhotrayManager::OilFlaskClicked() {
     const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
-    BottleToggle b{oilBottle.get(),      cholay::kOilMarker.index, oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), nullptr, nullptr};
+    BottleToggle b{oilBottle.get(),
+                   cholay::kOilMarker.index,
+                   oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(),
+                   nullptr,
+                   nullptr};
     b.hideHandAfterLiftOnly = true;
     b.enableAgainStep = "EnableOilFlaskAgain";
     const bool back = bottleToggle(*this, b);

@@ -7,7 +7,7 @@ namespace kk {
 
 namespace cholay {
 // The soaking bowl (CholayBowlNew).
-inline constexpr ChildSlot kBowlContents{"contents", 1};   // the chickpeas, poured into the pan
+inline constexpr ChildSlot kBowlContents{"contents", 1};    // the chickpeas, poured into the pan
 inline constexpr ChildSlot kBowlSoakWater{"soakWater", 2};  // gone once soaked
 inline constexpr ChildSlot kBowlTap{"tapArea", 4};          // armed for its taps to shelf and table
 inline constexpr ChildSlot kBowlBack{"backMarker", 5};      // its tap back to the shelf

@@ -80,7 +80,8 @@ template <size_t N>
 PourRow plate(WaterAdditionController& c, const Ref<M>& mr, int pieces, const Vec3 (&spots)[N]) {
     PourRow r;
     r.sortBeforePlace = 20;
-    r.pour = withManager(mr, [&c](M& m, SceneNode& d) { c.scatter(d, RM::pos(m.vegitablesPos.get())); });
+    r.pour =
+        withManager(mr, [&c](M& m, SceneNode& d) { c.scatter(d, RM::pos(m.vegitablesPos.get())); });
     r.pourSeconds = 0.8;
     r.afterPour = withManager(mr, [&c, pieces, &spots](M& m, SceneNode& d) {
         c.reparentPieces(d, m.beensLayerInPan.get(), pieces);
@@ -262,16 +263,22 @@ PourRow curry(C&, const Ref<M>& mr) {
 
 const PourRows<C, M, enLiquids>& rows() {
     static const PourRows<C, M, enLiquids> r{
-        {enLiquids::Oil, oil},           {enLiquids::Water, water},
-        {enLiquids::Vegitables, vegetables}, {enLiquids::lalMirchi, chilli},
-        {enLiquids::haldi, turmeric},    {enLiquids::misalaPlate, spicePlate},
-        {enLiquids::cholay, chickpeas},  {enLiquids::CholayFinalLayer, curry},
+        {enLiquids::Oil, oil},
+        {enLiquids::Water, water},
+        {enLiquids::Vegitables, vegetables},
+        {enLiquids::lalMirchi, chilli},
+        {enLiquids::haldi, turmeric},
+        {enLiquids::misalaPlate, spicePlate},
+        {enLiquids::cholay, chickpeas},
+        {enLiquids::CholayFinalLayer, curry},
     };
     return r;
 }
 }  // namespace
 
-PourRow WaterAdditionController::pourRow() { return rows().row(liquidType, *this, cholayBhotrayManager); }
+PourRow WaterAdditionController::pourRow() {
+    return rows().row(liquidType, *this, cholayBhotrayManager);
+}
 
 Routine DryPourController::SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider) {
     using RM = RecipeManager;

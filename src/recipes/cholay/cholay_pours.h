@@ -7,7 +7,16 @@
 
 namespace kk {
 
-enum class enLiquids : int32_t { Oil = 0, Water, Vegitables, lalMirchi, haldi, misalaPlate, cholay, CholayFinalLayer };
+enum class enLiquids : int32_t {
+    Oil = 0,
+    Water,
+    Vegitables,
+    lalMirchi,
+    haldi,
+    misalaPlate,
+    cholay,
+    CholayFinalLayer
+};
 
 template <>
 struct EnumNames<enLiquids> {
@@ -24,7 +33,7 @@ struct EnumNames<enLiquids> {
 };
 
 class WaterAdditionController : public IngredientController {
-public:
+  public:
     Ref<CholayBhotrayManager> cholayBhotrayManager;
     enLiquids liquidType = enLiquids::Water;
 
@@ -34,22 +43,26 @@ public:
     std::string_view dragControllerClass() const override { return "WaterAdditionController"; }
     static const ComponentType& type();
 
-protected:
+  protected:
     RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(WaterPotAnimtion(&d, &t)); }
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(WaterPotAnimtion(&d, &t));
+    }
 };
 
 /// The salt and the chickpea plate share one routine name and shape: placed over the pot, a
 /// dry pour on effect loop 4, home with the shadow behind the shelf, then the hand-over.
 class DryPourController : public IngredientController {
-public:
+  public:
     Ref<CholayBhotrayManager> cholayBhotrayManager;
 
     Routine SaltPotAnimtion(NodeRef saltPot, NodeRef hitcollider);
 
-protected:
+  protected:
     RecipeManager* recipeManager() const override { return cholayBhotrayManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override { startRoutine(SaltPotAnimtion(&d, &t)); }
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(SaltPotAnimtion(&d, &t));
+    }
     bool openingSortsShadow() const override { return false; }
     virtual ParticleEffect* pourEffect(CholayBhotrayManager& m) const = 0;
     /// Extra tweens of the pour, which lasts `pourSeconds()`.
@@ -59,11 +72,11 @@ protected:
 };
 
 class SaltController : public DryPourController {
-public:
+  public:
     std::string_view dragControllerClass() const override { return "SaltController"; }
     static const ComponentType& type();
 
-protected:
+  protected:
     ParticleEffect* pourEffect(CholayBhotrayManager& m) const override { return m.saltPS.get(); }
     double pourSeconds() const override { return 3; }
     void handOver(CholayBhotrayManager& m) override;
@@ -71,11 +84,11 @@ protected:
 
 /// The chickpeas slide into the water for 5 s, then the manager takes the recipe on.
 class CholayController : public DryPourController {
-public:
+  public:
     std::string_view dragControllerClass() const override { return "CholayController"; }
     static const ComponentType& type();
 
-protected:
+  protected:
     ParticleEffect* pourEffect(CholayBhotrayManager& m) const override { return m.cholayPS.get(); }
     void pour(SceneNode& d, CholayBhotrayManager& m) override;
     double pourSeconds() const override { return 5.01; }

@@ -7,7 +7,8 @@
 namespace kk {
 
 const ComponentType& Drag1::type() {
-    static const ComponentType t = TypeBuilder<Drag1>("Drag1").field("screenPoint", &DragPathTool::screenPoint).build();
+    static const ComponentType t =
+        TypeBuilder<Drag1>("Drag1").field("screenPoint", &DragPathTool::screenPoint).build();
     return t;
 }
 
@@ -27,7 +28,8 @@ std::pair<Vec3, Vec3> Drag1::bounds() const {
 
 float Drag1::crossCoordinate() const {
     CholayBhotrayManager* m = Manager.get();
-    return m && m->CuttingMachine2 ? m->CuttingMachine2->worldPosition().y : node().worldPosition().y;
+    return m && m->CuttingMachine2 ? m->CuttingMachine2->worldPosition().y
+                                   : node().worldPosition().y;
 }
 
 void Drag1::onPress() {

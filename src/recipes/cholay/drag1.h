@@ -6,7 +6,7 @@
 namespace kk {
 
 class Drag1 : public DragPathTool {
-public:
+  public:
     Ref<CholayBhotrayManager> Manager;
     Vec3 beansInitialPos{};
 
@@ -15,7 +15,7 @@ public:
     SceneNode* rubHandHint() const override;
     static const ComponentType& type();
 
-protected:
+  protected:
     const DragPathSpec& spec() const override { return kSpec; }
     void firstActivation() override;
     bool hasManager() const override { return Manager.alive(); }
@@ -28,7 +28,7 @@ protected:
     void complete() override;
     void onRelease() override;
 
-private:
+  private:
     void stopBobbing();
     TweenHandle bob_;
 };

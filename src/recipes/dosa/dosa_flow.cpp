@@ -13,7 +13,8 @@ const DishFlow& dosaFlow() {
             {atStart("loadfirstInt", 0.1)},
             // Water pot and lid.
             {tap("openWaterPot", "kitchen/demo1/oldBowlOfRice/potLed"),
-             tap("waterPostClicked", "kitchen/demo1/waterPotSlot/DosaMakingDragableIngredient/marker"),
+             tap("waterPostClicked",
+                 "kitchen/demo1/waterPotSlot/DosaMakingDragableIngredient/marker"),
              tap("CloseWaterPot", "kitchen/demo1/oldBowlOfRice/potLed/lidMarker")},
             waterPotFlow(),
             // The batter is mashed and poured into the clay pot, which goes to the shelf while the

@@ -48,7 +48,6 @@ Routine DosaIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hi
     return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
-
 // Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
 // routine supplies the waits, the return and the order of the phases.
 namespace {
@@ -70,7 +69,8 @@ constexpr Rgba kChilliTint{1.0f, 0.72f, 0.55f, 1};
 constexpr int kChillies = 3;
 constexpr int kVegetablePieces = 9;
 
-// Moves `layer` up to `end` over `seconds`; a layer that `grows` reaches full size in 1 s from 2 s on.
+// Moves `layer` up to `end` over `seconds`; a layer that `grows` reaches full size in 1 s from 2 s
+// on.
 void rise(M& m, SceneNode* layer, const SceneNode* end, float seconds, bool grows) {
     TweenEngine& tw = m.engine().tweens();
     tw.moveTo(layer, RM::pos(end), seconds);
@@ -111,10 +111,10 @@ PourRow::Action sortAndNext(C& c, const Ref<M>& mr, NodeRef M::*x) {
 // 1: the water pours for 5 s; the layer rises at once and grows after 2 s. 2: back to its
 // pouring place. 3: it waits for its tap to go home.
 PourRow water(C& c, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::waterPourOut, &M::waterPS, 5, kPitcherWater,
-                      [](M& m, SceneNode&) {
-                          rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5, true);
-                      });
+    PourRow r =
+        loop2(mr, &SoundManager::waterPourOut, &M::waterPS, 5, kPitcherWater, [](M& m, SceneNode&) {
+            rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5, true);
+        });
     r.returnPos = managerPlace(mr, &M::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
         c.markD(d, kPitcherMarker.index);
@@ -132,20 +132,19 @@ PourRow sugar(C& c, const Ref<M>& mr) {
 
 // 7-9: the rice rises as a layer in the pot; the lentils are next.
 PourRow rice(C& c, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::ricePS, 3, kContents,
-                      [](M& m, SceneNode&) {
-                          rise(m, m.riceLayerInPot.get(), m.riceFinalPos.get(), 3, true);
-                      });
+    PourRow r = loop2(
+        mr, &SoundManager::flourPouring, &M::ricePS, 3, kContents,
+        [](M& m, SceneNode&) { rise(m, m.riceLayerInPot.get(), m.riceFinalPos.get(), 3, true); });
     r.handOver = withManager(mr, [&c](M& m, SceneNode&) { c.next(m.cholayPlate.get()); });
     return r;
 }
 
 // 10-12: the lentils rise on the rice; the plate goes home at 21; then the masher and its hand.
 PourRow lentils(C& c, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::flourPouring, &M::CholayPS, 3, kContents,
-                      [](M& m, SceneNode&) {
-                          rise(m, m.cholayLayerInPot.get(), m.cholayLayerFinalPos.get(), 3, true);
-                      });
+    PourRow r =
+        loop2(mr, &SoundManager::flourPouring, &M::CholayPS, 3, kContents, [](M& m, SceneNode&) {
+            rise(m, m.cholayLayerInPot.get(), m.cholayLayerFinalPos.get(), 3, true);
+        });
     r.sortOnReturn = 21;
     r.handOver = withManager(
         mr, [&c](M& m, SceneNode&) { c.tool(m.riceMesher.get(), m.handRiceMixer.get()); });
@@ -155,10 +154,10 @@ PourRow lentils(C& c, const Ref<M>& mr) {
 // 13: the milk pours for 5 s. 14: home, tilted as its pouring place is. 15: its tap marker with
 // the hand.
 PourRow milk(C& c, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::milkPs, 5, kContents,
-                      [](M& m, SceneNode&) {
-                          rise(m, m.milkLayerInPot.get(), m.milkLayerFinalPos.get(), 5, false);
-                      });
+    PourRow r =
+        loop2(mr, &SoundManager::oilPouring, &M::milkPs, 5, kContents, [](M& m, SceneNode&) {
+            rise(m, m.milkLayerInPot.get(), m.milkLayerFinalPos.get(), 5, false);
+        });
     r.returnEuler = [mr](SceneNode&) {
         const M* m = mr.get();
         return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
@@ -211,11 +210,10 @@ PourRow flour(C&, const Ref<M>& mr) {
 // 23: the batter runs into the clay pot for 5 s. 24: home at 21. 25: the clay pot's marker with
 // the hand.
 PourRow batter(C&, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::dosaPs, 5, kContents,
-                      [](M& m, SceneNode&) {
-                          rise(m, kClayBatter.in(m.garviOfDosa), kClayBatterEnd.in(m.garviOfDosa),
-                               5, false);
-                      });
+    PourRow r =
+        loop2(mr, &SoundManager::oilPouring, &M::dosaPs, 5, kContents, [](M& m, SceneNode&) {
+            rise(m, kClayBatter.in(m.garviOfDosa), kClayBatterEnd.in(m.garviOfDosa), 5, false);
+        });
     r.pourSeconds = 5;
     r.sortOnReturn = 21;
     r.handOver = withManager(mr, [](M& m, SceneNode&) {
@@ -293,14 +291,12 @@ PourRow greenChillies(C& c, const Ref<M>& mr) {
 // to its pouring place, behind what stands there. 37: its tap marker with the hand; the frying
 // goes on.
 PourRow oil(C& c, const Ref<M>& mr) {
-    PourRow r = loop2(mr, &SoundManager::oilPouring, &M::oilPs, 5, std::nullopt,
-                      [](M& m, SceneNode&) {
-                          if (S(m)) S(m)->PlayLoop5(S(m)->pettyBacking);
-                          m.engine().tweens().scaleTo(m.oilFunctionCalledOnce
-                                                          ? m.oilSecondLayerOnStove
-                                                          : m.oilLayerInPot,
-                                                      RM::kOne, 5);
-                      });
+    PourRow r =
+        loop2(mr, &SoundManager::oilPouring, &M::oilPs, 5, std::nullopt, [](M& m, SceneNode&) {
+            if (S(m)) S(m)->PlayLoop5(S(m)->pettyBacking);
+            m.engine().tweens().scaleTo(
+                m.oilFunctionCalledOnce ? m.oilSecondLayerOnStove : m.oilLayerInPot, RM::kOne, 5);
+        });
     r.sortOnReturn = -1;
     r.handOver = [&c](SceneNode& d) { c.markD(d, kOilMarker.index); };
     return r;
@@ -443,6 +439,8 @@ const PourRows<C, M, E>& rows() {
 }
 }  // namespace
 
-PourRow DosaIngredientsController::pourRow() { return rows().row(ingredientType, *this, dosaManager); }
+PourRow DosaIngredientsController::pourRow() {
+    return rows().row(ingredientType, *this, dosaManager);
+}
 
 }  // namespace kk

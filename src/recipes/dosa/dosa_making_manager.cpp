@@ -268,9 +268,8 @@ void DosaMakingManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *thi
 void DosaMakingManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
 void DosaMakingManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void DosaMakingManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] {
-        flow("ShowFadingImageForMasalaMaking", "EnableOnionCutting");
-    });
+    cuttingEnableOnion(*this, *this,
+                       [this] { flow("ShowFadingImageForMasalaMaking", "EnableOnionCutting"); });
 }
 
 // --- the filling on the first stove ---
@@ -289,9 +288,8 @@ void DosaMakingManager::TurnOnStove() {
 }
 
 void DosaMakingManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           dosa::kOilMarker.index,
-                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
-                   oilFlaskShadow1.get(),     oilflaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       dosa::kOilMarker.index, oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),  oilflaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (!bottleToggle(*this, b)) return;
@@ -405,9 +403,8 @@ void DosaMakingManager::EnableMilkAddition() {
 }
 
 void DosaMakingManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),         dosa::kMilkMarker.index,
-                   oilFlaskOrignalPos.get(), oilFlaskNewPos.get(),
-                   oilFlaskShadow.get(),     milkbottleShadow2.get()};
+    BottleToggle b{milkBottle.get(),     dosa::kMilkMarker.index, oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(), oilFlaskShadow.get(),    milkbottleShadow2.get()};
     b.liftScale = 1;
     b.restScale = 0.5f;
     b.disarmAtTap = true;

@@ -123,12 +123,14 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
         });
 
     auto hasRow = [&](std::string_view s) {
-        return std::any_of(rows_.begin(), rows_.end(), [&](const FlowRow& r) { return r.step == s; });
+        return std::any_of(rows_.begin(), rows_.end(),
+                           [&](const FlowRow& r) { return r.step == s; });
     };
     std::set<std::string_view> badSteps, meant;
     for (const FlowRow& r : rows_) {
         if (!isStep(r.step)) {
-            std::string_view near = steps ? nearestName(r.step, steps->names()) : std::string_view{};
+            std::string_view near =
+                steps ? nearestName(r.step, steps->names()) : std::string_view{};
             if (!near.empty() && !hasRow(near)) meant.insert(near);
             fault(r.step, "step",
                   cls + " has no such step" +
@@ -164,11 +166,11 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
             }
             case FlowTrigger::Timed:
                 if (!isStep(r.source))
-                    fault(r.step, "source", "called by " + quoted(r.source) + ", not a step of " + cls);
+                    fault(r.step, "source",
+                          "called by " + quoted(r.source) + ", not a step of " + cls);
                 [[fallthrough]];
             case FlowTrigger::Start:
-                if (!(r.delay >= 0 && r.delay < 60))
-                    fault(r.step, "delay", "outside 0..60 s");
+                if (!(r.delay >= 0 && r.delay < 60)) fault(r.step, "delay", "outside 0..60 s");
                 break;
             case FlowTrigger::Spare:
                 break;
@@ -182,15 +184,16 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
             return r.trigger == FlowTrigger::Button && r.step == b.step && r.source == b.path;
         });
         if (!named)
-            fault(b.step, "trigger", "the scene binds it to the button of " + quoted(b.path) +
-                                         ", which no row names");
+            fault(b.step, "trigger",
+                  "the scene binds it to the button of " + quoted(b.path) + ", which no row names");
     }
 
     // Every step of the manager has a row; every row is reached from a button, a drop, a tool or
     // the scene start.
     if (steps)
         for (std::string_view s : steps->names())
-            if (!hasRow(s) && !meant.count(s)) fault(s, "trigger", "no row of the flow table starts it");
+            if (!hasRow(s) && !meant.count(s))
+                fault(s, "trigger", "no row of the flow table starts it");
     // Steps whose own fault is named above count as reached, so what follows them is not named
     // again: a step without a row, a timed call from what is not a step.
     std::set<std::string_view> reached;
@@ -202,7 +205,8 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
     for (bool grew = true; grew;) {
         grew = false;
         for (const FlowRow& r : rows_)
-            if (r.trigger == FlowTrigger::Timed && reached.count(r.source) && reached.insert(r.step).second)
+            if (r.trigger == FlowTrigger::Timed && reached.count(r.source) &&
+                reached.insert(r.step).second)
                 grew = true;
     }
     // Of the steps nothing reaches, name the first of each chain, and of a closed loop the first
@@ -241,7 +245,8 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
     // Children by index, each the node the dish means.
     for (const ChildUse& u : children_) {
         const SceneNode* parent = u.node(manager);
-        const std::string slot = "child " + std::to_string(u.slot.index) + " " + quoted(u.slot.name);
+        const std::string slot =
+            "child " + std::to_string(u.slot.index) + " " + quoted(u.slot.name);
         if (!parent) {
             fault(u.user, u.field, "not set, so it has no " + slot);
             continue;
@@ -253,8 +258,7 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
             fault(u.user, u.field,
                   quoted(parent->path()) + " has " + quoted(c->name) + " where it needs " + slot);
         else if (!u.component.empty() && !hasComponent(*c, u.component))
-            fault(u.user, u.field,
-                  "its " + slot + " has no " + std::string(u.component));
+            fault(u.user, u.field, "its " + slot + " has no " + std::string(u.component));
     }
     return out;
 }

@@ -75,12 +75,15 @@ void DragPathTool::dragStep() {
         Vec3 here = node().worldPosition();
         Vec3 target;
         if (s.axis == DragPathSpec::X)
-            target = {std::clamp(wanted, std::min(lo.x, hi.x), std::max(lo.x, hi.x)), crossCoordinate(), s.targetZ};
+            target = {std::clamp(wanted, std::min(lo.x, hi.x), std::max(lo.x, hi.x)),
+                      crossCoordinate(), s.targetZ};
         else
-            target = {crossCoordinate(), std::clamp(wanted, std::min(lo.y, hi.y), std::max(lo.y, hi.y)), s.targetZ};
+            target = {crossCoordinate(),
+                      std::clamp(wanted, std::min(lo.y, hi.y), std::max(lo.y, hi.y)), s.targetZ};
         Vec3 delta = target - here;
         float dist = distance(target, here);
-        node().setWorldPosition(dist <= kMaxMovePerFrame ? target : here + delta * (kMaxMovePerFrame / dist));
+        node().setWorldPosition(
+            dist <= kMaxMovePerFrame ? target : here + delta * (kMaxMovePerFrame / dist));
     }
     ActionMoveEvent.raise();
 }

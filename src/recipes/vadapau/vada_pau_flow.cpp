@@ -10,11 +10,14 @@ using namespace vadapau;
 
 // The first pan, which the manager knows by the oil in it.
 ChildUse inFirstPan(std::string_view user, ChildSlot slot) {
-    return {user, "oilLayerInPot", [](const Component& c) -> const SceneNode* {
+    return {user,
+            "oilLayerInPot",
+            [](const Component& c) -> const SceneNode* {
                 const NodeRef& oil = static_cast<const M&>(c).oilLayerInPot;
                 return oil ? oil->parent() : nullptr;
             },
-            slot, {}};
+            slot,
+            {}};
 }
 
 // The three tikis of a stage, one child each of the manager's node `field`.

@@ -380,12 +380,18 @@ PourRow sauce(C&, const Ref<M>& mr) {
 
 const PourRows<C, M, E>& rows() {
     static const PourRows<C, M, E> r{
-        {E::PotatoPlate, potatoes},      {E::RedMirchi, redChilli},
-        {E::GreenMirchi, greenChillies}, {E::Oil1, oil},
-        {E::Salt1, salt},                {E::Vegitables1, vegetables},
-        {E::Egg, egg},                   {E::SpoonTiki, spoonful},
-        {E::TikiwithOutEgg, intoEgg},    {E::SpoonTikiCollection, outOfEgg},
-        {E::TikiWithEgg, intoPan},       {E::FriedTikes, ontoBun},
+        {E::PotatoPlate, potatoes},
+        {E::RedMirchi, redChilli},
+        {E::GreenMirchi, greenChillies},
+        {E::Oil1, oil},
+        {E::Salt1, salt},
+        {E::Vegitables1, vegetables},
+        {E::Egg, egg},
+        {E::SpoonTiki, spoonful},
+        {E::TikiwithOutEgg, intoEgg},
+        {E::SpoonTikiCollection, outOfEgg},
+        {E::TikiWithEgg, intoPan},
+        {E::FriedTikes, ontoBun},
         {E::Souce, sauce},
     };
     return r;

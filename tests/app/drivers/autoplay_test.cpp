@@ -177,12 +177,14 @@ TEST(Autoplay, AGameQuitBeforeTheDishIsDoneEndsTheRunAsAFailure) {
     e.requestQuit(0);
     EXPECT_EQ(player.quitBeforeFinished(), 1);
     EXPECT_TRUE(player.finished());
-    EXPECT_TRUE(has(lines, "autoplay: the game was quit at 1.0 s game time, before the dish was done"))
+    EXPECT_TRUE(
+        has(lines, "autoplay: the game was quit at 1.0 s game time, before the dish was done"))
         << joined(lines);
     EXPECT_EQ(player.quitBeforeFinished(), 1) << "asked again, the same answer and no new line";
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("quit") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("quit") != std::string::npos; }),
+        1);
 }
 
 TEST(Autoplay, AHintThatLeadsNowhereEndsAsNoProgress) {

@@ -104,8 +104,8 @@ constexpr png_byte kSkippedChunks[] =
 // Only trivially destructible locals here: libpng leaves by longjmp.
 bool readPng(PngSource& s, const ImageHeader& header, std::vector<uint8_t>& rgba,
              std::vector<png_bytep>& rows) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &s, onPngError,
-                                               onPngWarning, &s, onPngMalloc, onPngFree);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &s, onPngError, onPngWarning,
+                                               &s, onPngMalloc, onPngFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -136,8 +136,10 @@ bool readPng(PngSource& s, const ImageHeader& header, std::vector<uint8_t>& rgba
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (transparency) png_set_tRNS_to_alpha(png);
     if (depth == 16) png_set_strip_16(png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !transparency)
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
@@ -193,7 +195,9 @@ Sint64 SDLCALL jpegSize(SDL_RWops* rw) { return Sint64(jpegOf(rw).bytes.size());
 
 Sint64 SDLCALL jpegSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     JpegSource& s = jpegOf(rw);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(s.pos) : Sint64(s.bytes.size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? Sint64(s.pos)
+                                          : Sint64(s.bytes.size());
     const Sint64 to = base + offset;
     if (to < 0 || to > Sint64(s.bytes.size())) return SDL_SetError("seek outside the picture");
     s.pos = size_t(to);

@@ -44,7 +44,8 @@ struct DecodeReport {
 std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error,
                                         const DecodeLimits& limits, DecodeReport* report = nullptr);
 inline std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string& error,
-                                               int maxSide = kMaxDecodedImageSide, int fitSide = 0) {
+                                               int maxSide = kMaxDecodedImageSide,
+                                               int fitSide = 0) {
     DecodeLimits limits;
     limits.maxSide = maxSide;
     limits.fitSide = fitSide;

@@ -48,7 +48,6 @@ std::string SdlOs::defaultPreferencesFolder() {
 #endif
 }
 
-
 bool SdlOs::launch(std::string_view url) {
     std::string u(url);
     if (SDL_OpenURL(u.c_str()) != 0) {

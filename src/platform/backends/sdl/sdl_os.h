@@ -8,7 +8,7 @@
 namespace kk {
 
 class SdlOs final : public OsServices {
-public:
+  public:
     /// Takes the device's language from SDL's preferred locales.
     explicit SdlOs(Log& log);
 
@@ -24,7 +24,7 @@ public:
     /// no absolute folder can be had. Needs no SDL video.
     static std::string defaultPreferencesFolder();
 
-protected:
+  protected:
     /// Hands an address that passed OsServices::openUrl's check to SDL_OpenURL.
     bool launch(std::string_view url) override;
 };
