@@ -130,10 +130,10 @@ void MobAdsNetwork::InitializeAds() { startUp_.initializeAds(); }
 void MobAdsNetwork::update() {
     if (instance(engine()) == this) noticeScene();
     startUp_.followScene();
-    placeBannerNow();
+    // Covers that announce themselves place the banner at once; this catches those a scene
+    // file switches on by itself.
+    placement_.coversChanged();
 }
-
-void MobAdsNetwork::placeBannerNow() { placement_.coversChanged(); }
 
 AdRequest MobAdsNetwork::CreateAdRequest() {
     AdRequest r;

@@ -128,10 +128,6 @@ class MobAdsNetwork : public Component {
     /// the families rules, shows or hides the banner each frame as the screen allows.
     void update() override;
     void onApplicationPause(bool paused) override;
-    /// Under the families rules, shows or hides the banner now as the screen allows, as each
-    /// frame does: for a panel shown by a component updated after this one, so the banner is
-    /// not drawn over it, nor pressed through it, for a frame.
-    void placeBannerNow();
 
     void ShowBanner();
     void HideBanner();
