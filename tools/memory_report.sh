@@ -77,7 +77,7 @@ cat >"$tmp/trip.input" <<SCRIPT
 24  tap 0MainScene:uiCanvas/dish5
 SCRIPT
 sample --assets "$tmp/assets" --input "$tmp/trip.input" --seconds 36
-grep -qE "scene refused|^error: image" "$tmp/log" && { echo "trip run did not load its scenes or pictures:" >&2; cat "$tmp/log" >&2; status=1; }
+grep -qE "scene refused|^fault: image" "$tmp/log" && { echo "trip run did not load its scenes or pictures:" >&2; cat "$tmp/log" >&2; status=1; }
 echo "trip (settled MB, growth over the empty scene):"
 for leg in "5.5 menu" "15.5 $first" "23.5 menu again" "35.5 $second"; do
     t=${leg%% *}

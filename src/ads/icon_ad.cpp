@@ -28,16 +28,6 @@ bool readInt(const Json& v, int& out) {
 
 }  // namespace
 
-std::string loggable(std::string_view text, size_t max) {
-    std::string out;
-    for (char c : text.substr(0, max)) {
-        auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    if (text.size() > max) out += "...";
-    return out;
-}
-
 std::shared_ptr<IconAd> IconAd::CreateIconFromJSON(std::string_view text, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<IconAd> {
         if (error) *error = std::move(why);
@@ -88,8 +78,7 @@ bool IconAd::validPackageName(std::string_view name) {
 
 void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
     if (!validPackageName(bundle_id)) {
-        engine.log().error("icon ad: refused store page for bundle_id \"" + loggable(bundle_id) +
-                           "\"");
+        engine.log().fault("icon ad: refused store page for bundle_id " + logQuote(bundle_id, 120));
         return;
     }
     // The tap is reported only once a grown-up has passed the gate and the store page is
@@ -101,7 +90,7 @@ void IconAd::CallIcon(Engine& engine, std::string_view storeAddress) const {
             engine.http().get(hit);  // the outcome is not needed
         };
     else
-        engine.log().error("icon ad: refused tracking address \"" + loggable(hit_link) + "\"");
+        engine.log().fault("icon ad: refused tracking address " + logQuote(hit_link, 120));
     askGrownUpThenOpen(engine, std::string(storeAddress) + bundle_id, std::move(report));
 }
 

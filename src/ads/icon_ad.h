@@ -40,7 +40,4 @@ struct IconAd {
     static bool validPackageName(std::string_view name);
 };
 
-/// `text` made safe and short for a log line: controls replaced, at most `max` bytes.
-std::string loggable(std::string_view text, size_t max = 120);
-
 }  // namespace kk

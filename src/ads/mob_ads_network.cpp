@@ -106,7 +106,7 @@ void MobAdsNetwork::awake() {
             if (MobAdsNetwork* m = self.get()) m->noticeScene();
         };
     } else {
-        engine().log().error("ad manager: no ad networks installed; no ads in this run");
+        engine().log().fault("ad manager: no ad networks installed; no ads in this run");
     }
     ScreenCovers::listen(engine(), [self = self()] {
         if (MobAdsNetwork* m = self.get()) m->placement_.coversChanged();

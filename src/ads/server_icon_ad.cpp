@@ -21,6 +21,15 @@ namespace {
 struct FeedRun {
     ServerIconAD::RunWide wide{{}, {}, KK_ICON_FEED_URL};
 };
+
+// A request that never reached a server (offline, no route) is the phone's everyday lot and
+// retried; one refused for safety, or answered with an error or with what is not a feed or a
+// picture, is a fault of the feed.
+LogLevel levelOf(const HttpResponse& r) {
+    const bool refused = r.error.starts_with("refused") || r.error.starts_with("response larger") ||
+                         r.error.starts_with("the server's reply");
+    return r.transferred || refused ? LogLevel::Fault : LogLevel::Error;
+}
 }  // namespace
 
 ServerIconAD::RunWide& ServerIconAD::runWide(Engine& e) { return e.run<FeedRun>().wide; }
@@ -109,10 +118,11 @@ Routine ServerIconAD::GetRequest(std::string uri) {
         }
         // A failing server is asked again after a growing wait, never in a tight loop.
         failed = true;
-        engine().log().error(
+        engine().log().write(
+            levelOf(res),
             "icon feed: request failed (" +
-            (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
-            "), next attempt in " + std::to_string(waitTime) + " s");
+                (res.error.empty() ? "status " + std::to_string(res.status) : res.error) +
+                "), next attempt in " + std::to_string(waitTime) + " s");
     }
     co_await waitSeconds(waitTime);
     if (waitTime < kLongestWait)
@@ -146,13 +156,13 @@ void ServerIconAD::cutFeed(const std::string& body) {
         std::string why;
         auto ad = IconAd::CreateIconFromJSON(text, &why);
         if (!ad) {
-            engine().log().error("icon feed: skipped a piece that is not an icon record (" + why +
-                                 "): " + loggable(text));
+            engine().log().fault("icon feed: skipped a piece that is not an icon record (" + why +
+                                 "): " + logQuote(text, 120));
         } else if (ad->active) {
             const int id = ad->id;
             if (std::any_of(fetchedAds.begin(), fetchedAds.end(),
                             [&](const auto& a) { return a->id == id; }))
-                engine().log().error("icon feed: skipped a second record with id " +
+                engine().log().fault("icon feed: skipped a second record with id " +
                                      std::to_string(id));
             else if (isWanted(id))
                 fetchedAds.push_back(std::move(ad));
@@ -205,7 +215,7 @@ int ServerIconAD::iconSideOnScreen() const {
 Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
     const size_t cap = std::min(kImageLimit, downloadBudget);
     if (cap < kImageLimit) {
-        engine().log().error("icon ad " + std::to_string(ad->id) +
+        engine().log().fault("icon ad " + std::to_string(ad->id) +
                              ": the pictures' download budget is spent");
         co_return;
     }
@@ -213,15 +223,15 @@ Routine ServerIconAD::GetTextureForAds(std::shared_ptr<IconAd> ad) {
     HttpRequest req = engine().http().getImage(ad->image_link, cap, iconSideOnScreen());
     HttpResponse res = co_await awaitResult(req);
     if (!res.ok() || !res.image) {
-        engine().log().error(
-            "icon ad " + std::to_string(ad->id) + ": no picture from \"" +
-            loggable(ad->image_link) + "\" (" +
-            (res.error.empty() ? "status " + std::to_string(res.status) : loggable(res.error)) +
-            ")");
+        engine().log().write(
+            levelOf(res),
+            "icon ad " + std::to_string(ad->id) + ": no picture from " +
+                logQuote(ad->image_link, 120) + " (" +
+                (res.error.empty() ? "status " + std::to_string(res.status) : res.error) + ")");
         co_return;
     }
     auto texture = std::make_shared<SpriteAsset>();
-    texture->name = "icon:" + loggable(ad->image_link);
+    texture->name = "icon:" + ad->image_link.substr(0, 120);  // quoted wherever it is logged
     texture->width = res.image->width;
     texture->height = res.image->height;
     texture->rgba = std::move(res.image->rgba);

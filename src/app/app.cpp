@@ -25,6 +25,7 @@
 #include "platform/backends/sdl/sdl_asset_files.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_log_sink.h"
 #include "platform/backends/sdl/sdl_os.h"
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -77,7 +78,10 @@ constexpr OptionDoc kOptions[] = {
      "with --autoplay: save DIR/NNN-before.png as each player action starts, NNN-during.png half "
      "way through it"},
     {"--seed", "N", "seed of the random numbers"},
-    {"--log", "info|error", "print the engine's log to stderr from that level up"},
+    {"--log", "LEVEL",
+     "print the log to stderr from LEVEL up: fault (the default: what failed in the game itself, "
+     "as a scene or picture that cannot be read, a setting not saved, a refused request), error "
+     "(also the components' error-level diagnostics), info (every line) or off"},
     {"--prefs", "DIR", "folder of the stored settings (default: the user's preferences folder)"},
     {"--assets", "DIR",
      "folder holding scenes/ and sound/ (default: assets/ beside the game, or its installed data "
@@ -91,7 +95,8 @@ constexpr OptionDoc kOptions[] = {
      "thousands)"},
     {"--offline", "", "report the internet as unreachable"},
     {"--log-sounds", "",
-     "log each sound played and each volume the sound switches set (information level)"},
+     "log each sound played and each volume the sound switches set, and print those lines "
+     "whatever --log says"},
     {"--input", "FILE",
      "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
      "\"TIME back\"; with --autoplay, the script first"},
@@ -108,6 +113,14 @@ constexpr const char* kExitCodes =
     "     first scene could not start, pictures could not be read, the screenshot not written\n"
     "  2  a usage error or nothing to run: a bad option, --input or --ads file, no assets or art\n"
     "     folder, no window\n";
+
+// --log's value as the lowest level shown; "off" shows none.
+std::optional<LogLevel> logLevelOption(const std::string& v) {
+    if (v == "off") return std::nullopt;
+    if (v == "info") return LogLevel::Info;
+    if (v == "error") return LogLevel::Error;
+    return LogLevel::Fault;
+}
 
 bool parseNumber(const std::string& s, double& out) { return parseNumberIn(s, 0, 1e9, out); }
 
@@ -172,17 +185,14 @@ std::string usage() {
         "Usage: kids-kitchen [options]\n\n"
         "A cooking game for young children: pick a dish and cook it, guided by pictures and "
         "sounds.\n\noptions:\n";
-    for (auto& o : kOptions) {
-        std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
-        s += line;
-    }
-    for (auto& o : adOptionDocs()) {
-        std::string left = std::string(o.name) + (*o.arg ? std::string(" ") + o.arg : "");
-        s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " +
-             o.help + "\n";
-    }
+    // One line each, however long its help (a fixed buffer would cut it and its line end).
+    const auto line = [&s](const char* name, const char* arg, const char* help) {
+        const std::string left = std::string(name) + (*arg ? std::string(" ") + arg : "");
+        s += "  " + left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + " " + help +
+             "\n";
+    };
+    for (auto& o : kOptions) line(o.name, o.arg, o.help);
+    for (auto& o : adOptionDocs()) line(o.name, o.arg, o.help);
     return s + kExitCodes;
 }
 
@@ -241,8 +251,9 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.seed = static_cast<unsigned long long>(d);
         } else if (a == "--log") {
             if (!value(out.logLevel)) return false;
-            if (out.logLevel != "info" && out.logLevel != "error")
-                return error = "--log takes info or error", false;
+            if (out.logLevel != "info" && out.logLevel != "error" && out.logLevel != "fault" &&
+                out.logLevel != "off")
+                return error = "--log takes fault, error, info or off", false;
         } else if (a == "--prefs") {
             if (!value(out.prefsFolder)) return false;
         } else if (a == "--screenshot") {
@@ -265,6 +276,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             out.offline = true;
         } else if (a == "--log-sounds") {
             SoundManager::logSounds = true;
+            out.logSounds = true;
         } else if (a == "--input") {
             if (!value(out.inputScript)) return false;
         } else if (int r = parseAdOption(args, i, out.ads, error); r != 0) {
@@ -292,7 +304,7 @@ void choosePreferencesFolder(OsServices& os, const std::string& chosen, const Us
     os.formerPreferencesFolder = formerPreferencesFolder(env);
 #endif
     if (os.preferencesFolder.empty())
-        log.error(
+        log.fault(
             "settings: no folder to keep them in (no absolute XDG_DATA_HOME or HOME, and no home "
             "in the password database); they are kept in memory for this run");
 }
@@ -359,8 +371,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         ~SdlShutdown() { SDL_Quit(); }
     } sdlShutdown;
     Engine engine;
-    if (!opt.logLevel.empty())
-        engine.log().echoToStderr(true, opt.logLevel == "info" ? LogLevel::Info : LogLevel::Error);
+    engine.log().show(platformLogSink(), logLevelOption(opt.logLevel), opt.logSounds);
     engine.log().setCapture(false);
     engine.random().seed(opt.seed);
 
@@ -381,12 +392,13 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         SdlWindow::Options wo;
         wo.width = opt.width;
         wo.height = opt.height;
-        window = SdlWindow::open(engine, wo);
+        std::string why;
+        window = SdlWindow::open(engine, wo, &why);
         if (!window) {
             std::fprintf(stderr,
-                         "kids-kitchen: cannot open a window (no display?); use --headless, or "
-                         "xvfb-run -a on a machine "
-                         "without a screen\n");
+                         "kids-kitchen: cannot open a window (%s); use --headless, or xvfb-run -a "
+                         "on a machine without a screen\n",
+                         why.c_str());
             return 2;
         }
         engine.os().keepScreenOn(true);
@@ -420,9 +432,9 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
 
     std::string first = opt.scene.empty() ? std::string("Startup") : opt.scene;
     if (!engine.loadSceneNow(first)) {
-        std::fprintf(stderr, "kids-kitchen: cannot start in scene %s (see the log)\n",
-                     first.c_str());
-        if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
+        // The refusal is a fault line of its own, which says what failed and where.
+        if (!engine.log().shows(LogLevel::Fault))
+            std::fprintf(stderr, "kids-kitchen: cannot start in scene %s\n", first.c_str());
         return 1;
     }
     int code = 0;
@@ -463,7 +475,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         code = engine.exitCode();
     }
     if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
-        std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
+        if (!engine.log().shows(LogLevel::Fault))  // else its fault line said why
+            std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
         return code ? code : 1;
     }
     // A picture that could not be read was drawn as a placeholder: the run is not what it
@@ -471,7 +484,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     if (const size_t missing = engine.assets().missingPictures(); missing > 0) {
         std::fprintf(stderr,
                      "kids-kitchen: %zu picture%s could not be read (first %s, looked for in "
-                     "%s); run with --log error for each\n",
+                     "%s)\n",
                      missing, missing == 1 ? "" : "s",
                      engine.assets().firstMissingPicture().c_str(), folders.art.c_str());
         return code ? code : 1;

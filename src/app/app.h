@@ -14,7 +14,8 @@ struct AppOptions {
     std::string scene;
     std::optional<double> seconds;
     unsigned long long seed = 1;
-    std::string logLevel;  // "", "info" or "error"
+    std::string logLevel = "fault";  // --log: "off", "fault", "error" or "info"
+    bool logSounds = false;          // --log-sounds: the sound lines are shown whatever the level
     std::string prefsFolder;
     std::string assetsFolder;
     std::string artFolder;   // --art: the rasterized pictures

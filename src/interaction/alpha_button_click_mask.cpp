@@ -34,7 +34,7 @@ void AlphaButtonClickMask::start() {
     }
     const size_t want = static_cast<size_t>(s->width) * static_cast<size_t>(s->height);
     if (s->alpha().size() != want) {
-        engine().log().error("the pixels of " + s->name + " cannot be read");
+        engine().log().error("the pixels of " + logQuote(s->name, 120) + " cannot be read");
         engine().log().error(who + kNeedsReadable);
         return;
     }

@@ -81,7 +81,7 @@ void UIAnimator::onEnable() {
 
 void UIAnimator::PlayTween(int i) {
     if (i < 0 || static_cast<size_t>(i) >= tweenProperties.size()) {
-        engine().log().error("UIAnimator on " + node().path() + " has no tween " +
+        engine().log().fault("UIAnimator on " + node().path() + " has no tween " +
                              std::to_string(i));
         return;
     }

@@ -17,7 +17,7 @@ GrownUpGateOpener grownUpGate() { return installedGate; }
 
 void askGrownUpThenOpen(Engine& engine, std::string url, std::function<void()> onPassed) {
     if (!installedGate) {
-        engine.log().error("no grown-up gate to ask; not opening address: " + url);
+        engine.log().fault("no grown-up gate to ask; not opening address: " + logQuote(url, 120));
         return;
     }
     installedGate(engine, std::move(url), std::move(onPassed));

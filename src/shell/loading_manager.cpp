@@ -41,7 +41,7 @@ Routine LoadingManager::NextSceneShow() {
     setGamePaused(engine(), false);
     std::string next = MainManager::selectedSceneName(engine());
     if (next.empty()) {
-        engine().log().error("loading screen: no scene was chosen; opening " +
+        engine().log().fault("loading screen: no scene was chosen; opening " +
                              std::string(kMainMenu));
         next = kMainMenu;
     }
@@ -51,7 +51,7 @@ Routine LoadingManager::NextSceneShow() {
     // instead of waiting on this screen for ever.
     co_await nextFrame();
     if (next == kMainMenu) co_return;
-    engine().log().error("loading screen: could not open " + next + "; opening " +
+    engine().log().fault("loading screen: could not open " + logQuote(next) + "; opening " +
                          std::string(kMainMenu));
     engine().loadScene(kMainMenu);
 }

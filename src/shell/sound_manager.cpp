@@ -19,8 +19,8 @@ void SoundManager::awake() {
 
 void SoundManager::logPlay(const SoundChannel& ch, const ClipRef& x) {
     if (logSounds && x)
-        ch.engine().log().info("sound: " + x->name + " on " + ch.node().name + " at volume " +
-                               std::to_string(ch.volume).substr(0, 4));
+        ch.engine().log().sound("sound: " + x->name + " on " + ch.node().name + " at volume " +
+                                std::to_string(ch.volume).substr(0, 4));
 }
 
 void SoundManager::PlayClick() {
@@ -127,8 +127,8 @@ void SoundManager::applyVolume(Engine& engine, float v, bool music, float clickV
         if (ch && ch->volume != want) {
             ch->setVolume(want);
             if (logSounds)
-                engine.log().info("sound: " + child->name + " volume " +
-                                  std::to_string(want).substr(0, 4));
+                engine.log().sound("sound: " + child->name + " volume " +
+                                   std::to_string(want).substr(0, 4));
         }
     }
 }

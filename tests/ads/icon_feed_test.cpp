@@ -338,7 +338,8 @@ TEST_F(IconFeed, FailingFeedIsRetriedWithTheGrowingWaitNotInALoop) {
          "(empty body)"},
         {"broken status line", test::rawReply("HTTP/1.1 OK\r\n\r\n"),
          "(the server's reply has no valid HTTP status line"},
-        {"compressed body of nothing", compressed, "(compressed reply (Content-Encoding: gzip)"},
+        {"compressed body of nothing", compressed,
+         "(compressed reply (Content-Encoding: \"gzip\")"},
         {"empty body", Reply{200, "\r\n"}, "(empty body)"},
     };
     for (auto& c : cases) {

@@ -335,7 +335,7 @@ TEST_F(Migration, AnUnusableOldFileGivesDefaultsAndIsLeftAlone) {
 TEST_F(Migration, NoOldFileIsAFirstRun) {
     auto e = run();
     EXPECT_FALSE(e->settings().hasKey("SoundStatusIsOff"));
-    for (const auto& l : e->log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    for (const auto& l : e->log().lines()) EXPECT_LT(l.level, LogLevel::Error) << l.text;
     EXPECT_FALSE(fs::exists(now / "settings.txt"));
 }
 

@@ -110,4 +110,4 @@ menu_trip() {
 }
 
 # The scenes loaded and the scripted input in $out, with the script's errors, in their order.
-scene_flow() { grep -E "^(scene loaded: |input: |error: input script)" <<<"$out"; }
+scene_flow() { grep -E "^(scene loaded: |input: |fault: input script)" <<<"$out"; }

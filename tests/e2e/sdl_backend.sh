@@ -37,13 +37,13 @@ if command -v xvfb-run >/dev/null; then
   grep -q "^window open, renderer " <<<"$log" || fail "no window opened: $log"
   grep -q "^window ran " <<<"$log" || fail "the window loop did not finish: $log"
   # The game in a window without a sound card prints nothing it was not asked for: nothing at
-  # all without --log, only its own error lines with --log error.
+  # all without --log (no fault), only its own error lines with --log error.
   err=$(env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER xvfb-run -a "$game" --seconds 2 --prefs "$tmp/prefs" 2>&1 >/dev/null) ||
     fail "window run of the game exited $?: $err"
   [ -z "$err" ] || fail "a window run without --log printed: $err"
   err=$(env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER xvfb-run -a "$game" --seconds 2 --prefs "$tmp/prefs" --log error 2>&1 >/dev/null) ||
     fail "window run of the game exited $?: $err"
-  noise=$(grep -v "^error: " <<<"$err" | grep -v '^$')
+  noise=$(grep -Ev "^(error|fault): " <<<"$err" | grep -v '^$')
   [ -z "$noise" ] || fail "lines the log did not write: $noise"
 else
   echo "xvfb-run missing: window run not checked"

@@ -15,9 +15,9 @@ out=$("$bin" --headless --prefs "$tmp/prefs" --input "$tmp/ways_out.txt" --secon
 grep -q "open url:" <<<"$out" && fail "an address was opened: $out"
 grep -qx "grown-up gate shown for market://details?id=.*" <<<"$out" || fail "no gate for the rate button: $out"
 grep -qx "input: tap 0MainScene:uiCanvas/settingsButton" <<<"$out" || fail "the settings tap did not come: $out"
-[ "$(grep -c "^error: input script: line [34]: no active node .*skipped$" <<<"$out")" -eq 2 ] ||
+[ "$(grep -c "^fault: input script: line [34]: no active node .*skipped$" <<<"$out")" -eq 2 ] ||
   fail "the settings panel opened under the gate: $out"
-grep -q "image art/ui/gate_" <<<"$out" && fail "a picture of the gate is missing: $out"
+grep -q 'image "art/ui/gate_' <<<"$out" && fail "a picture of the gate is missing: $out"
 
 # Closed, the gate leaves the menu as it was: the settings open, then a dish opens its kitchen.
 cat >"$tmp/closed.txt" <<'SCRIPT'

@@ -8,7 +8,7 @@ out=$("$bin" --headless --prefs "$tmp/prefs" --seconds 7 --screenshot "$tmp/menu
 [ -s "$tmp/menu.png" ] || fail "no picture written"
 [ "$(head -c 8 "$tmp/menu.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "not a PNG"
 [ "$(stat -c %s "$tmp/menu.png")" -gt 100000 ] || fail "the picture is nearly empty"
-grep -q "error: " <<<"$out" && fail "errors while drawing the menu: $out"
+grep -Eq "^(error|fault): " <<<"$out" && fail "errors while drawing the menu: $out"
 
 # What it shows: the five dish buttons, each its own picture at its place in the scene file
 # (also on a 4:3 screen), and no missing picture's checker anywhere.

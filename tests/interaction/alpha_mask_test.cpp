@@ -100,8 +100,8 @@ TEST_F(AlphaMaskTest, UnreadablePixelsAreLoggedAndTheRectangleDecides) {
     failing->decode = [](std::vector<uint8_t>&) { return false; };
     masked(unreadable);
     masked(failing);
-    EXPECT_TRUE(e.log().containsError("the pixels of art/test/locked.png cannot be read"));
-    EXPECT_TRUE(e.log().containsError("the pixels of art/test/broken.png cannot be read"));
+    EXPECT_TRUE(e.log().containsError("the pixels of \"art/test/locked.png\" cannot be read"));
+    EXPECT_TRUE(e.log().containsError("the pixels of \"art/test/broken.png\" cannot be read"));
     EXPECT_TRUE(e.log().containsError("needs an image with a readable texture"));
     tap({-1.9f, 1.9f, 0});
     tap({2.5f, 0, 0});  // outside the rectangle

@@ -359,7 +359,7 @@ TEST(EngineScenes, RefusedSceneKeepsTheCurrentOne) {
     ASSERT_TRUE(e.loadSceneNow("good"));
     EXPECT_FALSE(e.loadSceneNow("bad"));
     EXPECT_EQ(e.activeSceneName(), "good");
-    EXPECT_TRUE(e.log().containsError("scene refused: bad: broken on purpose"));
+    EXPECT_TRUE(e.log().containsFault("scene refused: \"bad\": broken on purpose"));
     EXPECT_EQ(e.activeScene().roots.size(), 1u);
 }
 

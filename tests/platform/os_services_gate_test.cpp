@@ -42,8 +42,8 @@ TEST(OsServicesGate, OpensOnlyAnAddressGrantedForItInTheSameFrameAndOnlyOnce) {
         EXPECT_EQ(log.count(std::string("open url: ") + c.opened), c.opens ? 1 : 0);
         EXPECT_EQ(log.count("open url: "), c.opens ? 1 : 0);
         EXPECT_EQ(
-            log.containsError(std::string("refused to open address without the grown-up gate: ") +
-                              c.opened),
+            log.containsFault(std::string("refused to open address without the grown-up gate: \"") +
+                              c.opened + "\""),
             !c.opens);
     }
 }
@@ -64,7 +64,7 @@ TEST(OsServicesGate, AGrantIsUsedUpByTheFirstOpenWhateverItAsksFor) {
 
     os.grantOpenFromGate(kA, clock);
     EXPECT_FALSE(os.openUrl("javascript:alert(1)"));
-    EXPECT_TRUE(log.containsError("refused to open address: javascript:alert(1)"));
+    EXPECT_TRUE(log.containsFault("refused to open address: \"javascript:alert(1)\""));
     EXPECT_FALSE(os.openUrl(kA));
 }
 

@@ -385,11 +385,11 @@ std::vector<BadCase> badCases() {
          {R"(case.json: duplicate key "camera")"}},
         {"node key twice",
          nodeScene(R"({"name": "a"}, {"name": "b", "position": [1, 1], "position": [2, 2]})"),
-         {R"(case.json: duplicate key "position" in nodes[1])"}},
+         {R"(case.json: duplicate key "position" in "nodes[1]")"}},
         {"field twice in a component",
          nodeScene(
              R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Gadget", "fields": {"speed": 1, "speed": 2}}]}]})"),
-         {R"(case.json: duplicate key "speed" in nodes[0].children[0].components[0].fields)"}},
+         {R"(case.json: duplicate key "speed" in "nodes[0].children[0].components[0].fields")"}},
         {"unknown top-level key",
          R"({"nodes": [], "lights": []})",
          {R"(case.json: field "lights": unknown key)"}},
@@ -636,7 +636,7 @@ std::vector<BadCase> badCases() {
          {R"(case.json: node "b": field "button.onClick[0].target": no node "x")"}},
         {"binding component absent",
          bindingScene(R"({"target": "plain", "component": "Gadget", "step": "Ping"})"),
-         {R"(case.json: node "b": field "button.onClick[0].component": node "plain" has no Gadget)"}},
+         {R"(case.json: node "b": field "button.onClick[0].component": node "plain" has no "Gadget")"}},
         {"binding incomplete",
          bindingScene(R"({"target": "m"})"),
          {R"(case.json: node "b": field "button.onClick[0]": needs target, component and step)"}},
@@ -699,7 +699,8 @@ TEST(SceneLoaderRefuses, EngineKeepsItsCurrentSceneAndLogsTheReason) {
         EXPECT_EQ(e.camera().halfHeight, 6.0f) << c.what;
         ASSERT_FALSE(e.log().lines().empty()) << c.what;
         const std::string& line = e.log().lines().back().text;
-        EXPECT_TRUE(line.starts_with("scene refused: case: " + dir.dir() + "/"))
+        EXPECT_EQ(e.log().lines().back().level, LogLevel::Fault) << c.what;
+        EXPECT_TRUE(line.starts_with("scene refused: \"case\": " + dir.dir() + "/"))
             << c.what << ": " << line.substr(0, 300);
         EXPECT_TRUE(containsAll(line, c.fragments)) << c.what << ": " << line.substr(0, 400);
     }
@@ -738,8 +739,8 @@ TEST(SceneLoaderRefuses, MissingFileNamesThePath) {
     SceneLoader loader(testRegistry(), dir.dir());
     loader.install(e);
     EXPECT_FALSE(e.loadSceneNow("absent"));
-    EXPECT_TRUE(
-        e.log().containsError("scene refused: absent: " + dir.dir() + "/absent.json: cannot open"));
+    EXPECT_TRUE(e.log().containsFault("scene refused: \"absent\": " + dir.dir() +
+                                      "/absent.json: cannot open"));
 }
 
 // --- the shipped scenes ---

@@ -72,7 +72,8 @@ TEST_F(SpriteFiles, NamesOutsideTheArtFoldersAreRefusedUnread) {
         log.clear();
         SpriteRef s = assets.sprite(name);
         EXPECT_TRUE(s->placeholder);
-        EXPECT_TRUE(log.containsError("image " + name + ": not a picture inside art/"))
+        EXPECT_TRUE(
+            log.containsFault("image " + logQuote(name, 120) + ": not a picture inside art/"))
             << (log.lines().empty() ? "" : log.lines().back().text);
     }
 }
@@ -127,8 +128,9 @@ TEST_F(SpriteFiles, PicturesLargerThanTheGameDrawsAreRefusedFromTheirHeader) {
     }
     log.clear();
     EXPECT_TRUE(assets.sprite("art/huge.png")->placeholder);
-    EXPECT_TRUE(log.containsError("image art/huge.png (" + (root / "assets/art/huge.png").string() +
-                                  "): picture of 20000 x 20000" + tooLarge));
+    EXPECT_TRUE(log.containsFault("image \"art/huge.png\" (\"" +
+                                  (root / "assets/art/huge.png").string() +
+                                  "\"): picture of 20000 x 20000" + tooLarge));
 
     fs::create_directory(root / "assets" / "art" / "folder.png");
     std::string error;

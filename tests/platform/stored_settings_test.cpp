@@ -44,14 +44,14 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 
 bool anyError(const Log& log) {
     for (const auto& l : log.lines())
-        if (l.level == LogLevel::Error) return true;
+        if (l.level >= LogLevel::Error) return true;
     return false;
 }
 
 std::string errorsOf(const Log& log) {
     std::string out;
     for (const auto& l : log.lines())
-        if (l.level == LogLevel::Error) out += l.text + "\n";
+        if (l.level >= LogLevel::Error) out += l.text + "\n";
     return out;
 }
 

@@ -31,8 +31,8 @@ TEST_F(GrownUpAsk, WithNoGateInstalledNothingOpensWhateverTheOsLayerRequires) {
         engine.runFrames(2);
         EXPECT_FALSE(passed);
         EXPECT_EQ(engine.log().count("open url: "), 0);
-        EXPECT_TRUE(engine.log().containsError(
-            std::string("no grown-up gate to ask; not opening address: ") + kA));
+        EXPECT_TRUE(engine.log().containsFault(
+            std::string("no grown-up gate to ask; not opening address: \"") + kA + "\""));
     }
 }
 

@@ -489,7 +489,7 @@ TEST_F(Gate, SwitchedOffOrRefusedAddressesShowNoGate) {
 
     engine.os().gateRequired = true;
     EXPECT_EQ(openThroughGate(engine, "javascript:alert(1)"), nullptr);
-    EXPECT_TRUE(engine.log().containsError("refused to open address: javascript:alert(1)"));
+    EXPECT_TRUE(engine.log().containsFault("refused to open address: \"javascript:alert(1)\""));
     EXPECT_EQ(engine.findNode(GrownUpGate::kNodeName), nullptr);
     EXPECT_EQ(engine.clock().timeScale, 1.0f);
 }

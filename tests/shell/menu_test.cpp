@@ -242,7 +242,7 @@ TEST_F(MenuTest, TheLinksOpenOnlyTheirConfiguredAddresses) {
     EXPECT_EQ(g.lines("open url: " + gf->privacyUrl), 1);
     gf->websiteUrl = "javascript:alert(1)";
     gf->openwebsite();
-    EXPECT_TRUE(g.engine.log().containsError("refused to open address: javascript:alert(1)"));
+    EXPECT_TRUE(g.engine.log().containsFault("refused to open address: \"javascript:alert(1)\""));
     g.ads().RateUs();
     EXPECT_EQ(g.lines("open url: market://details?id=" + g.engine.os().packageId), 2);
 }

@@ -220,7 +220,7 @@ TEST_F(FlowTest, ASceneThatCannotBeOpenedTakesTheChildBackToTheMenu) {
     g.seconds(4.1);
     EXPECT_TRUE(g.in("0MainScene"));
     EXPECT_TRUE(g.engine.log().containsError(
-        "loading screen: could not open 7NoSuchKitchen; opening 0MainScene"));
+        "loading screen: could not open \"7NoSuchKitchen\"; opening 0MainScene"));
 }
 
 TEST_F(FlowTest, ALoadingScreenWithNoChosenSceneOpensTheMenu) {

@@ -38,14 +38,14 @@ bool target(const std::string& word, InputTarget& out) {
     return true;
 }
 
-// At most kInputScriptQuoteChars of a script's word, so a huge line never floods the log.
-std::string clip(const std::string& word) {
-    if (word.size() <= kInputScriptQuoteChars) return word;
-    return word.substr(0, kInputScriptQuoteChars) + "...";
-}
+// At most kInputScriptQuoteChars of a script's word, escaped, so a huge or binary line never
+// floods the log or reaches the terminal as it is.
+std::string clip(const std::string& word) { return logQuote(word, kInputScriptQuoteChars); }
 
+// A target as the log shows a played action: a node path (printable: the parser refuses any
+// other) with no quotes, or the point.
 std::string describe(const InputTarget& t) {
-    if (!t.node.empty()) return clip(t.node);
+    if (!t.node.empty()) return t.node.size() <= kInputScriptQuoteChars ? t.node : clip(t.node);
     std::ostringstream s;
     s << t.point.x << "," << t.point.y;
     return s.str();
@@ -70,10 +70,14 @@ bool parseInputScript(const std::string& text, std::vector<InputAction>& out, st
             error = "line " + std::to_string(n) + ": " + why;
             return false;
         };
+        // A word only a terminal's escape could show (a control byte, broken UTF-8) is no node
+        // name or number: a binary file is refused at its first such word.
+        for (const std::string& word : w)
+            if (!printable(word)) return fail("not a word of text: " + clip(word));
         InputAction a;
         a.line = n;
         if (!number(w[0], a.time) || a.time < 0)
-            return fail("expected a time in seconds, not \"" + clip(w[0]) + "\"");
+            return fail("expected a time in seconds, not " + clip(w[0]));
         if (a.time < last) return fail("times must not go back");
         last = a.time;
         if (w.size() < 2) return fail("expected tap, drag or back after the time");
@@ -94,7 +98,7 @@ bool parseInputScript(const std::string& text, std::vector<InputAction>& out, st
             if (w.size() != 2) return fail("back takes nothing more");
             a.kind = InputAction::Back;
         } else {
-            return fail("unknown action \"" + clip(verb) + "\" (tap, drag or back)");
+            return fail("unknown action " + clip(verb) + " (tap, drag or back)");
         }
         actions.push_back(std::move(a));
     }
@@ -150,13 +154,13 @@ std::optional<Vec2> targetOnScreen(Engine& engine, const InputTarget& t) {
 std::optional<PointerGesture> gestureFor(Engine& engine, const InputAction& a, std::string& error) {
     auto from = targetOnScreen(engine, a.from);
     if (!from) {
-        error = "no active node \"" + clip(a.from.node) + "\"";
+        error = "no active node " + clip(a.from.node);
         return std::nullopt;
     }
     if (a.kind == InputAction::Tap) return PointerGesture::tap(*from, a.holdSeconds);
     auto to = targetOnScreen(engine, a.to);
     if (!to) {
-        error = "no active node \"" + clip(a.to.node) + "\"";
+        error = "no active node " + clip(a.to.node);
         return std::nullopt;
     }
     PointerGesture g(*from);
@@ -186,7 +190,7 @@ void InputScriptPlayer::beforeFrame(double dt) {
         auto g = gestureFor(engine_, a, error);
         ++next_;
         if (!g) {
-            engine_.log().error("input script: line " + std::to_string(a.line) + ": " + error +
+            engine_.log().fault("input script: line " + std::to_string(a.line) + ": " + error +
                                 "; skipped");
             continue;
         }

@@ -26,7 +26,7 @@ std::string_view Component::typeName() const {
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
-        engine().log().error(std::string("cannot start a routine on inactive ") + node_->path() +
+        engine().log().fault(std::string("cannot start a routine on inactive ") + node_->path() +
                              ":" + std::string(typeName()));
         return {};
     }
@@ -41,8 +41,8 @@ void Component::stopAllRoutines() { engine().routines().stopAllOf(*this); }
 
 bool Component::invoke(std::string_view step, float seconds) {
     if (!type_ || !type_->steps || !type_->steps->has(step)) {
-        engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() +
-                             ":" + std::string(typeName()));
+        engine().log().fault("unknown step " + logQuote(step) + " on " + node_->path() + ":" +
+                             std::string(typeName()));
         return false;
     }
     if (!isActiveAndEnabled()) return false;
@@ -58,14 +58,14 @@ bool Component::isInvoking(std::string_view step) const {
 
 bool Component::callStep(std::string_view step, SceneNode* arg) {
     if (type_ && type_->steps && type_->steps->call(*this, step, arg)) return true;
-    engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() + ":" +
+    engine().log().fault("unknown step " + logQuote(step) + " on " + node_->path() + ":" +
                          std::string(typeName()));
     return false;
 }
 
 bool Component::callStepWithText(std::string_view step, const std::string& text) {
     if (type_ && type_->steps && type_->steps->callText(*this, step, text)) return true;
-    engine().log().error("unknown step \"" + std::string(step) + "\" on " + node_->path() + ":" +
+    engine().log().fault("unknown step " + logQuote(step) + " on " + node_->path() + ":" +
                          std::string(typeName()));
     return false;
 }

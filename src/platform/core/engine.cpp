@@ -339,8 +339,8 @@ void Engine::clearScene(Scene& scene) {
 bool Engine::loadSceneNow(const std::string& name) {
     if (inFrame_) {
         // Tearing the scene down now would free the nodes and components the frame is running.
-        log_.error("loadSceneNow(\"" + name +
-                   "\") inside a frame; loading it at the end of the frame");
+        log_.fault("loadSceneNow(" + logQuote(name) +
+                   ") inside a frame; loading it at the end of the frame");
         assert(!"loadSceneNow inside a frame: use loadScene");
         loadScene(name);
         return false;
@@ -361,7 +361,7 @@ void releaseFreedMemory() {
 
 bool Engine::switchScene(const std::string& name) {
     if (!sceneSource_) {
-        log_.error("scene refused: " + name + ": no scene source");
+        log_.fault("scene refused: " + logQuote(name) + ": no scene source");
         return false;
     }
     auto next = std::make_unique<Scene>(name);
@@ -370,7 +370,7 @@ bool Engine::switchScene(const std::string& name) {
     std::string error;
     bool ok = sceneSource_(*this, name, *next, error);
     if (!ok) {
-        log_.error("scene refused: " + name + ": " + error);
+        log_.fault("scene refused: " + logQuote(name) + ": " + error);
         clearScene(*next);
         nodeGraveyard_.clear();
         componentGraveyard_.clear();

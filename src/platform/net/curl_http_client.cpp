@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/sdl_image_decode.h"
+#include "platform/core/log.h"
 
 namespace kk {
 
@@ -335,7 +336,7 @@ void CurlHttpClient::finishTransfer(Transfer& t, int result, long status) {
         std::string lower = enc;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!enc.empty() && lower != "identity") {
-            r.error = "compressed reply (Content-Encoding: " + enc +
+            r.error = "compressed reply (Content-Encoding: " + logQuote(enc, 40) +
                       "), though no encoding was asked for";
             t.body.clear();
         }

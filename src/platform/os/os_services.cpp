@@ -35,11 +35,11 @@ bool OsServices::takeGrant(std::string_view url) {
 bool OsServices::openUrl(std::string_view url) {
     const bool granted = takeGrant(url);
     if (!allowedUrl(url)) {
-        log_.error("refused to open address: " + std::string(url));
+        log_.fault("refused to open address: " + logQuote(url, 120));
         return false;
     }
     if (gateRequired && !granted) {
-        log_.error("refused to open address without the grown-up gate: " + std::string(url));
+        log_.fault("refused to open address without the grown-up gate: " + logQuote(url, 120));
         return false;
     }
     return launch(url);

@@ -165,9 +165,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             names += (names.empty() ? "" : ", ") + std::string(name);
         }
         // Only short scalars are quoted back: a list or a long text would swamp the error.
-        std::string shown =
-            j.is_primitive() ? j.dump() : std::string(j.is_array() ? "a list" : "an object");
-        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+        std::string shown = j.is_string()      ? logQuote(j.get<std::string>(), 40)
+                            : j.is_primitive() ? j.dump()
+                                               : std::string(j.is_array() ? "a list" : "an object");
+        if (shown.size() > 60) shown = shown.substr(0, 40) + "...";
         return "unknown enumeration value " + shown + " (one of " + names + ")";
     }
 };
@@ -181,7 +182,7 @@ struct FieldCodec<Ref<SceneNode>> {
         std::string path = j.get<std::string>();
         ctx.deferred.push_back([&out, path, &ctx]() -> std::string {
             SceneNode* n = resolveNodePath(ctx, path);
-            if (!n) return "no node \"" + path + "\"";
+            if (!n) return "no node " + logQuote(path, 120);
             out = n;
             return {};
         });
@@ -198,12 +199,12 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         std::string path = j.get<std::string>();
         ctx.deferred.push_back([&out, path, &ctx]() -> std::string {
             SceneNode* n = resolveNodePath(ctx, path);
-            if (!n) return "no node \"" + path + "\"";
+            if (!n) return "no node " + logQuote(path, 120);
             T* c = n->getComponent<T>();
             if (!c) {
                 if constexpr (requires { T::type(); })
-                    return "node \"" + path + "\" has no " + T::type().name;
-                return "node \"" + path + "\" has no component of the field's class";
+                    return "node " + logQuote(path, 120) + " has no " + T::type().name;
+                return "node " + logQuote(path, 120) + " has no component of the field's class";
             }
             out = c;
             return {};

@@ -37,7 +37,8 @@ class TextCheck final : public nlohmann::json_sax<Json> {
     bool key(string_t& k) override {
         Level& l = levels_.back();
         if (!l.keys.insert(k).second) {
-            error = "duplicate key \"" + clip(k) + "\"" + (where().empty() ? "" : " in " + where());
+            error = "duplicate key " + logQuote(k) +
+                    (where().empty() ? "" : " in " + logQuote(where(), 120));
             return false;
         }
         l.key = k;
@@ -67,16 +68,13 @@ class TextCheck final : public nlohmann::json_sax<Json> {
         size_t index = 0;
     };
 
-    static std::string clip(const std::string& s) {
-        return s.size() > 60 ? s.substr(0, 60) + "..." : s;
-    }
     // Where the current object is, as "nodes[2].children[0]", for the duplicate's error.
     std::string where() const {
         std::string out;
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const Level& l = levels_[i];
             if (l.object)
-                out += (out.empty() ? "" : ".") + clip(l.key);
+                out += (out.empty() ? "" : ".") + l.key;
             else
                 out += "[" + std::to_string(l.index) + "]";
         }
@@ -129,8 +127,8 @@ class Builder {
     void fail(const std::string& nodePath, const std::string& field, const std::string& msg) {
         if (errors_.size() >= 20) return;
         std::string e = ctx_.file;
-        if (!nodePath.empty()) e += ": node \"" + nodePath + "\"";
-        if (!field.empty()) e += ": field \"" + field + "\"";
+        if (!nodePath.empty()) e += ": node " + logQuote(nodePath, 120);
+        if (!field.empty()) e += ": field " + logQuote(field, 120);
         errors_.push_back(e + ": " + msg);
     }
     template <class T>
@@ -239,7 +237,7 @@ void Builder::node(const Json& j, SceneNode* parent, int depth, const std::strin
                 }
                 const ComponentType* type = reg_.find(t->get<std::string>());
                 if (!type || !type->create) {
-                    fail(path, where, "unknown component \"" + t->get<std::string>() + "\"");
+                    fail(path, where, "unknown component " + logQuote(t->get<std::string>()));
                     continue;
                 }
                 auto c = type->create();
@@ -351,33 +349,37 @@ void Builder::bind(const PendingBinding& b) {
         return;
     }
     SceneNode* tn = resolveNodePath(ctx_, *target);
-    if (!tn) return fail(b.nodePath, where + ".target", "no node \"" + *target + "\"");
+    if (!tn) return fail(b.nodePath, where + ".target", "no node " + logQuote(*target, 120));
     Component* tc = nullptr;
     for (auto& c : tn->components())
         if (c->typeName() == *comp) tc = c.get();
     if (!tc)
-        return fail(b.nodePath, where + ".component", "node \"" + *target + "\" has no " + *comp);
+        return fail(b.nodePath, where + ".component",
+                    "node " + logQuote(*target, 120) + " has no " + logQuote(*comp));
     const StepTableBase* steps = tc->componentType() ? tc->componentType()->steps : nullptr;
     if (!steps || !steps->has(*step)) {
         // Kept without a listener, so that the component's own check of the scene knows this
         // button's fault is named already.
         if (Button* button = b.button.get())
             button->bindings.push_back({*target, *comp, *step, arg.value_or("")});
-        return fail(b.nodePath, where + ".step", "unknown step \"" + *step + "\" of " + *comp);
+        return fail(b.nodePath, where + ".step",
+                    "unknown step " + logQuote(*step) + " of " + *comp);
     }
     NodeRef argNode;
     const bool textStep = steps->takesText(*step);
     if (steps->takesNode(*step)) {
         if (!arg)
-            return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a node argument");
+            return fail(b.nodePath, where + ".arg",
+                        "step " + logQuote(*step) + " needs a node argument");
         SceneNode* an = resolveNodePath(ctx_, *arg);
-        if (!an) return fail(b.nodePath, where + ".arg", "no node \"" + *arg + "\"");
+        if (!an) return fail(b.nodePath, where + ".arg", "no node " + logQuote(*arg, 120));
         argNode = an;
     } else if (textStep) {
         if (!arg)
-            return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" needs a text argument");
+            return fail(b.nodePath, where + ".arg",
+                        "step " + logQuote(*step) + " needs a text argument");
     } else if (arg) {
-        return fail(b.nodePath, where + ".arg", "step \"" + *step + "\" takes no argument");
+        return fail(b.nodePath, where + ".arg", "step " + logQuote(*step) + " takes no argument");
     }
     Button* button = b.button.get();
     button->bindings.push_back({*target, *comp, *step, arg.value_or("")});
@@ -407,8 +409,8 @@ bool Builder::run(const Json& doc, std::string& error) {
         const std::string fileName = std::filesystem::path(ctx_.file).stem().string();
         if (sceneName != fileName)
             fail("", "name",
-                 "scene name \"" + sceneName.substr(0, 60) + "\" differs from the file's name \"" +
-                     fileName + "\"");
+                 "scene name " + logQuote(sceneName) + " differs from the file's name " +
+                     logQuote(fileName));
         else
             ctx_.scene.name = sceneName;
     }
@@ -484,6 +486,12 @@ std::string SceneLoader::fileFor(const std::string& name) const {
 
 bool SceneLoader::build(Engine& engine, const std::string& name, Scene& into,
                         std::string& error) const {
+    // A name is the file to read and goes into every line about it: one that a log could show
+    // only escaped (control bytes, direction marks) names no scene.
+    if (!printable(name)) {
+        error = "not a scene name";
+        return false;
+    }
     std::string file = fileFor(name);
     std::string text, why;
     if (!files_.read(file, kMaxFileBytes, text, why)) {

@@ -35,14 +35,6 @@ constexpr std::array<uint32_t, 256> makeCrcTable() {
 constexpr auto kCrcTable = makeCrcTable();
 
 /// Makes text from a file or a caller safe for a single log line.
-std::string printable(std::string_view text) {
-    constexpr size_t kMax = 60;
-    std::string out;
-    for (char c : text.substr(0, kMax)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
-    if (text.size() > kMax) out += "...";
-    return out;
-}
-
 std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -58,7 +50,7 @@ std::string parse(std::string_view bytes, std::map<std::string, int, std::less<>
         const std::string_view version = header.substr(kHeaderPrefix.size());
         const bool number =
             !version.empty() && version.find_first_not_of("0123456789") == std::string_view::npos;
-        return number ? "unsupported version " + printable(version) : "bad header";
+        return number ? "unsupported version " + logQuote(version, 20) : "bad header";
     }
     if (bytes.back() != '\n') return "truncated";
 
@@ -146,7 +138,7 @@ StoredSettings::StoredSettings(std::string folder, Log& log, std::string fileNam
     tmpPath_ = path_ + ".tmp";
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) log_.error("settings: cannot create folder " + folder_ + ": " + ec.message());
+    if (ec) log_.fault("settings: cannot create folder " + folder_ + ": " + ec.message());
     load();
 }
 
@@ -170,8 +162,8 @@ bool StoredSettings::hasKey(std::string_view key) const {
 
 void StoredSettings::setInt(std::string_view key, int value) {
     if (!validKey(key)) {
-        log_.error("settings: refused key '" + printable(key) +
-                   "' (keys are non-empty printable ASCII without '=')");
+        log_.fault("settings: refused key " + logQuote(key) +
+                   " (keys are non-empty printable ASCII without '=')");
         return;
     }
     const auto it = values_.find(key);
@@ -183,7 +175,7 @@ void StoredSettings::setInt(std::string_view key, int value) {
 
 void StoredSettings::deleteKey(std::string_view key) {
     if (!validKey(key)) {
-        log_.error("settings: refused key '" + printable(key) + "'");
+        log_.fault("settings: refused key " + logQuote(key));
         return;
     }
     const auto it = values_.find(key);
@@ -252,7 +244,7 @@ void StoredSettings::load() {
             return;
         }
         if (notRegular) return setAside(err);
-        log_.error("settings: cannot read " + path_ + ": " + err +
+        log_.fault("settings: cannot read " + path_ + ": " + err +
                    "; starting with empty settings");
         saveBlocked_ = "the existing file could not be read";
         return;
@@ -278,7 +270,7 @@ bool StoredSettings::adoptFrom(const std::string& olderFolder) {
     bool notThere = false, notRegular = false;
     if (const std::string err = readWhole(older, bytes, notThere, notRegular); !err.empty()) {
         if (!notThere)
-            log_.error("settings: cannot take over " + older + ": " + err +
+            log_.fault("settings: cannot take over " + older + ": " + err +
                        "; starting with empty settings");
         return false;
     }
@@ -287,7 +279,7 @@ bool StoredSettings::adoptFrom(const std::string& olderFolder) {
         bytes.size() > kMaxFileBytes ? "file too large" : parse(bytes, parsed);
     if (!reason.empty()) {
         // Left where it is: it is not this store's file to set aside.
-        log_.error("settings: cannot take over " + older + " (" + reason +
+        log_.fault("settings: cannot take over " + older + " (" + reason +
                    "); starting with empty settings");
         return false;
     }
@@ -304,17 +296,17 @@ void StoredSettings::setAside(const std::string& reason) {
         const std::string aside = path_ + ".corrupt-" + std::to_string(n);
         if (ops_->exists(aside.c_str())) continue;
         if (ops_->rename(path_.c_str(), aside.c_str()) == 0) {
-            log_.error("settings: " + path_ + " is corrupt (" + reason + "); moved it to " + aside +
+            log_.fault("settings: " + path_ + " is corrupt (" + reason + "); moved it to " + aside +
                        " and started with empty settings");
             return;
         }
-        log_.error("settings: " + path_ + " is corrupt (" + reason +
+        log_.fault("settings: " + path_ + " is corrupt (" + reason +
                    ") and could not be moved to " + aside + ": " + errorText(errno) +
                    "; started with empty settings");
         saveBlocked_ = "the corrupt file could not be set aside";
         return;
     }
-    log_.error("settings: " + path_ + " is corrupt (" + reason +
+    log_.fault("settings: " + path_ + " is corrupt (" + reason +
                ") and no free name was found to set it aside; started with empty settings");
     saveBlocked_ = "the corrupt file could not be set aside";
 }
@@ -336,7 +328,7 @@ std::string StoredSettings::encode() const {
 
 void StoredSettings::saveFailed(const char* step, int err) {
     lastSaveOk_ = false;
-    log_.error("settings: could not save " + path_ + " (" + step + ": " + errorText(err) +
+    log_.fault("settings: could not save " + path_ + " (" + step + ": " + errorText(err) +
                "); values kept in memory");
 }
 
@@ -347,7 +339,7 @@ void StoredSettings::save() {
     }
     if (!saveBlocked_.empty()) {
         lastSaveOk_ = false;
-        log_.error("settings: not saving " + path_ + ": " + saveBlocked_ +
+        log_.fault("settings: not saving " + path_ + ": " + saveBlocked_ +
                    "; values kept in memory");
         return;
     }

@@ -40,7 +40,7 @@ void flow(Component& owner, const DishFlow& table, std::string_view step, std::s
         return;
     }
     const std::string caller = from.empty() ? std::string() : " from \"" + std::string(from) + "\"";
-    owner.engine().log().error("dish \"" + table.dish() + "\": step \"" + std::string(step) +
+    owner.engine().log().fault("dish \"" + table.dish() + "\": step \"" + std::string(step) +
                                "\": no single timed row in the flow table" + caller);
 }
 

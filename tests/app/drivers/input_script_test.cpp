@@ -124,7 +124,7 @@ TEST(InputScriptFile, ReadsOnlyARegularFileUpToTheSizeLimit) {
 
 TEST(InputScriptText, QuotesAtMostAShortPrefixOfALongWord) {
     const std::string huge(200000, 'x');
-    const std::string prefix = "\"" + huge.substr(0, kInputScriptQuoteChars) + "...\"";
+    const std::string prefix = "\"" + huge.substr(0, kInputScriptQuoteChars) + "\"...";
     for (const std::string& text : {huge + " tap a", "1 " + huge + " a"}) {
         std::vector<InputAction> a;
         std::string error;
@@ -206,12 +206,12 @@ TEST_F(InputScriptPlay, ADragMovesFromOneTargetToTheOtherAndGesturesWaitForEachO
 TEST_F(InputScriptPlay, AHugeNodeNameIsLoggedAsAShortPrefix) {
     const std::string huge = "ui/go" + std::string(200000, 'o');
     play("0.1 tap " + huge + "\n0.2 drag ui/go " + huge + "\n", 60);
-    EXPECT_TRUE(engine.log().containsError("input script: line 1: no active node \"" +
-                                           huge.substr(0, kInputScriptQuoteChars) +
-                                           "...\"; skipped"));
-    EXPECT_TRUE(engine.log().containsError("input script: line 2: no active node \"" +
-                                           huge.substr(0, kInputScriptQuoteChars) +
-                                           "...\"; skipped"));
+    EXPECT_TRUE(engine.log().containsFault("input script: line 1: no active node \"" +
+                                           huge.substr(0, kInputScriptQuoteChars) + "\"... (" +
+                                           std::to_string(huge.size()) + " bytes); skipped"));
+    EXPECT_TRUE(engine.log().containsFault("input script: line 2: no active node \"" +
+                                           huge.substr(0, kInputScriptQuoteChars) + "\"... (" +
+                                           std::to_string(huge.size()) + " bytes); skipped"));
     for (const auto& l : engine.log().lines())
         EXPECT_LT(l.text.size(), 200u) << l.text.substr(0, 200);
 }

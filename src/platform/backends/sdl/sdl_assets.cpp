@@ -171,8 +171,7 @@ SpriteRef makePlaceholderSprite(const std::string& name) {
 void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
     assets.setSpriteLoader([paths](const std::string& name, Log& log) -> SpriteRef {
         if (!isPictureName(name)) {
-            const std::string shown = name.size() > 120 ? name.substr(0, 120) + "..." : name;
-            log.error("image " + shown +
+            log.fault("image " + logQuote(name, 120) +
                       ": not a picture inside art/ (a relative path without \"..\"); drawing a "
                       "placeholder");
             return makePlaceholderSprite(name);
@@ -180,7 +179,8 @@ void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
         std::string file = paths.fileFor(name);
         std::string error;
         if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) return s;
-        log.error("image " + name + " (" + file + "): " + error + "; drawing a placeholder");
+        log.fault("image " + logQuote(name, 120) + " (" + logQuote(file, 200) + "): " + error +
+                  "; drawing a placeholder");
         return makePlaceholderSprite(name);
     });
 }
@@ -189,12 +189,12 @@ void ClipLengths::read(const std::string& file, Log& log, const AssetFiles& file
     seconds_.clear();
     std::string text, error;
     if (!files.read(file, kMaxFileBytes, text, error)) {
-        if (error != "no such file") log.error("clip lengths " + file + ": " + error);
+        if (error != "no such file") log.fault("clip lengths " + file + ": " + error);
         return;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        log.error("clip lengths " + file + ": expected an object of seconds by file name");
+        log.fault("clip lengths " + file + ": expected an object of seconds by file name");
         return;
     }
     for (auto& [k, v] : j.items())
@@ -218,7 +218,8 @@ void installHeadlessClipLoader(Assets& assets, const AssetPaths& paths) {
         }
         std::string file = paths.fileFor(name);
         if (!paths.files->exists(file))
-            log.error("sound " + name + " (" + file + "): no such file; playing silence");
+            log.fault("sound " + logQuote(name, 120) + " (" + logQuote(file, 200) +
+                      "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
         c->lengthSeconds = lengths->lengthOf(name);

@@ -123,7 +123,8 @@ ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name,
                            const ClipLengths& lengths, Log& log) {
     if (!device_) {
         if (!files_->exists(file))
-            log.error("sound " + name + " (" + file + "): no such file; playing silence");
+            log.fault("sound " + logQuote(name, 120) + " (" + logQuote(file, 200) +
+                      "): no such file; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
         c->lengthSeconds = lengths.lengthOf(name);
@@ -131,7 +132,8 @@ ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name,
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-        log.error("sound " + name + " (" + file + "): " + Mix_GetError() + "; playing silence");
+        log.fault("sound " + logQuote(name, 120) + " (" + logQuote(file, 200) +
+                  "): " + Mix_GetError() + "; playing silence");
         auto c = std::make_shared<SoundClip>();
         c->name = name;
         return c;

@@ -51,7 +51,7 @@ std::string SdlOs::defaultPreferencesFolder() {
 bool SdlOs::launch(std::string_view url) {
     std::string u(url);
     if (SDL_OpenURL(u.c_str()) != 0) {
-        log_.error("could not open address " + u + ": " + SDL_GetError());
+        log_.fault("could not open address " + logQuote(u, 120) + ": " + SDL_GetError());
         return false;
     }
     log_.info("open url: " + u);

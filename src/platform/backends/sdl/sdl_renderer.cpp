@@ -315,7 +315,8 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
     }
     const bool wasHeld = !src->rgba.empty();
     if (src->pixels().empty()) {
-        log_.error("image " + sprite->name + ": cannot decode its pixels; drawing a placeholder");
+        log_.fault("image " + logQuote(sprite->name, 120) +
+                   ": cannot decode its pixels; drawing a placeholder");
         src = placeholder_.get();
     }
     slot = makeLevel(*src, level, src->placeholder);
@@ -340,7 +341,7 @@ SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) 
     slot.texture =
         SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!slot.texture) {
-        log_.error("texture for " + s.name + ": " + SDL_GetError());
+        log_.fault("texture for " + logQuote(s.name, 120) + ": " + SDL_GetError());
         return {};
     }
     SDL_UpdateTexture(slot.texture, nullptr, px->data(), w * 4);
@@ -444,7 +445,7 @@ void SdlRenderer::flush() {
                                static_cast<int>(indices_.size())) != 0 &&
             !drawFailed_) {
             drawFailed_ = true;  // once: a failing target would fail every frame
-            log_.error(std::string("draw failed: ") + SDL_GetError());
+            log_.fault(std::string("draw failed: ") + SDL_GetError());
         }
         if (batchOpaque_) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
         ++stats_.batches;

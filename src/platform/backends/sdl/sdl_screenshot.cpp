@@ -14,12 +14,12 @@ SDL_Surface* drawToSurface(Engine& engine) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cam.screenWidth, cam.screenHeight, 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
-        engine.log().error(std::string("no surface for a picture: ") + SDL_GetError());
+        engine.log().fault(std::string("no surface for a picture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* sw = SDL_CreateSoftwareRenderer(s);
     if (!sw) {
-        engine.log().error(std::string("no software renderer: ") + SDL_GetError());
+        engine.log().fault(std::string("no software renderer: ") + SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -42,7 +42,7 @@ bool saveScreenshot(Engine& engine, const std::string& file) {
     if (!s) return false;
     bool ok = IMG_SavePNG(s, file.c_str()) == 0;
     if (!ok)
-        engine.log().error("could not write picture " + file + ": " + IMG_GetError());
+        engine.log().fault("could not write picture " + file + ": " + IMG_GetError());
     else
         engine.log().info("picture written: " + file);
     SDL_FreeSurface(s);

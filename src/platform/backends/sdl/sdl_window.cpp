@@ -64,7 +64,14 @@ bool SdlWindow::initVideo(std::string& why) {
     return false;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
+std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o, std::string* whyNot) {
+    const auto fail = [&](const std::string& reason) {
+        if (whyNot)
+            *whyNot = reason;
+        else
+            engine.log().fault("no window: " + reason);
+        return nullptr;
+    };
     // One touch must not also arrive as a mouse click, nor a click as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -72,10 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     std::unique_ptr<SdlWindow> w(new SdlWindow(engine));
     std::string why;
-    if (!initVideo(why)) {
-        engine.log().error("no display: " + why);
-        return nullptr;
-    }
+    if (!initVideo(why)) return fail("no display: " + why);
     w->videoInit_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     bool fullscreen = o.fullscreen;
@@ -85,12 +89,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(o.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
-    if (!w->window_) {
-        engine.log().error(std::string("no window: ") + SDL_GetError());
-        return nullptr;
-    }
+    if (!w->window_) return fail(SDL_GetError());
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    if (!w->makeRenderer()) return nullptr;
+    if (!w->makeRenderer(why)) return fail(why);
     w->syncCameraSize();
     // Making the renderer can hide and show the window again; those events, queued by now,
     // tell nothing of the player and must not pause the app.
@@ -100,12 +101,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Engine& engine, const Options& o) {
     return w;
 }
 
-bool SdlWindow::makeRenderer() {
+bool SdlWindow::makeRenderer(std::string& why) {
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdlRenderer_) {
-        engine_.log().error(std::string("no renderer: ") + SDL_GetError());
+        why = std::string("no renderer: ") + SDL_GetError();
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.log());
@@ -122,8 +123,9 @@ void SdlWindow::resetRenderer() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
-    if (!makeRenderer()) {
-        engine_.log().error("the renderer was lost and could not be made again; drawing stops");
+    if (std::string why; !makeRenderer(why)) {
+        engine_.log().fault("the renderer was lost and could not be made again (" + why +
+                            "); drawing stops");
         return;
     }
     renderer_->background = background;
@@ -183,7 +185,7 @@ void SdlWindow::toggleFullscreen() {
 #ifndef __ANDROID__
     const bool on = !fullscreen();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        engine_.log().error(std::string("full screen: ") + SDL_GetError());
+        engine_.log().fault(std::string("full screen: ") + SDL_GetError());
         return;
     }
     syncCameraSize();

@@ -29,9 +29,11 @@ class SdlWindow {
     };
 
     /// Opens the window and its renderer (accelerated with vsync, else software) and installs
-    /// the renderer on `engine`; sets the camera's screen size to the drawable size. Null, with
-    /// an error logged, when no window can be had. `engine` must outlive the window.
-    static std::unique_ptr<SdlWindow> open(Engine& engine, const Options& options);
+    /// the renderer on `engine`; sets the camera's screen size to the drawable size. Null when
+    /// no window can be had, with the reason in `why` when given (the caller says it), else as a
+    /// fault line. `engine` must outlive the window.
+    static std::unique_ptr<SdlWindow> open(Engine& engine, const Options& options,
+                                           std::string* why = nullptr);
     /// Takes the renderer off the engine, then closes the renderer, window and video.
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -74,7 +76,7 @@ class SdlWindow {
     static bool initVideo(std::string& why);
     /// Opens the SDL renderer (accelerated with vsync, else software) and ours over it, and
     /// installs ours on the engine; false, with an error logged, when there is none.
-    bool makeRenderer();
+    bool makeRenderer(std::string& why);
     /// After SDL_RENDER_DEVICE_RESET (Android took the GL context away): both renderers anew.
     void resetRenderer();
     void syncCameraSize();
