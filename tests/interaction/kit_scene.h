@@ -3,15 +3,18 @@
 // images and buttons, and a pointer driven through the engine's input like a finger.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "interaction/drag_controllable.h"
+#include "platform/audio/recording_audio.h"
 #include "platform/core/component_type.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_node.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_components.h"
+#include "shell/sound_manager.h"
 
 namespace kk::test {
 
@@ -49,6 +52,23 @@ struct Kit {
         n.tag = "SelectAble";
         n.addComponent<Button>();
         return n;
+    }
+
+    /// From now on the engine's audio goes to a recorder, which lives with the engine.
+    RecordingAudio& recordAudio() {
+        auto rec = std::make_unique<RecordingAudio>(e.clock());
+        RecordingAudio& r = *rec;
+        e.audio().setBackend(std::move(rec));
+        return r;
+    }
+    /// A sound manager ("soundManager") with its effect channel on its child "effect"; the run's
+    /// own once a frame has run. Its other channels and its clips are the test's to add.
+    SoundManager& soundManager() {
+        SceneNode& root = e.createNode("soundManager");
+        auto& effect = e.createNode("effect", &root).addComponent<SoundChannel>();
+        auto& sm = root.addComponent<SoundManager>();
+        sm.effectSource = &effect;
+        return sm;
     }
 
     Vec2 at(Vec3 w) { return e.camera().worldToScreen(w); }

@@ -17,13 +17,8 @@ struct KitSoundsTest : test::KitScene {
     int effectChannel = -1;
 
     void SetUp() override {
-        auto rec = std::make_unique<RecordingAudio>(e.clock());
-        audio = rec.get();
-        e.audio().setBackend(std::move(rec));
-        SceneNode& root = e.createNode("soundManager");
-        auto& effect = e.createNode("effect", &root).addComponent<SoundChannel>();
-        auto& sm = root.addComponent<SoundManager>();
-        sm.effectSource = &effect;
+        audio = &recordAudio();
+        auto& sm = soundManager();
         sm.knifeCutting2 = e.assets().clip("sound/knifeCutting2.ogg");
         sm.taptoEatSound = e.assets().clip("sound/taptoEatSound.ogg");
         sm.cheerUpSounds = {e.assets().clip("sound/cheer1.ogg"),

@@ -36,15 +36,10 @@ struct VadaPauTools : test::KitScene {
     SceneNode& pourShadow = element("oilFaskShadow2", {-4, -2.3f, 0});
 
     void SetUp() override {
-        auto rec = std::make_unique<RecordingAudio>(e.clock());
-        audio = rec.get();
-        e.audio().setBackend(std::move(rec));
-        SceneNode& root = e.createNode("soundManager");
-        auto& effect = e.createNode("effect", &root).addComponent<SoundChannel>();
-        auto& loop1 = e.createNode("loop1", &root).addComponent<SoundChannel>();
-        auto& loop2 = e.createNode("loop2", &root).addComponent<SoundChannel>();
-        auto& sm = root.addComponent<SoundManager>();
-        sm.effectSource = &effect;
+        audio = &recordAudio();
+        auto& sm = soundManager();
+        auto& loop1 = e.createNode("loop1", &sm.node()).addComponent<SoundChannel>();
+        auto& loop2 = e.createNode("loop2", &sm.node()).addComponent<SoundChannel>();
         sm.loopSource1 = &loop1;
         sm.loopSource2 = &loop2;
         sm.buttonClick = e.assets().clip("sound/click.ogg");
