@@ -41,6 +41,10 @@ TEST_P(KitchenLook, EveryHandIsOneSizeAndAHintStartsOnTheMiddleOfItsObject) {
     EXPECT_TRUE(seen().oddHands.empty()) << joined(seen().oddHands);
 }
 
+TEST_P(KitchenLook, EveryHintPointsAtTheMiddleOfWhatItAsksForAndAtNothingElse) {
+    EXPECT_TRUE(seen().strayHints.empty()) << joined(seen().strayHints);
+}
+
 TEST_P(KitchenLook, SteamRisesOnlyFromFoodCooking) {
     ASSERT_TRUE(seen().steamWatched) << "the scene lacks what its steam is told by";
     EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);

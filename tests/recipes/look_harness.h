@@ -68,6 +68,9 @@ struct LookSeen {
     std::vector<std::string> missedTaps;   // a press near a target that misses it
     std::vector<std::string> oddHands;     // hands of another size, hint pointers off their aim
     std::vector<std::string> lostShadows;  // shadows with nothing above them
+    // Hints that do not point at the middle of what they ask for (a rubbed tool, a drag's
+    // target) or whose fingertip rests on another thing the child can take or tap.
+    std::vector<std::string> strayHints;
     // The home button missing, smaller than a finger, out of the 4:3 play area, not reached by
     // a finger on it, or shared with a target, a hand, a hint or a carried thing at some moment.
     std::vector<std::string> homeFaults;
@@ -112,6 +115,8 @@ const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autopl
 SceneNode* homeButton(Engine& e);
 /// The corners of a node's rectangle in the screen's plane, world units, in order around it.
 std::array<Vec3, 4> rectCorners(const SceneNode& n);
+/// Whether a point lies inside a box in the screen's plane (corners in order around it).
+bool insideBox(Vec3 p, const std::array<Vec3, 4>& box);
 /// Whether two boxes in the screen's plane share any of it.
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b);
 
