@@ -19,6 +19,15 @@ std::function<Steam()> dosaSteam(Engine& e) {
     SceneNode* plate = e.findNode("kitchen/demo5/finalDosaPlate");
     SceneNode* filling = e.findNode("kitchen/demo4/newPatatoMixtureBowl");
     if (!steam || !frying || !dosa || !folded || !plate || !filling) return nullptr;
+    // What the steam rises from: the filling frying in the first pan, the dosa and its toppings
+    // on the griddle.
+    std::vector<SceneNode*> food{frying, filling->child(0), dosa, folded};
+    for (const char* p :
+         {"kitchen/demo4/oldPatatoMixtureBowl/oilLayerInPot",
+          "kitchen/demo4/oldPatatoMixtureBowl/finalMixture",
+          "kitchen/demo5/griddle/oilSecondLayerOnStove", "kitchen/demo5/griddle/mixtureOnDosa",
+          "kitchen/demo5/griddle/tomatoPicesOnDosa", "kitchen/demo5/griddle/onionPicesOnDosa"})
+        if (SceneNode* n = e.findNode(p)) food.push_back(n);
     return [=] {
         auto* fx = steam->getComponent<ParticleEffect>();
         const bool onGriddle = dosa->activeInHierarchy() && dosa->localScale().x > 0.01f;
@@ -26,6 +35,8 @@ std::function<Steam()> dosaSteam(Engine& e) {
                                 distance(folded->worldPosition(), plate->worldPosition()) < 1.0f;
         Steam s;
         s.steaming = steam->activeInHierarchy() && fx && fx->isPlaying();
+        s.fx = fx;
+        s.food = food;
         s.foodUnder = (frying->activeInHierarchy() && frying->childCount() > 0) ||
                       filling->activeInHierarchy() || (onGriddle && !servedAway) ||
                       (folded->activeInHierarchy() && !servedAway);

@@ -49,6 +49,8 @@ TEST_P(KitchenLook, SteamRisesOnlyFromFoodCooking) {
     ASSERT_TRUE(seen().steamWatched) << "the scene lacks what its steam is told by";
     EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);
     EXPECT_EQ(seen().framesOfFoodOnFireWithoutSteam, 0);
+    EXPECT_TRUE(seen().steamOverFood.empty())
+        << "steam drawn over the food where it lands:" << joined(seen().steamOverFood);
 }
 
 TEST_P(KitchenLook, NoShadowStaysBehindWhenItsObjectHasGone) {

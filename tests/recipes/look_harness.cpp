@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "interaction/alpha_button_click_mask.h"
@@ -410,6 +411,47 @@ void checkShadows(Engine& e, LookSeen& s) {
     }
 }
 
+// The layer a picture or a particle is drawn in, as the renderer sorts it: the outermost enabled
+// sorting group above it, else its own order (a particle's) or its nearest canvas's.
+int drawLayer(const SceneNode& n, const ParticleEffect* fx) {
+    std::optional<int> group;
+    int canvas = 0;
+    bool canvasFound = false;
+    for (const SceneNode* p = &n; p; p = p->parent()) {
+        if (auto* g = p->getComponent<SortingGroup>(); g && g->enabled()) group = g->sortingOrder;
+        if (auto* c = p->getComponent<Canvas>(); c && !canvasFound) {
+            canvas = c->sortingOrder;
+            canvasFound = true;
+        }
+    }
+    if (group) return *group;
+    return fx ? fx->settings.sortingOrder : canvas;
+}
+
+// Steam drawn over the food it rises from: a live particle in front of a shown food picture
+// that it covers.
+void checkSteamOverFood(const Steam& now, LookSeen& s) {
+    if (!now.fx || !now.steaming) return;
+    const int steamLayer = drawLayer(now.fx->node(), now.fx);
+    std::vector<SceneNode*> food;
+    for (SceneNode* f : now.food) {
+        if (!f) continue;
+        if (f->hasRect()) food.push_back(f);
+        for (int i = 0; !f->hasRect() && i < f->childCount(); ++i) food.push_back(f->child(i));
+    }
+    for (SceneNode* f : food) {
+        if (!shown(f) || drawLayer(*f, nullptr) > steamLayer) continue;
+        const auto box = rectCorners(*f);
+        for (const auto& p : now.fx->particles())
+            if (insideBox(p.pos, box)) {
+                if (std::find(s.steamOverFood.begin(), s.steamOverFood.end(), f->path()) ==
+                    s.steamOverFood.end())
+                    s.steamOverFood.push_back(f->path());
+                break;
+            }
+    }
+}
+
 LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     LookSeen s;
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
@@ -444,6 +486,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
             if (steamNoFood > k.steamGrace) ++s.framesOfSteamWithoutFood;
             foodNoSteam = now.foodOnFire && !now.steaming ? foodNoSteam + 1 : 0;
             if (k.fireGrace >= 0 && foodNoSteam > k.fireGrace) ++s.framesOfFoodOnFireWithoutSteam;
+            checkSteamOverFood(now, s);
         }
         checkHomeClear(e, k, s, false);
         if (watch.afterFrame) watch.afterFrame(e);

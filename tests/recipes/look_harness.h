@@ -11,6 +11,7 @@
 
 #include "app/drivers/autoplay.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_components.h"
 
 namespace kk::test::look {
 
@@ -42,6 +43,10 @@ struct Steam {
     bool steaming = false;    // the steam plays and shows
     bool foodUnder = false;   // food cooking where the steam rises
     bool foodOnFire = false;  // food on the lit stove (looked at only with a fire grace)
+    // The steam's particles and the food they rise from: the steam is drawn behind that food,
+    // never over it (where the food lands); empty when the kitchen does not say.
+    const ParticleEffect* fx = nullptr;
+    std::vector<SceneNode*> food;
 };
 
 /// Every hand is drawn 1.2 units (86.4 px) wide.
@@ -76,8 +81,9 @@ struct LookSeen {
     std::vector<std::string> homeFaults;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
-    bool steamWatched = false;  // the kitchen's steam was told every frame
-    bool finished = false;      // the dish was cooked to the end
+    std::vector<std::string> steamOverFood;  // food a steam particle was drawn over, once each
+    bool steamWatched = false;               // the kitchen's steam was told every frame
+    bool finished = false;                   // the dish was cooked to the end
 };
 
 /// A kitchen's own observations along the run.
