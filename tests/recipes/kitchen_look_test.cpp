@@ -53,6 +53,10 @@ TEST_P(KitchenLook, SteamRisesOnlyFromFoodCooking) {
         << "steam drawn over the food where it lands:" << joined(seen().steamOverFood);
 }
 
+TEST_P(KitchenLook, EveryPieceStaysInsideThePotItFellIntoEvenWhileThePotIsCarried) {
+    EXPECT_TRUE(seen().piecesOutsidePots.empty()) << joined(seen().piecesOutsidePots);
+}
+
 TEST_P(KitchenLook, NoShadowStaysBehindWhenItsObjectHasGone) {
     EXPECT_TRUE(seen().lostShadows.empty()) << joined(seen().lostShadows);
 }

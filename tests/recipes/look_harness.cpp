@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -30,6 +31,8 @@ namespace {
 constexpr float kFinger = 90 / kPixelsPerUnit;
 // Where the fingertip lies in the hand picture, as a fraction of its rectangle (y up).
 constexpr Vec2 kHandTip{0.26f, 0.82f};
+// Frames a piece may still be falling into its pot.
+constexpr int kFallingFrames = 30;
 // How far a hint's aim may lie from the middle of what it asks for (about 22 px).
 constexpr float kHintAimSlack = 0.3f;
 // Where the bottom of what casts a shadow may be, below and above the shadow's middle.
@@ -411,9 +414,10 @@ void checkShadows(Engine& e, LookSeen& s) {
     }
 }
 
-// The layer a picture or a particle is drawn in, as the renderer sorts it: the outermost enabled
-// sorting group above it, else its own order (a particle's) or its nearest canvas's.
-int drawLayer(const SceneNode& n, const ParticleEffect* fx) {
+// Where a picture or a particle is drawn, as the renderer sorts it: first by its layer (the
+// outermost enabled sorting group above it, else its own order), then by its own order (a
+// particle's, or its nearest canvas's).
+std::pair<int, int> drawKey(const SceneNode& n, const ParticleEffect* fx) {
     std::optional<int> group;
     int canvas = 0;
     bool canvasFound = false;
@@ -424,9 +428,11 @@ int drawLayer(const SceneNode& n, const ParticleEffect* fx) {
             canvasFound = true;
         }
     }
-    if (group) return *group;
-    return fx ? fx->settings.sortingOrder : canvas;
+    const int own = fx ? fx->settings.sortingOrder : canvas;
+    return {group.value_or(own), own};
 }
+
+int drawLayer(const SceneNode& n, const ParticleEffect* fx) { return drawKey(n, fx).first; }
 
 // Steam drawn over the food it rises from: a live particle in front of a shown food picture
 // that it covers.
@@ -449,6 +455,54 @@ void checkSteamOverFood(const Steam& now, LookSeen& s) {
                     s.steamOverFood.push_back(f->path());
                 break;
             }
+    }
+}
+
+// Every piece that has landed in a pot is drawn inside it: its picture's middle in the pot's
+// open top or behind its front wall, wherever the pot is carried or turned. A piece still
+// falling the last of its way in (half a second) is let be.
+void checkPiecesInPots(Engine& e, const LookKitchen& k, LookSeen& s,
+                       std::map<const SceneNode*, int>& outside) {
+    for (const PotOpening& o : k.pots) {
+        SceneNode* layer = e.findNode(o.pieces);
+        SceneNode* pot = e.findNode(o.pot);
+        if (!layer || !pot) {
+            s.piecesOutsidePots.push_back("no " + o.pieces + " in " + o.pot);
+            continue;
+        }
+        const Affine toPot = pot->worldMatrix().inverse();
+        SceneNode* front = o.front.empty() ? nullptr : e.findNode(o.front);
+        for (int i = 0; i < layer->childCount(); ++i) {
+            SceneNode* piece = layer->child(i);
+            auto* img = piece->getComponent<UiImage>();
+            if (!shown(piece) || !img || !img->sprite || img->color.a < 0.05f) continue;
+            Vec3 mid{};
+            for (Vec3 c : rectCorners(*piece)) mid = mid + c * 0.25f;
+            const Vec3 l = toPot.apply(mid);
+            const float dx = (l.x - o.centre.x) / o.radii.x, dy = (l.y - o.centre.y) / o.radii.y;
+            const bool inTop = dx * dx + dy * dy <= 1;
+            const bool behindFront = l.y <= o.centre.y && l.y >= o.bottom && std::fabs(dx) <= 1;
+            // Behind the front wall means drawn before it.
+            const bool hidden = !front || drawKey(*piece, nullptr) < drawKey(*front, nullptr);
+            if (inTop && (hidden || l.y >= o.centre.y)) {
+                outside[piece] = 0;
+                continue;
+            }
+            if (behindFront && hidden) {
+                outside[piece] = 0;
+                continue;
+            }
+            if (++outside[piece] <= kFallingFrames) continue;
+            const std::string line =
+                piece->path() +
+                (inTop || behindFront ? " is drawn over the front of " : " is drawn outside ") +
+                o.pot;
+            bool known = false;
+            for (const auto& f : s.piecesOutsidePots) known = known || f.rfind(line, 0) == 0;
+            char where[48];
+            std::snprintf(where, sizeof where, " (%.2f, %.2f in it)", l.x, l.y);
+            if (!known) s.piecesOutsidePots.push_back(line + where + at(e));
+        }
     }
 }
 
@@ -477,6 +531,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     std::function<Steam()> steam = k.steam ? k.steam(e) : nullptr;
     s.steamWatched = static_cast<bool>(steam);
     int steamNoFood = 0, foodNoSteam = 0;
+    std::map<const SceneNode*, int> outside;  // frames each piece has been outside its pot
     for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
         p.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
@@ -489,6 +544,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
             checkSteamOverFood(now, s);
         }
         checkHomeClear(e, k, s, false);
+        checkPiecesInPots(e, k, s, outside);
         if (watch.afterFrame) watch.afterFrame(e);
     }
     s.finished = p.finished() && p.exitCode() == 0;

@@ -52,6 +52,17 @@ struct Steam {
 /// Every hand is drawn 1.2 units (86.4 px) wide.
 constexpr float kHandWidth = 1.2f, kHandSlack = 1e-3f;
 
+/// What a pot shows of what is in it, in the pot's own units: the open top (an ellipse) and, below
+/// its middle, the body whose front wall hides what lies there.
+struct PotOpening {
+    std::string pieces;  // the node the pieces land under
+    std::string pot;     // the pot that carries them
+    std::string front;   // its front wall's picture: what lies behind it is drawn before it
+    Vec2 centre;         // the open top's middle
+    Vec2 radii;          // its half width and half height
+    float bottom = -10;  // how low the body reaches
+};
+
 struct LookKitchen {
     std::string scene;  // the shipped scene
     // The kitchen's own hands besides the hint pointers that show: the pictures that draw them.
@@ -65,6 +76,8 @@ struct LookKitchen {
     // Frames of food on the lit stove without steam before each further one counts (half a
     // second); below 0, the steam is not asked to rise from every such food.
     int fireGrace = 30;
+    // The pots whose pieces must stay inside them, carried or not.
+    std::vector<PotOpening> pots;
 };
 
 /// What the run met.
@@ -81,9 +94,11 @@ struct LookSeen {
     std::vector<std::string> homeFaults;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
-    std::vector<std::string> steamOverFood;  // food a steam particle was drawn over, once each
-    bool steamWatched = false;               // the kitchen's steam was told every frame
-    bool finished = false;                   // the dish was cooked to the end
+    std::vector<std::string> steamOverFood;
+    std::vector<std::string> piecesOutsidePots;  // a piece drawn outside its pot, once each  //
+                                                 // food a steam particle was drawn over, once each
+    bool steamWatched = false;                   // the kitchen's steam was told every frame
+    bool finished = false;                       // the dish was cooked to the end
 };
 
 /// A kitchen's own observations along the run.
