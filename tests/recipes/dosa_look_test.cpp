@@ -46,6 +46,17 @@ std::function<Steam()> dosaSteam(Engine& e) {
 
 }  // namespace
 
-const LookKitchen kDosaLook = kitKitchen("4Dosa", dosaSteam);
+// The kadai's open top and body (its pictures: a 1.56 x 0.375 ellipse 0.43 above its middle,
+// the body 0.79 below it), a little inside its rim.
+const LookKitchen kDosaLook = [] {
+    LookKitchen k = kitKitchen("4Dosa", dosaSteam);
+    k.pots = {{.pieces = "kitchen/demo4/oldPatatoMixtureBowl/fryingPieces",
+               .pot = "kitchen/demo4/oldPatatoMixtureBowl",
+               .front = "kitchen/demo4/oldPatatoMixtureBowl/panFront",
+               .centre = {0, 0.43f},
+               .radii = {1.45f, 0.33f},
+               .bottom = -0.75f}};
+    return k;
+}();
 
 }  // namespace kk::test::look

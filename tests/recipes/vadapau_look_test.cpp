@@ -76,6 +76,17 @@ TEST(VadaPauLook, TheVadaSitsBetweenTheHalvesOfItsPavAndTheTopIsLevel) {
 
 }  // namespace
 
-const LookKitchen kVadaPauLook = kitKitchen("5VadaPau", vadaPauSteam);
+// The kadai's open top and body (its pictures: a 1.56 x 0.375 ellipse 0.43 above its middle,
+// the body 0.79 below it), a little inside its rim.
+const LookKitchen kVadaPauLook = [] {
+    LookKitchen k = kitKitchen("5VadaPau", vadaPauSteam);
+    k.pots = {{.pieces = "kitchen/demo3/pan1/fry",
+               .pot = "kitchen/demo3/pan1",
+               .front = "kitchen/demo3/pan1/panFront",
+               .centre = {0, 0.43f},
+               .radii = {1.45f, 0.33f},
+               .bottom = -0.75f}};
+    return k;
+}();
 
 }  // namespace kk::test::look
