@@ -467,7 +467,10 @@ void checkPiecesInPots(Engine& e, const LookKitchen& k, LookSeen& s,
         SceneNode* layer = e.findNode(o.pieces);
         SceneNode* pot = e.findNode(o.pot);
         if (!layer || !pot) {
-            s.piecesOutsidePots.push_back("no " + o.pieces + " in " + o.pot);
+            const std::string line = "no " + o.pieces + " in " + o.pot;
+            if (std::find(s.piecesOutsidePots.begin(), s.piecesOutsidePots.end(), line) ==
+                s.piecesOutsidePots.end())
+                s.piecesOutsidePots.push_back(line);
             continue;
         }
         const Affine toPot = pot->worldMatrix().inverse();
