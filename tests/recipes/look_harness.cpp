@@ -245,9 +245,9 @@ std::string otherThingAt(Engine& e, Vec3 tip, const SceneNode* mine, const Scene
 }
 
 // A hint points at the middle of what it asks for and at nothing else: a rubbed tool's hand
-// bobs with its fingertip on the tool, its path's middle on the tool's middle; a drag's pointer
-// ends, and its ring stands, on the middle of the target's collider. Neither rests on another
-// thing the child could take or tap.
+// shows and bobs with its fingertip on the tool, its path's middle on the tool's middle; a drag's
+// pointer ends, and its ring stands, on the middle of the target's collider. Neither rests on
+// another thing the child could take or tap.
 void checkHintAims(Engine& e, const Autoplay::Action& a, LookSeen& s) {
     SceneNode* t = a.target.get();
     if (!t) return;
@@ -278,7 +278,9 @@ void checkHintAims(Engine& e, const Autoplay::Action& a, LookSeen& s) {
             note(hand->path() + " bobs " + px(off) + " px off the middle of " + t->path());
         const auto box = rectCorners(*t);
         const Vec3 middle = pictureMiddle(*t);
-        for (Vec3 tip : {a0, mid, a1}) {
+        // Where it points now (where it first shows, as the tool appears) and as it bobs.
+        const Vec3 now = fingertip(*hand, hand->worldPosition());
+        for (Vec3 tip : {now, a0, mid, a1}) {
             if (!insideBox(tip, box)) note(hand->path() + " leaves " + t->path() + " as it bobs");
             if (std::string o = otherThingAt(e, tip, t, nullptr, &middle); !o.empty())
                 note(hand->path() + " points at " + o + " besides " + t->path());
