@@ -1,4 +1,6 @@
 // Hint pointers, the bobbing hand and the breathing tap-to-eat label on the headless clock.
+#include <algorithm>
+
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_scene.h"
@@ -58,6 +60,58 @@ TEST_F(IndicatorTest, DisablingHidesAndRestsThePointerAndReenablingStartsAfresh)
     // Hiding the whole object disables the hint the same way.
     obj.setActive(false);
     expectNear(pointer.localPosition(), Vec3::zero(), "rest after the object hid");
+}
+
+// The hint shows where the thing goes: a ring breathes at the target, upright and of one size
+// however the target is turned or scaled, for as long as the pointer slides there, and goes with
+// the hint; a second hint to the same target shares the one ring.
+TEST_F(IndicatorTest, ARingBreathesAtTheTargetWhileTheHintShows) {
+    target.setLocalEuler({0, 0, -105});
+    target.setLocalScale({2, 2, 1});
+    EXPECT_EQ(im->glow(), nullptr) << "no ring before any hint";
+    im->setEnabled(true);
+    SceneNode* ring = im->glow();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->parent(), &target);
+    EXPECT_TRUE(ring->activeInHierarchy());
+    expectNear(ring->worldPosition(), target.worldPosition(), "at the target");
+    EXPECT_NEAR(ring->worldEuler().z, 0, 1e-4f);
+    EXPECT_NEAR(ring->lossyScale().x * ring->rect().size.x, IndicatorManager::kGlowSize, 1e-4f);
+    EXPECT_NEAR(ring->lossyScale().y * ring->rect().size.y, IndicatorManager::kGlowSize, 1e-4f);
+    auto* img = ring->getComponent<UiImage>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_FALSE(img->raycastTarget) << "the ring never takes a press";
+    auto* cv = ring->getComponent<Canvas>();
+    ASSERT_NE(cv, nullptr);
+    EXPECT_EQ(cv->sortingOrder, IndicatorManager::kGlowOrder);
+    // It breathes between faint and strong.
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        lo = std::min(lo, img->color.a);
+        hi = std::max(hi, img->color.a);
+    }
+    EXPECT_NEAR(lo, IndicatorManager::kGlowFaint, 0.03f);
+    EXPECT_NEAR(hi, IndicatorManager::kGlowStrong, 0.03f);
+    im->setEnabled(false);
+    EXPECT_FALSE(ring->activeSelf()) << "the ring goes with the hint";
+    const float a = img->color.a;
+    frames(30);
+    EXPECT_EQ(img->color.a, a) << "no breath runs on under a hidden ring";
+    // Another object hinted at the same target shows the same ring again.
+    SceneNode& other = e.createNode("sugar");
+    e.createNode("hint", &other).setActive(false);
+    auto& im2 = other.addComponent<IndicatorManager>();
+    im2.setEnabled(false);
+    im2.finalPos = &target;
+    frames(1);
+    im2.setEnabled(true);
+    EXPECT_EQ(im2.glow(), ring);
+    EXPECT_TRUE(ring->activeInHierarchy());
+    int rings = 0;
+    for (int i = 0; i < target.childCount(); ++i)
+        rings += target.child(i)->name == IndicatorManager::kGlowName;
+    EXPECT_EQ(rings, 1);
 }
 
 struct HandTest : test::KitScene {

@@ -23,8 +23,8 @@ TEST_F(BaryaniScene, EachFaultOfTheSceneAgainstTheTableIsOneErrorNamingTheStepAn
          {dish +
           R"(step "TurnOnStove": field "source": the button of "kitchen/demo4/stoveButton" does not run it)"}},
         {"the pot's pieces have another node in their place",
-         R"({"name": "piecesInPot"})",
-         R"({"name": "pieces"})",
+         R"({"name": "piecesInPot",)",
+         R"({"name": "pieces",)",
          {dish +
           R"(step "pour of the plates": field "ingredientsParent": )"
           R"("kitchen/demo4/potSlot/BaryaniMakingDragableIngredient/fill" has "pieces" where it )"

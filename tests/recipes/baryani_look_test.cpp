@@ -99,6 +99,14 @@ const LookKitchen kBaryaniLook{
     .scene = "6Baryani",
     .hands = [](Engine& e) { return shownHand(e, "kitchen/demo4/handBaryaniMixer"); },
     .steam = baryaniSteam,
-    .fireGrace = 60};
+    .fireGrace = 60,
+    // The handi's open top and body (its pictures: a 2.14 x 0.75 ellipse 0.55 above its middle,
+    // the body 1.5 below it), a little inside its rim.
+    .pots = {{.pieces = "kitchen/demo4/potSlot/BaryaniMakingDragableIngredient/fill/piecesInPot",
+              .pot = "kitchen/demo4/potSlot/BaryaniMakingDragableIngredient",
+              .front = "kitchen/demo4/potSlot/BaryaniMakingDragableIngredient/front",
+              .centre = {0, 0.55f},
+              .radii = {2.0f, 0.68f},
+              .bottom = -1.4f}}};
 
 }  // namespace kk::test::look

@@ -19,6 +19,15 @@ std::function<Steam()> dosaSteam(Engine& e) {
     SceneNode* plate = e.findNode("kitchen/demo5/finalDosaPlate");
     SceneNode* filling = e.findNode("kitchen/demo4/newPatatoMixtureBowl");
     if (!steam || !frying || !dosa || !folded || !plate || !filling) return nullptr;
+    // What the steam rises from: the filling frying in the first pan, the dosa and its toppings
+    // on the griddle.
+    std::vector<SceneNode*> food{frying, filling->child(0), dosa, folded};
+    for (const char* p :
+         {"kitchen/demo4/oldPatatoMixtureBowl/oilLayerInPot",
+          "kitchen/demo4/oldPatatoMixtureBowl/finalMixture",
+          "kitchen/demo5/griddle/oilSecondLayerOnStove", "kitchen/demo5/griddle/mixtureOnDosa",
+          "kitchen/demo5/griddle/tomatoPicesOnDosa", "kitchen/demo5/griddle/onionPicesOnDosa"})
+        if (SceneNode* n = e.findNode(p)) food.push_back(n);
     return [=] {
         auto* fx = steam->getComponent<ParticleEffect>();
         const bool onGriddle = dosa->activeInHierarchy() && dosa->localScale().x > 0.01f;
@@ -26,6 +35,8 @@ std::function<Steam()> dosaSteam(Engine& e) {
                                 distance(folded->worldPosition(), plate->worldPosition()) < 1.0f;
         Steam s;
         s.steaming = steam->activeInHierarchy() && fx && fx->isPlaying();
+        s.fx = fx;
+        s.food = food;
         s.foodUnder = (frying->activeInHierarchy() && frying->childCount() > 0) ||
                       filling->activeInHierarchy() || (onGriddle && !servedAway) ||
                       (folded->activeInHierarchy() && !servedAway);
@@ -35,6 +46,17 @@ std::function<Steam()> dosaSteam(Engine& e) {
 
 }  // namespace
 
-const LookKitchen kDosaLook = kitKitchen("4Dosa", dosaSteam);
+// The kadai's open top and body (its pictures: a 1.56 x 0.375 ellipse 0.43 above its middle,
+// the body 0.79 below it), a little inside its rim.
+const LookKitchen kDosaLook = [] {
+    LookKitchen k = kitKitchen("4Dosa", dosaSteam);
+    k.pots = {{.pieces = "kitchen/demo4/oldPatatoMixtureBowl/fryingPieces",
+               .pot = "kitchen/demo4/oldPatatoMixtureBowl",
+               .front = "kitchen/demo4/oldPatatoMixtureBowl/panFront",
+               .centre = {0, 0.43f},
+               .radii = {1.45f, 0.33f},
+               .bottom = -0.75f}};
+    return k;
+}();
 
 }  // namespace kk::test::look

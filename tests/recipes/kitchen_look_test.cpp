@@ -41,10 +41,20 @@ TEST_P(KitchenLook, EveryHandIsOneSizeAndAHintStartsOnTheMiddleOfItsObject) {
     EXPECT_TRUE(seen().oddHands.empty()) << joined(seen().oddHands);
 }
 
+TEST_P(KitchenLook, EveryHintPointsAtTheMiddleOfWhatItAsksForAndAtNothingElse) {
+    EXPECT_TRUE(seen().strayHints.empty()) << joined(seen().strayHints);
+}
+
 TEST_P(KitchenLook, SteamRisesOnlyFromFoodCooking) {
     ASSERT_TRUE(seen().steamWatched) << "the scene lacks what its steam is told by";
     EXPECT_EQ(seen().framesOfSteamWithoutFood, 0);
     EXPECT_EQ(seen().framesOfFoodOnFireWithoutSteam, 0);
+    EXPECT_TRUE(seen().steamOverFood.empty())
+        << "steam drawn over the food where it lands:" << joined(seen().steamOverFood);
+}
+
+TEST_P(KitchenLook, EveryPieceStaysInsideThePotItFellIntoEvenWhileThePotIsCarried) {
+    EXPECT_TRUE(seen().piecesOutsidePots.empty()) << joined(seen().piecesOutsidePots);
 }
 
 TEST_P(KitchenLook, NoShadowStaysBehindWhenItsObjectHasGone) {

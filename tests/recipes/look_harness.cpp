@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <utility>
 
 #include "interaction/alpha_button_click_mask.h"
 #include "interaction/carry.h"
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/rubbable_tool.h"
 #include "interaction/tap_to_eat.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/physics/physics.h"
@@ -28,6 +31,10 @@ namespace {
 constexpr float kFinger = 90 / kPixelsPerUnit;
 // Where the fingertip lies in the hand picture, as a fraction of its rectangle (y up).
 constexpr Vec2 kHandTip{0.26f, 0.82f};
+// Frames a piece may still be falling into its pot.
+constexpr int kFallingFrames = 30;
+// How far a hint's aim may lie from the middle of what it asks for (about 22 px).
+constexpr float kHintAimSlack = 0.3f;
 // Where the bottom of what casts a shadow may be, below and above the shadow's middle.
 constexpr float kShadowBelow = 0.45f, kShadowAbove = 0.6f;
 
@@ -94,6 +101,19 @@ std::array<Vec3, 4> boxCorners(const BoxCollider& c) {
 }
 
 }  // namespace
+
+bool insideBox(Vec3 p, const std::array<Vec3, 4>& box) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 q = box[i], r = box[(i + 1) % 4];
+        const float c = (r.x - q.x) * (p.y - q.y) - (r.y - q.y) * (p.x - q.x);
+        const int sg = c > 0 ? 1 : c < 0 ? -1 : 0;
+        if (sg == 0) continue;
+        if (sign == 0) sign = sg;
+        if (sg != sign) return false;
+    }
+    return true;
+}
 
 // Whether two boxes share any of the screen (the sides of neither separate them).
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b) {
@@ -186,6 +206,102 @@ void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
             s.oddHands.push_back(h->path() + " points " + std::to_string(off * kPixelsPerUnit) +
                                  " px off its object's middle");
     }
+}
+
+// Where a hand's fingertip is when the hand's pivot stands at `pivotAt`.
+Vec3 fingertip(const SceneNode& hand, Vec3 pivotAt) {
+    const RectData r = hand.rectData().value_or(RectData{});
+    const Vec3 sc = hand.lossyScale();
+    return {pivotAt.x + (kHandTip.x - r.pivot.x) * r.size.x * sc.x,
+            pivotAt.y + (kHandTip.y - r.pivot.y) * r.size.y * sc.y, 0};
+}
+
+bool within(const SceneNode& n, const SceneNode* of) {
+    for (const SceneNode* p = &n; p; p = p->parent())
+        if (p == of) return true;
+    return false;
+}
+
+// The things a child could take or tap besides `mine` (and what holds `holder`, and what the
+// point `in` lies in: the pot a spoon stirs): every shown object it can drag, every button that
+// takes a press. A hint whose fingertip rests on one of them points at two things at once.
+std::string otherThingAt(Engine& e, Vec3 tip, const SceneNode* mine, const SceneNode* holder,
+                         const Vec3* in = nullptr) {
+    auto excluded = [&](const SceneNode& n) {
+        if (within(n, mine) || (mine && within(*mine, &n))) return true;
+        if (in && insideBox(*in, rectCorners(n))) return true;
+        return holder && within(*holder, &n);
+    };
+    for (UiImage* img : e.findAll<UiImage>()) {
+        SceneNode& n = img->node();
+        if (!shown(&n) || !img->enabled() || excluded(n)) continue;
+        Button* b = buttonOf(n);
+        const bool draggable = n.tag == "SelectAble" && img->sprite && img->color.a > 0.05f;
+        const bool tappable = img->raycastTarget && b && b->interactable &&
+                              b->isActiveAndEnabled() && !excluded(b->node());
+        if ((draggable || tappable) && insideBox(tip, rectCorners(n))) return n.path();
+    }
+    return {};
+}
+
+// A hint points at the middle of what it asks for and at nothing else: a rubbed tool's hand
+// shows and bobs with its fingertip on the tool, its path's middle on the tool's middle; a drag's
+// pointer ends, and its ring stands, on the middle of the target's collider. Neither rests on
+// another thing the child could take or tap.
+void checkHintAims(Engine& e, const Autoplay::Action& a, LookSeen& s) {
+    SceneNode* t = a.target.get();
+    if (!t) return;
+    auto note = [&](const std::string& line) {
+        if (std::find(s.strayHints.begin(), s.strayHints.end(), line) == s.strayHints.end())
+            s.strayHints.push_back(line);
+    };
+    if (a.kind == Autoplay::Kind::Rub) {
+        RubbableTool* tool = nullptr;
+        for (auto& c : t->components())
+            if (auto* r = dynamic_cast<RubbableTool*>(c.get())) tool = r;
+        // The tool's own hand; before the tool has started it may not know it yet, and then the
+        // hand that bobs is the one showing.
+        SceneNode* hand = tool ? tool->rubHandHint() : nullptr;
+        if (!hand)
+            for (handIndicatorController* h : e.findAll<handIndicatorController>())
+                if (shown(&h->node())) hand = &h->node();
+        auto* bob = hand ? hand->getComponent<handIndicatorController>() : nullptr;
+        if (!bob || !shown(hand) || !bob->miniPos.get() || !bob->maxPos.get()) {
+            note(t->path() + " waits with no bobbing hand on it");
+            return;
+        }
+        const Vec3 a0 = fingertip(*hand, bob->miniPos->worldPosition()),
+                   a1 = fingertip(*hand, bob->maxPos->worldPosition());
+        const Vec3 mid{(a0.x + a1.x) / 2, (a0.y + a1.y) / 2, 0};
+        const float off = dist(mid, pictureMiddle(*t));
+        if (off > kHintAimSlack)
+            note(hand->path() + " bobs " + px(off) + " px off the middle of " + t->path());
+        const auto box = rectCorners(*t);
+        const Vec3 middle = pictureMiddle(*t);
+        // Where it points now (where it first shows, as the tool appears) and as it bobs.
+        const Vec3 now = fingertip(*hand, hand->worldPosition());
+        for (Vec3 tip : {now, a0, mid, a1}) {
+            if (!insideBox(tip, box)) note(hand->path() + " leaves " + t->path() + " as it bobs");
+            if (std::string o = otherThingAt(e, tip, t, nullptr, &middle); !o.empty())
+                note(hand->path() + " points at " + o + " besides " + t->path());
+        }
+        return;
+    }
+    if (a.kind != Autoplay::Kind::Drag) return;
+    auto* im = t->getComponent<IndicatorManager>();
+    SceneNode* dest = im ? im->finalPos.get() : nullptr;
+    if (!dest) return;
+    const Vec3 end = dest->worldPosition();
+    if (auto* col = dest->getComponent<BoxCollider>()) {
+        const float off = dist(end, dest->worldMatrix().apply(col->center));
+        if (off > kHintAimSlack)
+            note(t->path() + "'s hint ends " + px(off) + " px off the middle of " + dest->path());
+    }
+    SceneNode* ring = im->glow();
+    if (!shown(ring) || dist(ring->worldPosition(), end) > 1e-3f)
+        note(t->path() + "'s hint shows no ring at " + dest->path());
+    if (std::string o = otherThingAt(e, end, t, dest); !o.empty())
+        note(t->path() + "'s hint ends on " + o + ", not only on " + dest->path());
 }
 
 std::string at(Engine& e) {
@@ -300,6 +416,101 @@ void checkShadows(Engine& e, LookSeen& s) {
     }
 }
 
+// Where a picture or a particle is drawn, as the renderer sorts it: first by its layer (the
+// outermost enabled sorting group above it, else its own order), then by its own order (a
+// particle's, or its nearest canvas's).
+std::pair<int, int> drawKey(const SceneNode& n, const ParticleEffect* fx) {
+    std::optional<int> group;
+    int canvas = 0;
+    bool canvasFound = false;
+    for (const SceneNode* p = &n; p; p = p->parent()) {
+        if (auto* g = p->getComponent<SortingGroup>(); g && g->enabled()) group = g->sortingOrder;
+        if (auto* c = p->getComponent<Canvas>(); c && !canvasFound) {
+            canvas = c->sortingOrder;
+            canvasFound = true;
+        }
+    }
+    const int own = fx ? fx->settings.sortingOrder : canvas;
+    return {group.value_or(own), own};
+}
+
+int drawLayer(const SceneNode& n, const ParticleEffect* fx) { return drawKey(n, fx).first; }
+
+// Steam drawn over the food it rises from: a live particle in front of a shown food picture
+// that it covers.
+void checkSteamOverFood(const Steam& now, LookSeen& s) {
+    if (!now.fx || !now.steaming) return;
+    const int steamLayer = drawLayer(now.fx->node(), now.fx);
+    std::vector<SceneNode*> food;
+    for (SceneNode* f : now.food) {
+        if (!f) continue;
+        if (f->hasRect()) food.push_back(f);
+        for (int i = 0; !f->hasRect() && i < f->childCount(); ++i) food.push_back(f->child(i));
+    }
+    for (SceneNode* f : food) {
+        if (!shown(f) || drawLayer(*f, nullptr) > steamLayer) continue;
+        const auto box = rectCorners(*f);
+        for (const auto& p : now.fx->particles())
+            if (insideBox(p.pos, box)) {
+                if (std::find(s.steamOverFood.begin(), s.steamOverFood.end(), f->path()) ==
+                    s.steamOverFood.end())
+                    s.steamOverFood.push_back(f->path());
+                break;
+            }
+    }
+}
+
+// Every piece that has landed in a pot is drawn inside it: its picture's middle in the pot's
+// open top or behind its front wall, wherever the pot is carried or turned. A piece still
+// falling the last of its way in (half a second) is let be.
+void checkPiecesInPots(Engine& e, const LookKitchen& k, LookSeen& s,
+                       std::map<const SceneNode*, int>& outside) {
+    for (const PotOpening& o : k.pots) {
+        SceneNode* layer = e.findNode(o.pieces);
+        SceneNode* pot = e.findNode(o.pot);
+        if (!layer || !pot) {
+            const std::string line = "no " + o.pieces + " in " + o.pot;
+            if (std::find(s.piecesOutsidePots.begin(), s.piecesOutsidePots.end(), line) ==
+                s.piecesOutsidePots.end())
+                s.piecesOutsidePots.push_back(line);
+            continue;
+        }
+        const Affine toPot = pot->worldMatrix().inverse();
+        SceneNode* front = o.front.empty() ? nullptr : e.findNode(o.front);
+        for (int i = 0; i < layer->childCount(); ++i) {
+            SceneNode* piece = layer->child(i);
+            auto* img = piece->getComponent<UiImage>();
+            if (!shown(piece) || !img || !img->sprite || img->color.a < 0.05f) continue;
+            Vec3 mid{};
+            for (Vec3 c : rectCorners(*piece)) mid = mid + c * 0.25f;
+            const Vec3 l = toPot.apply(mid);
+            const float dx = (l.x - o.centre.x) / o.radii.x, dy = (l.y - o.centre.y) / o.radii.y;
+            const bool inTop = dx * dx + dy * dy <= 1;
+            const bool behindFront = l.y <= o.centre.y && l.y >= o.bottom && std::fabs(dx) <= 1;
+            // Behind the front wall means drawn before it.
+            const bool hidden = !front || drawKey(*piece, nullptr) < drawKey(*front, nullptr);
+            if (inTop && (hidden || l.y >= o.centre.y)) {
+                outside[piece] = 0;
+                continue;
+            }
+            if (behindFront && hidden) {
+                outside[piece] = 0;
+                continue;
+            }
+            if (++outside[piece] <= kFallingFrames) continue;
+            const std::string line =
+                piece->path() +
+                (inTop || behindFront ? " is drawn over the front of " : " is drawn outside ") +
+                o.pot;
+            bool known = false;
+            for (const auto& f : s.piecesOutsidePots) known = known || f.rfind(line, 0) == 0;
+            char where[48];
+            std::snprintf(where, sizeof where, " (%.2f, %.2f in it)", l.x, l.y);
+            if (!known) s.piecesOutsidePots.push_back(line + where + at(e));
+        }
+    }
+}
+
 LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     LookSeen s;
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
@@ -315,6 +526,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
         checkShadows(e, s);
         if (auto a = player->findAction()) {
             checkTarget(e, *a, s);
+            checkHintAims(e, *a, s);
             if (watch.beforeAction) watch.beforeAction(e, *a);
         }
     };
@@ -324,6 +536,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     std::function<Steam()> steam = k.steam ? k.steam(e) : nullptr;
     s.steamWatched = static_cast<bool>(steam);
     int steamNoFood = 0, foodNoSteam = 0;
+    std::map<const SceneNode*, int> outside;  // frames each piece has been outside its pot
     for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
         p.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
@@ -333,8 +546,10 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
             if (steamNoFood > k.steamGrace) ++s.framesOfSteamWithoutFood;
             foodNoSteam = now.foodOnFire && !now.steaming ? foodNoSteam + 1 : 0;
             if (k.fireGrace >= 0 && foodNoSteam > k.fireGrace) ++s.framesOfFoodOnFireWithoutSteam;
+            checkSteamOverFood(now, s);
         }
         checkHomeClear(e, k, s, false);
+        checkPiecesInPots(e, k, s, outside);
         if (watch.afterFrame) watch.afterFrame(e);
     }
     s.finished = p.finished() && p.exitCode() == 0;

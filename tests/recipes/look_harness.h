@@ -11,6 +11,7 @@
 
 #include "app/drivers/autoplay.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_components.h"
 
 namespace kk::test::look {
 
@@ -42,10 +43,25 @@ struct Steam {
     bool steaming = false;    // the steam plays and shows
     bool foodUnder = false;   // food cooking where the steam rises
     bool foodOnFire = false;  // food on the lit stove (looked at only with a fire grace)
+    // The steam's particles and the food they rise from: the steam is drawn behind that food,
+    // never over it (where the food lands); empty when the kitchen does not say.
+    const ParticleEffect* fx = nullptr;
+    std::vector<SceneNode*> food;
 };
 
 /// Every hand is drawn 1.2 units (86.4 px) wide.
 constexpr float kHandWidth = 1.2f, kHandSlack = 1e-3f;
+
+/// What a pot shows of what is in it, in the pot's own units: the open top (an ellipse) and, below
+/// its middle, the body whose front wall hides what lies there.
+struct PotOpening {
+    std::string pieces;  // the node the pieces land under
+    std::string pot;     // the pot that carries them
+    std::string front;   // its front wall's picture: what lies behind it is drawn before it
+    Vec2 centre;         // the open top's middle
+    Vec2 radii;          // its half width and half height
+    float bottom = -10;  // how low the body reaches
+};
 
 struct LookKitchen {
     std::string scene;  // the shipped scene
@@ -60,6 +76,8 @@ struct LookKitchen {
     // Frames of food on the lit stove without steam before each further one counts (half a
     // second); below 0, the steam is not asked to rise from every such food.
     int fireGrace = 30;
+    // The pots whose pieces must stay inside them, carried or not.
+    std::vector<PotOpening> pots;
 };
 
 /// What the run met.
@@ -68,13 +86,19 @@ struct LookSeen {
     std::vector<std::string> missedTaps;   // a press near a target that misses it
     std::vector<std::string> oddHands;     // hands of another size, hint pointers off their aim
     std::vector<std::string> lostShadows;  // shadows with nothing above them
+    // Hints that do not point at the middle of what they ask for (a rubbed tool, a drag's
+    // target) or whose fingertip rests on another thing the child can take or tap.
+    std::vector<std::string> strayHints;
     // The home button missing, smaller than a finger, out of the 4:3 play area, not reached by
     // a finger on it, or shared with a target, a hand, a hint or a carried thing at some moment.
     std::vector<std::string> homeFaults;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
-    bool steamWatched = false;  // the kitchen's steam was told every frame
-    bool finished = false;      // the dish was cooked to the end
+    std::vector<std::string> steamOverFood;
+    std::vector<std::string> piecesOutsidePots;  // a piece drawn outside its pot, once each  //
+                                                 // food a steam particle was drawn over, once each
+    bool steamWatched = false;                   // the kitchen's steam was told every frame
+    bool finished = false;                       // the dish was cooked to the end
 };
 
 /// A kitchen's own observations along the run.
@@ -112,6 +136,8 @@ const Seen& watchOnce(const LookKitchen& k, void (*before)(Engine&, const Autopl
 SceneNode* homeButton(Engine& e);
 /// The corners of a node's rectangle in the screen's plane, world units, in order around it.
 std::array<Vec3, 4> rectCorners(const SceneNode& n);
+/// Whether a point lies inside a box in the screen's plane (corners in order around it).
+bool insideBox(Vec3 p, const std::array<Vec3, 4>& box);
 /// Whether two boxes in the screen's plane share any of it.
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b);
 

@@ -36,6 +36,16 @@ std::vector<SceneNode*> samosasHands(Engine& e) {
 
 }  // namespace
 
-const LookKitchen kSamosasLook{.scene = "3Samosay", .hands = samosasHands, .steam = samosasSteam};
+// The kadai's open top and body (its pictures: a 1.56 x 0.375 ellipse 0.43 above its middle,
+// the body 0.79 below it), a little inside its rim.
+const LookKitchen kSamosasLook{.scene = "3Samosay",
+                               .hands = samosasHands,
+                               .steam = samosasSteam,
+                               .pots = {{.pieces = "kitchen/demo4/pan/frying",
+                                         .pot = "kitchen/demo4/pan",
+                                         .front = "kitchen/demo4/pan/panFront",
+                                         .centre = {0, 0.43f},
+                                         .radii = {1.45f, 0.33f},
+                                         .bottom = -0.75f}}};
 
 }  // namespace kk::test::look

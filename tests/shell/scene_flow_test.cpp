@@ -2,6 +2,9 @@
 // on the shipped scenes and the simulated ad networks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/render/render_components.h"
 #include "shell/generic_functions.h"
 #include "shell/loading_manager.h"
 #include "shell/main_manager.h"
@@ -229,6 +232,33 @@ TEST_F(FlowTest, ALoadingScreenWithNoChosenSceneOpensTheMenu) {
     g.seconds(4.1);
     EXPECT_TRUE(g.in("0MainScene"));
     EXPECT_TRUE(g.engine.log().containsError("loading screen: no scene was chosen"));
+}
+
+// The emblem is a pot in a chef's hat: its steam rises from the pot's open rim beside the hat,
+// never out of the hat. In the emblem's picture (6 x 4.5 units, its middle at the title's
+// place) the hat stands over the middle of the rim, whose open ends lie beyond it.
+TEST_F(FlowTest, TheLoadingEmblemSteamsFromItsPotNotFromItsHat) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("1.0LoadingScene"));
+    g.seconds(1);
+    SceneNode* title = g.engine.findNode("title");
+    ASSERT_NE(title, nullptr);
+    // The hat in the emblem's own units: x within 1.0 of the middle, from its brim (0.4 above
+    // the middle) up; the pot's rim at 0.44 above the middle reaches 1.72 either side.
+    constexpr float kHatHalfWidth = 1.0f, kBrim = 0.4f, kRimHalfWidth = 1.72f;
+    int emitters = 0;
+    for (int i = 0; i < title->childCount(); ++i) {
+        SceneNode* c = title->child(i);
+        auto* fx = c->getComponent<ParticleEffect>();
+        if (!fx) continue;
+        ++emitters;
+        const Vec3 p = c->localPosition();
+        EXPECT_TRUE(std::fabs(p.x) > kHatHalfWidth || p.y < kBrim) << c->name << " is in the hat";
+        EXPECT_LE(std::fabs(p.x), kRimHalfWidth) << c->name << " is off the pot";
+        EXPECT_NEAR(p.y, 0.44f, 0.1f) << c->name << " is not at the rim";
+        EXPECT_TRUE(fx->isPlaying()) << c->name;
+    }
+    EXPECT_GE(emitters, 1);
 }
 
 TEST_F(FlowTest, OnlyAButtonAskingForTheMenuSetsShowAdNow) {
