@@ -9,7 +9,7 @@ class Engine;
 void playKnifeCuttingSound(Engine& e);
 /// `taptoEatSound` once.
 void playTapToEatSound(Engine& e);
-/// One of `cheerUpSounds`, chosen uniformly at random; nothing when the list is empty.
+/// The sound manager's next cheer (randomCheerUp); nothing when the list is empty.
 void playCheerUpSound(Engine& e);
 
 }  // namespace kk

@@ -111,9 +111,21 @@ void SoundManager::StopKitchenLoops() {
 }
 
 ClipRef SoundManager::randomCheerUp() {
-    if (cheerUpSounds.empty()) return nullptr;
-    return cheerUpSounds[static_cast<size_t>(
-        engine().random().range(static_cast<int>(cheerUpSounds.size())))];
+    const int n = static_cast<int>(cheerUpSounds.size());
+    if (n == 0) return nullptr;
+    int last = -1;
+    for (int i = 0; i < n && !cheerMayRepeat && n > 1; ++i)
+        if (lastCheer_ && cheerUpSounds[static_cast<size_t>(i)] == lastCheer_) last = i;
+    // One draw either way, so whatever else the run draws stays where it was.
+    int pick;
+    if (last < 0) {
+        pick = engine().random().range(n);
+    } else {
+        pick = engine().random().range(n - 1);
+        if (pick >= last) ++pick;
+    }
+    lastCheer_ = cheerUpSounds[static_cast<size_t>(pick)];
+    return lastCheer_;
 }
 
 void SoundManager::applyVolume(Engine& engine, float v, bool music, float clickVolume) {
@@ -172,6 +184,7 @@ const ComponentType& SoundManager::type() {
                                        .field("knifeCutting2", &S::knifeCutting2)
                                        .field("taptoEatSound", &S::taptoEatSound)
                                        .field("cheerUpSounds", &S::cheerUpSounds)
+                                       .field("cheerMayRepeat", &S::cheerMayRepeat)
                                        .build();
     return t;
 }

@@ -35,8 +35,11 @@ class SoundManager : public Component {
     ClipRef buttonClick, bgSound, gasStoveBurn, flourPouring, oilPouring, waterPourOut,
         souceAddition, pettyBacking, eggShell, wiskMixing, rollingPan, souceSpreading,
         knifeCutting2, taptoEatSound;
-    /// Praise voices; callers play one chosen uniformly at random (randomCheerUp).
+    /// Praise voices; callers play the one randomCheerUp chooses.
     std::vector<ClipRef> cheerUpSounds;
+    /// False (the default): a cheer never repeats the voice heard last, it picks uniformly among
+    /// the others (a list of one plays that one). True: the plain uniform pick among all of them.
+    bool cheerMayRepeat = false;
 
     /// The run's registration of its sound manager (a run object of the engine).
     struct Registration {
@@ -95,7 +98,10 @@ class SoundManager : public Component {
 
     /// Stops loop channels 1 to 6, then effect-loop channels 0 to 6; the music on loop 0 goes on.
     void StopKitchenLoops();
-    /// One of `cheerUpSounds`, chosen uniformly with the engine's random numbers; null if none.
+    /// The voice of the next cheer, with one draw of the engine's random numbers: uniformly one
+    /// of `cheerUpSounds` other than the last one this chose (any of them with
+    /// `cheerMayRepeat`, for the first cheer, or when the last is no longer listed); null if the
+    /// list is empty.
     ClipRef randomCheerUp();
 
     /// Volume `v` on every child of the first SoundManager found except "loopsound".
@@ -110,6 +116,7 @@ class SoundManager : public Component {
 
   private:
     Ref<SoundChannel> clickSource_;
+    ClipRef lastCheer_;
     static void play(const Ref<SoundChannel>& ch, const ClipRef& x);
     static void stop(const Ref<SoundChannel>& ch);
     /// `v` on the music channel (`music`) or on every other channel; the click channel gets

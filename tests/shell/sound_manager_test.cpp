@@ -1,6 +1,7 @@
 // The sound manager's channels and the volume rules of the two stored switches.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "shell/generic_functions.h"
@@ -68,6 +69,79 @@ TEST_F(SoundTest, RandomCheerUpPicksEveryVoiceAndNoneFromAnEmptyList) {
     EXPECT_EQ(heard.size(), s.cheerUpSounds.size());
     s.cheerUpSounds.clear();
     EXPECT_FALSE(s.randomCheerUp());
+}
+
+// The cheers of 6000 picks on the seeded random source, for lists of 1 to 5 voices, with the
+// default pick and with the plain one: how often a voice followed itself, how evenly each voice
+// was followed by each other one, and that every pick took exactly one draw (the plain pick is
+// the same sequence as drawing the index directly).
+TEST_F(SoundTest, ACheerNeverRepeatsTheLastVoiceUnlessThePlainPickIsAskedFor) {
+    struct Case {
+        int voices;
+        bool mayRepeat;
+        double repeatShare;  // of picks that repeat the one before
+    };
+    const Case cases[] = {{1, false, 1.0}, {2, false, 0.0}, {3, false, 0.0}, {5, false, 0.0},
+                          {1, true, 1.0},  {2, true, 0.5},  {5, true, 0.2}};
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("voices " + std::to_string(c.voices) + (c.mayRepeat ? ", plain pick" : ""));
+        s.cheerUpSounds.clear();
+        for (int v = 0; v < c.voices; ++v) s.cheerUpSounds.push_back(clip("v" + std::to_string(v)));
+        s.cheerMayRepeat = c.mayRepeat;
+        g.engine.random().seed(7);
+        Random same(7);
+        const int picks = 6000;
+        std::map<std::pair<std::string, std::string>, int> follows;
+        int repeats = 0;
+        std::string last;
+        for (int i = 0; i < picks; ++i) {
+            ClipRef v = s.randomCheerUp();
+            ASSERT_TRUE(v);
+            const int drawn = same.range(
+                c.mayRepeat ? c.voices : (i == 0 ? c.voices : std::max(1, c.voices - 1)));
+            if (c.mayRepeat) {
+                EXPECT_EQ(v->name, "v" + std::to_string(drawn)) << "pick " << i;
+            }
+            if (i > 0) {
+                repeats += v->name == last;
+                ++follows[{last, v->name}];
+            }
+            last = v->name;
+        }
+        EXPECT_NEAR(repeats / double(picks - 1), c.repeatShare, 0.03);
+        // The random source stands where the same number of plain draws leaves it.
+        EXPECT_EQ(g.engine.random().range(1000000), same.range(1000000));
+        if (c.voices < 2) continue;
+        // Each voice is followed by each allowed voice about equally often.
+        const int allowed = c.mayRepeat ? c.voices : c.voices - 1;
+        const double expected = (picks - 1) / double(c.voices) / allowed;
+        for (int a = 0; a < c.voices; ++a)
+            for (int b = 0; b < c.voices; ++b) {
+                if (a == b && !c.mayRepeat) continue;
+                const int n = follows[{"v" + std::to_string(a), "v" + std::to_string(b)}];
+                EXPECT_NEAR(n, expected, expected * 0.2) << "v" << a << " then v" << b;
+            }
+    }
+}
+
+TEST_F(SoundTest, ACheerAfterTheListChangedPicksAmongAllOfTheNewList) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.cheerUpSounds = {clip("a")};
+    EXPECT_EQ(s.randomCheerUp()->name, "a");
+    EXPECT_EQ(s.randomCheerUp()->name, "a");  // one voice: that voice, again
+    s.cheerUpSounds = {clip("b"), clip("c")};
+    std::set<std::string> first;
+    for (int seed = 1; seed <= 40; ++seed) {
+        s.cheerUpSounds = {clip("b"), clip("c")};  // new clips: the last is not among them
+        g.engine.random().seed(static_cast<uint64_t>(seed));
+        first.insert(s.randomCheerUp()->name);
+    }
+    EXPECT_EQ(first.size(), 2u);
 }
 
 TEST_F(SoundTest, WithEffectsOffPouringLoopsPlaySilentlyWhileTheMusicStaysAudible) {

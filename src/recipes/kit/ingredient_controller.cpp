@@ -93,9 +93,8 @@ void IngredientController::opening(SceneNode& d, SceneNode& t) {
             p->node().setWorldPosition(t.worldPosition());
         }
     }
-    if (SoundManager* s = SoundManager::instance(engine()); s && !s->cheerUpSounds.empty())
-        s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
-            engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+    if (SoundManager* s = SoundManager::instance(engine()))
+        if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
     if (d.getComponent<ShadowScript>()) {
         engine().log().error("Enable Shadow");
         if (SceneNode* sh = shadowOf(d)) {
