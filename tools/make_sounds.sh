@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the game's sounds into assets/sound/ with sox and espeak-ng, and writes
+# Makes the game's sounds into assets/sound/ with sox and festival (its HTS voice), and writes
 # assets/sound/lengths.json (seconds by file name) for headless runs, which do not decode sound.
 # The outputs are committed: the build never needs these tools. Run again after changing a sound.
 # Every file is mono, 22050 Hz, Ogg Vorbis at quality 3.
@@ -9,7 +9,8 @@ out=assets/sound
 
 need=()
 command -v sox >/dev/null || need+=(sox libsox-fmt-all)
-command -v espeak-ng >/dev/null || need+=(espeak-ng)
+command -v festival >/dev/null || need+=(festival)
+[ -d /usr/share/festival/voices/us/cmu_us_slt_arctic_hts ] || need+=(festvox-us-slt-hts)
 if [ ${#need[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
@@ -17,6 +18,8 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
+# Repeatable noise and dither: the same sources make the same files.
+export SOX_OPTS="-R"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
@@ -122,17 +125,90 @@ sox "${bass[@]}" "$tmp/bass.wav"
 sox -m "$tmp/melody.wav" "$tmp/bass.wav" "$tmp/music.wav" trim 0 24 fade q 0.01 24 0.3
 save music -6
 
-# --- praise voices: a bright, friendly voice ---
-say() {
-  espeak-ng -v en-us+f3 -s 140 -p 75 -w "$tmp/$1_raw.wav" "$2"
-  sox "$tmp/$1_raw.wav" "$tmp/$1.wav" silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse pad 0.02 0.05
-  save "$1" -1
+# --- praise voices: festival's HTS voice (a warm woman's voice), shaped with sox ---
+# speak NAME TEXT [SCHEME]: the voice says TEXT into $tmp/NAME_raw.wav, silence trimmed; SCHEME
+# runs first (lexicon entries for the guest's wordless sounds).
+speak() {
+  cat >"$tmp/$1.scm" <<EOF
+(voice_cmu_us_slt_arctic_hts)
+${3:-}
+(utt.save.wave (utt.synth (Utterance Text "$2")) "$tmp/$1_fest.wav")
+EOF
+  festival -b "$tmp/$1.scm"
+  sox "$tmp/$1_fest.wav" -r $rate -c 1 "$tmp/$1_raw.wav" gain -n -8 \
+    silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse
 }
-say yummy "Yummy!"
-say well_done "Well done!"
-say wow "Wow!"
-say great_job "Great job!"
-say hooray "Hooray!"
+# bends FILE FROM:TO:CENTS...: sox bend arguments for pitch moves given as fractions of FILE's
+# length (the part FROM..TO of the clip bends by CENTS).
+bends() {
+  local len
+  len=$(soxi -D "$1")
+  shift
+  awk -v len="$len" 'BEGIN {
+    prev = 0
+    for (i = 1; i < ARGC; i++) {
+      split(ARGV[i], a, ":"); s = a[1] * len; e = a[2] * len
+      if (e > len - 0.01) e = len - 0.01  # a bend must end inside the clip
+      printf "%.3f,%d,%.3f ", s - prev, a[3], e - s; prev = e
+    }
+  }' "$@"
+}
+# shape NAME TEMPO PITCH BENDS [EFFECTS...]: the raw voice bent to its contour (the word's own
+# intonation), its tempo and overall pitch set, a gentle speech compressor and a little room.
+shape() {
+  local name=$1 tempo=$2 pitch=$3 b
+  b=$(bends "$tmp/${name}_raw.wav" $4)
+  shift 4
+  sox "$tmp/${name}_raw.wav" "$tmp/$name.wav" bend $b tempo -s "$tempo" pitch "$pitch" \
+    highpass 90 "$@" compand 0.005,0.15 6:-50,-50,-30,-20,-10,-8,0,-4 -2 -90 0.02 \
+    reverb 12 60 20 0 8 -6 pad 0.02 0.08
+}
+# say NAME TEXT TEMPO PITCH BENDS [EFFECTS...]
+say() {
+  local name=$1 text=$2
+  shift 2
+  speak "$name" "$text"
+  shape "$name" "$@"
+  save "$name" -1
+}
+# Each line's pitch moves are those of the word said to a child: "Hooray!" climbs to its end,
+# "Wow!" leaps up and comes down, "Yummy!" is soft and slow and settles.
+say hooray "Hooray!" 1.0 150 "0.3:0.55:250 0.55:0.95:550"
+say wow "Wow!" 0.9 200 "0.05:0.45:550 0.55:0.95:-350"
+say yummy "Yummy!" 0.85 100 "0.0:0.35:250 0.45:0.95:-300" lowpass 5000
+say well_done "Well done!" 1.0 150 "0.0:0.3:300 0.45:0.9:-250"
+say great_job "Great job!" 1.0 150 "0.0:0.35:350 0.45:0.9:-250"
+say yay "Yay!" 1.0 200 "0.1:0.8:600"
+say super "Super!" 1.0 150 "0.0:0.35:400 0.5:0.95:-200"
+say amazing "Amazing!" 1.0 150 "0.2:0.45:450 0.55:0.95:-350"
+say you_did_it "You did it!" 1.0 150 "0.25:0.5:400 0.6:0.95:-250"
+say delicious "Delicious!" 0.95 120 "0.15:0.45:400 0.55:0.95:-350"
+say fantastic "Fantastic!" 1.0 150 "0.25:0.5:450 0.6:0.95:-350"
+
+# --- the guest's wordless sounds: the same voice, higher and quicker (a small guest) ---
+# A giggle: four quick "hee"s, each a little lower.
+speak guest_giggle "hihihihi" '(lex.add.entry (quote ("hihihihi" nil (((hh iy) 1) ((hh iy) 0) ((hh iy) 0) ((hh iy) 0)))))'
+shape guest_giggle 1.35 500 "0.0:0.3:200 0.3:1.0:-500"
+save guest_giggle -3
+# "Mmm!": a closed-mouth hum of delight, the "m" held and swung up then down.
+speak guest_mmm "mmhmm" '(lex.add.entry (quote ("mmhmm" nil (((m) 1) ((m) 0)))))'
+sox "$tmp/guest_mmm_raw.wav" "$tmp/guest_mmm_long.wav" tempo -s 0.15
+mv "$tmp/guest_mmm_long.wav" "$tmp/guest_mmm_raw.wav"
+shape guest_mmm 1.0 400 "0.05:0.45:350 0.5:0.95:-300" lowpass 1800
+save guest_mmm -3
+# A happy gasp: a quick breath in, then a rising "oh".
+synth gasp_breath 0.24 pinknoise band 1800 1400 fade q 0.05 0.24 0.08 vol 0.45
+speak guest_gasp_oh "Oh!"
+sox "$tmp/guest_gasp_oh_raw.wav" "$tmp/guest_gasp_oh_cut.wav" trim 0 0.22 fade q 0.01 0.22 0.08
+sox "$tmp/gasp_breath.wav" "$tmp/guest_gasp_oh_cut.wav" "$tmp/guest_gasp_raw.wav"
+shape guest_gasp 1.1 500 "0.3:0.9:500"
+save guest_gasp -3
+# A chew: three soft, wet munches with the mouth closed.
+synth chew_a 0.16 brownnoise lowpass 900 tremolo 14 80 fade q 0.02 0.16 0.1
+synth chew_gap 0.12 sine 0 vol 0
+sox "$tmp/chew_a.wav" "$tmp/chew_gap.wav" "$tmp/chew_a.wav" "$tmp/chew_gap.wav" "$tmp/chew_a.wav" \
+  "$tmp/guest_chew.wav" pad 0.01 0.05
+save guest_chew -6
 
 # --- lengths for headless runs ---
 {
