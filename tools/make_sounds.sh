@@ -25,9 +25,19 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 rate=22050
 
-# save NAME: takes $tmp/NAME.wav, normalises it to $2 dB (default -3) and writes $out/NAME.ogg.
+. tools/sound_levels.sh
+# save NAME: takes $tmp/NAME.wav, sets its loudness to its class's level in the plan
+# (tools/sound_levels.sh; a soft limiter keeps the peaks off full scale) and writes
+# $out/NAME.ogg. Vorbis and the limiter move the loudness a little, so it is measured and set
+# twice.
 save() {
-  sox "$tmp/$1.wav" -r $rate -c 1 -C 3 "$out/$1.ogg" gain -n "${2:--3}"
+  local class=${sound_class[$1]:?"$1 is not in the loudness plan (tools/sound_levels.sh)"}
+  local want=${sound_class_level[$class]} g pass
+  g=$(awk -v w="$want" -v l="$(sound_loudness "$tmp/$1.wav")" 'BEGIN { printf "%.2f", w - l }')
+  for pass in 1 2 3; do
+    sox "$tmp/$1.wav" -r $rate -c 1 -C 3 "$out/$1.ogg" gain -l "$g"
+    g=$(awk -v g="$g" -v w="$want" -v l="$(sound_loudness "$out/$1.ogg")" 'BEGIN { printf "%.2f", g + w - l }')
+  done
 }
 # synth NAME SECONDS ARGS...: a sox synth straight into $tmp/NAME.wav.
 synth() {
@@ -55,11 +65,11 @@ save oil_pour
 synth sizzle_hiss 2.0 whitenoise gain -6 highpass 3000 tremolo 23 70
 synth sizzle_pops 2.0 whitenoise gain -6 highpass 1500 tremolo 7 95 tremolo 13 90
 sox -m -v 0.8 "$tmp/sizzle_hiss.wav" -v 0.5 "$tmp/sizzle_pops.wav" "$tmp/sizzle.wav" fade q 0.02 2.0 0.02
-save sizzle -6
+save sizzle
 
 # Stove flame (loop): the soft roar of a gas burner.
 synth stove_flame 3.0 brownnoise lowpass 450 tremolo 17 12 fade q 0.02 3.0 0.02
-save stove_flame -6
+save stove_flame
 
 # Knife cutting: a crisp slice, then a woody knock on the board.
 synth knife_slice 0.12 whitenoise band 4000 2500 fade q 0.005 0.12 0.1
@@ -77,7 +87,7 @@ save rolling
 
 # Spreading: a soft, slow smear.
 synth spreading 1.2 pinknoise band 900 500 tremolo 2.5 60 fade q 0.15 1.2 0.3
-save spreading -5
+save spreading
 
 # Egg crack: two shell clicks and a little squish.
 synth egg_c1 0.025 whitenoise band 3500 2000 fade q 0.001 0.025 0.02
@@ -123,7 +133,7 @@ for r in C3 A2 F2 G2 C3 A2 F2 C3; do
 done
 sox "${bass[@]}" "$tmp/bass.wav"
 sox -m "$tmp/melody.wav" "$tmp/bass.wav" "$tmp/music.wav" trim 0 24 fade q 0.01 24 0.3
-save music -6
+save music
 
 # --- praise voices: festival's HTS voice (a warm woman's voice), shaped with sox ---
 # speak NAME TEXT [SCHEME]: the voice says TEXT into $tmp/NAME_raw.wav, silence trimmed; SCHEME
@@ -169,7 +179,7 @@ say() {
   shift 2
   speak "$name" "$text"
   shape "$name" "$@"
-  save "$name" -1
+  save "$name"
 }
 # Each line's pitch moves are those of the word said to a child: "Hooray!" climbs to its end,
 # "Wow!" leaps up and comes down, "Yummy!" is soft and slow and settles.
@@ -189,26 +199,26 @@ say fantastic "Fantastic!" 1.0 150 "0.25:0.5:450 0.6:0.95:-350"
 # A giggle: four quick "hee"s, each a little lower.
 speak guest_giggle "hihihihi" '(lex.add.entry (quote ("hihihihi" nil (((hh iy) 1) ((hh iy) 0) ((hh iy) 0) ((hh iy) 0)))))'
 shape guest_giggle 1.35 500 "0.0:0.3:200 0.3:1.0:-500"
-save guest_giggle -3
+save guest_giggle
 # "Mmm!": a closed-mouth hum of delight, the "m" held and swung up then down.
 speak guest_mmm "mmhmm" '(lex.add.entry (quote ("mmhmm" nil (((m) 1) ((m) 0)))))'
 sox "$tmp/guest_mmm_raw.wav" "$tmp/guest_mmm_long.wav" tempo -s 0.15
 mv "$tmp/guest_mmm_long.wav" "$tmp/guest_mmm_raw.wav"
 shape guest_mmm 1.0 400 "0.05:0.45:350 0.5:0.95:-300" lowpass 1800
-save guest_mmm -3
+save guest_mmm
 # A happy gasp: a quick breath in, then a rising "oh".
 synth gasp_breath 0.24 pinknoise band 1800 1400 fade q 0.05 0.24 0.08 vol 0.45
 speak guest_gasp_oh "Oh!"
 sox "$tmp/guest_gasp_oh_raw.wav" "$tmp/guest_gasp_oh_cut.wav" trim 0 0.22 fade q 0.01 0.22 0.08
 sox "$tmp/gasp_breath.wav" "$tmp/guest_gasp_oh_cut.wav" "$tmp/guest_gasp_raw.wav"
 shape guest_gasp 1.1 500 "0.3:0.9:500"
-save guest_gasp -3
+save guest_gasp
 # A chew: three soft, wet munches with the mouth closed.
 synth chew_a 0.16 brownnoise lowpass 900 tremolo 14 80 fade q 0.02 0.16 0.1
 synth chew_gap 0.12 sine 0 vol 0
 sox "$tmp/chew_a.wav" "$tmp/chew_gap.wav" "$tmp/chew_a.wav" "$tmp/chew_gap.wav" "$tmp/chew_a.wav" \
   "$tmp/guest_chew.wav" pad 0.01 0.05
-save guest_chew -6
+save guest_chew
 
 # --- lengths for headless runs ---
 {
