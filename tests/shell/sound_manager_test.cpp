@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "shell/generic_functions.h"
@@ -142,6 +143,55 @@ TEST_F(SoundTest, ACheerAfterTheListChangedPicksAmongAllOfTheNewList) {
         first.insert(s.randomCheerUp()->name);
     }
     EXPECT_EQ(first.size(), 2u);
+}
+
+// While a pour of a material runs, every pour clip a step names plays as that material's pour
+// clip; other loops (the sizzle) and pours outside it are left alone, and a material without a
+// clip of its own keeps the clip asked for.
+TEST_F(SoundTest, APourPlaysTheClipOfWhatIsPouredWhateverPourClipItNames) {
+    using M = SoundManager::Material;
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.waterPourOut = clip("water");
+    s.oilPouring = clip("oil");
+    s.flourPouring = clip("powder");
+    s.souceAddition = clip("sauce");
+    s.piecesPouring = clip("pieces");
+    s.pettyBacking = clip("sizzle");
+    struct Case {
+        std::optional<M> pouring;
+        ClipRef SoundManager::*asked;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {M::powder, &SoundManager::oilPouring, "powder"},
+        {M::sauce, &SoundManager::oilPouring, "sauce"},
+        {M::pieces, &SoundManager::flourPouring, "pieces"},
+        {M::water, &SoundManager::oilPouring, "water"},
+        {M::oil, &SoundManager::oilPouring, "oil"},
+        {M::powder, &SoundManager::pettyBacking, "sizzle"},
+        {std::nullopt, &SoundManager::oilPouring, "oil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("asked ") + (s.*c.asked)->name);
+        if (c.pouring) {
+            SoundManager::PourOf as(&s, *c.pouring);
+            s.PlayLoop2(s.*c.asked);
+        } else {
+            s.PlayLoop2(s.*c.asked);
+        }
+        EXPECT_EQ(g.channel("loop2").clip->name, c.heard);
+    }
+    // Once the pour is over, the clip asked for is the clip played.
+    s.PlayLoopEffect4(s.flourPouring);
+    EXPECT_EQ(g.channel("effectloop4").clip->name, "powder");
+    s.piecesPouring = nullptr;
+    {
+        SoundManager::PourOf as(&s, M::pieces);
+        s.PlayLoop6(s.flourPouring);
+    }
+    EXPECT_EQ(g.channel("loop6").clip->name, "powder");
 }
 
 TEST_F(SoundTest, WithEffectsOffPouringLoopsPlaySilentlyWhileTheMusicStaysAudible) {
