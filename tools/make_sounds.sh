@@ -71,10 +71,12 @@ save sizzle
 synth stove_flame 3.0 brownnoise lowpass 450 tremolo 17 12 fade q 0.02 3.0 0.02
 save stove_flame
 
-# Knife cutting: a crisp slice, then a woody knock on the board.
-synth knife_slice 0.12 whitenoise band 4000 2500 fade q 0.005 0.12 0.1
-synth knife_knock 0.14 sine 220-110 fade q 0.002 0.14 0.12
-sox "$tmp/knife_slice.wav" "$tmp/knife_knock.wav" "$tmp/knife_cut.wav"
+# Knife: a chop on the board, a sharp edge and a woody thock.
+synth knife_edge 0.02 whitenoise vol 0.5 highpass 3500 fade q 0.001 0.02 0.018
+synth knife_thock 0.13 sine 190-85 fade q 0.001 0.13 0.11
+synth knife_board 0.06 pinknoise band 900 500 fade q 0.001 0.06 0.05
+sox -m -v 0.5 "$tmp/knife_edge.wav" -v 0.6 "$tmp/knife_thock.wav" -v 0.4 "$tmp/knife_board.wav" "$tmp/knife_cut.wav" \
+  pad 0 0.04
 save knife_cut
 
 # Whisk: quick swishes in a bowl.
@@ -97,11 +99,67 @@ synth egg_squish 0.22 pinknoise band 700 500 tremolo 18 60 fade q 0.02 0.22 0.15
 sox "$tmp/egg_c1.wav" "$tmp/egg_gap.wav" "$tmp/egg_c2.wav" "$tmp/egg_squish.wav" "$tmp/egg_crack.wav"
 save egg_crack
 
-# Bite: a happy crunch, two quick munches.
+# Bite of a crisp food (a samosa, a dosa, bread): a happy crunch, two quick munches.
 synth bite_a 0.09 whitenoise band 2200 1600 tremolo 40 80 fade q 0.003 0.09 0.07
 synth bite_gap 0.05 sine 0 vol 0
 sox "$tmp/bite_a.wav" "$tmp/bite_gap.wav" "$tmp/bite_a.wav" "$tmp/bite.wav"
 save bite
+
+# Bite of a soft food (a bun, curry, rice): a wet squish, twice.
+synth squish_a 0.16 pinknoise lowpass 1100 tremolo 13 70 fade q 0.02 0.16 0.1
+synth squish_gap 0.06 sine 0 vol 0
+sox "$tmp/squish_a.wav" "$tmp/squish_gap.wav" "$tmp/squish_a.wav" "$tmp/bite_squish.wav"
+save bite_squish
+
+# Picking something up: a soft, short pop.
+synth pick_pop 0.06 sine 320-950 fade q 0.002 0.06 0.045
+synth pick_air 0.03 pinknoise band 1200 800 fade q 0.002 0.03 0.025
+sox -m "$tmp/pick_pop.wav" -v 0.4 "$tmp/pick_air.wav" "$tmp/pick_up.wav"
+save pick_up
+
+# Putting it back: a light tap on the wooden counter.
+synth put_knock 0.1 sine 260-150 fade q 0.001 0.1 0.09
+synth put_click 0.015 whitenoise band 2200 1200 fade q 0.001 0.015 0.012
+sox -m "$tmp/put_knock.wav" -v 0.6 "$tmp/put_click.wav" "$tmp/put_back.wav"
+save put_back
+
+# Drops by what falls. A liquid splashes: a bright burst of droplets over a low bloop.
+synth splash_spray 0.45 pinknoise band 1600 1300 tremolo 27 70 fade q 0.004 0.45 0.4
+synth splash_bloop 0.09 sine 650-180 fade q 0.003 0.09 0.06
+sox -m "$tmp/splash_spray.wav" "$tmp/splash_bloop.wav" "$tmp/drop_splash.wav"
+save drop_splash
+# A powder puffs: a soft breath of air.
+synth drop_puff 0.38 pinknoise lowpass 1400 fade h 0.03 0.38 0.32
+save drop_puff
+# Pieces plop into the pan: three plops, each a little lower.
+synth plop_1 0.07 sine 720-200 fade q 0.002 0.07 0.05
+synth plop_2 0.07 sine 600-170 fade q 0.002 0.07 0.05
+synth plop_3 0.08 sine 520-150 fade q 0.002 0.08 0.06
+synth plop_gap 0.05 sine 0 vol 0
+sox "$tmp/plop_1.wav" "$tmp/plop_gap.wav" "$tmp/plop_2.wav" "$tmp/plop_gap.wav" "$tmp/plop_3.wav" \
+  "$tmp/drop_plop.wav"
+save drop_plop
+
+# Pours by material (loops, like the water and oil pours above). Powder or flour: a soft,
+# sand-like hiss.
+synth powder_pour 2.0 whitenoise highpass 2500 lowpass 9000 tremolo 31 45 tremolo 4.3 30 \
+  fade q 0.2 2.0 0.4
+save powder_pour
+# Sauce: a thick glug, glug.
+glugs=()
+for i in 1 2 3 4 5 6; do
+  synth "glug_$i" 0.16 sine "$((120 + i * 7))-$((290 + i * 11))" fade q 0.01 0.16 0.09
+  synth "glug_gap_$i" "0.$((10 + i % 3 * 3))" sine 0 vol 0
+  glugs+=("$tmp/glug_$i.wav" "$tmp/glug_gap_$i.wav")
+done
+sox "${glugs[@]}" "$tmp/glug_tone.wav"
+synth glug_body 2.0 brownnoise lowpass 350 vol 0.3
+sox -m "$tmp/glug_tone.wav" "$tmp/glug_body.wav" "$tmp/sauce_pour.wav" trim 0 2.0 fade q 0.1 2.0 0.3
+save sauce_pour
+# Pieces (rice, chickpeas, chopped vegetables): a light rattle.
+synth pieces_pour 2.0 whitenoise band 2600 1600 tremolo 19 100 tremolo 7.3 90 tremolo 3.1 50 \
+  fade q 0.1 2.0 0.3
+save pieces_pour
 
 # --- music: a gentle music-box tune over soft bass, 8 bars at 80 bpm (24 s), loopable ---
 beat=0.75

@@ -16,8 +16,10 @@ declare -A sound_class=(
   [super]=voice [amazing]=voice [you_did_it]=voice [delicious]=voice [fantastic]=voice
   [guest_giggle]=guest [guest_mmm]=guest [guest_gasp]=guest [guest_chew]=guest
   [click]=effect [knife_cut]=effect [whisk]=effect [rolling]=effect [spreading]=effect
-  [egg_crack]=effect [bite]=effect
+  [egg_crack]=effect [bite]=effect [bite_squish]=effect [pick_up]=effect [put_back]=effect
+  [drop_splash]=effect [drop_puff]=effect [drop_plop]=effect
   [music]=loop [stove_flame]=loop [sizzle]=loop [water_pour]=loop [oil_pour]=loop
+  [powder_pour]=loop [sauce_pour]=loop [pieces_pour]=loop
 )
 # sound_loudness FILE: its loudest 50 ms, in dB; sound_peak FILE: its peak sample, in dB.
 sound_loudness() { sox "$1" -n stats 2>&1 | awk '/^RMS Pk dB/ { print $4 }'; }

@@ -2,9 +2,11 @@
 
 #include "interaction/carry.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/kit_sounds.h"
 #include "interaction/shadow_script.h"
 #include "platform/core/engine.h"
 #include "platform/ui/camera.h"
+#include "recipes/kit/materials.h"
 #include "recipes/kit/recipe_manager.h"
 #include "shell/sound_manager.h"
 
@@ -33,14 +35,28 @@ void IngredientController::update() {
     g->SelectedReference.reset();
 }
 
+SoundManager::Material IngredientController::material() const {
+    return materialOf(ingredientName());
+}
+
 Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourRow row) {
     SceneNode* d = dragged.get();
     SceneNode* t = target.get();
     if (!d || !t) co_return;
     opening(*d, *t);
     if (row.openingOnly) co_return;
+    // The pour's sounds are those of what is poured, whichever pour clip a row's step names.
+    const SoundManager::Material poured = material();
+    auto pourOf = [this, poured] {
+        return SoundManager::PourOf(SoundManager::instance(engine()), poured);
+    };
     if (row.openInstead) {
-        co_await waitSeconds(row.openInstead(*d, *t));
+        double wait;
+        {
+            auto as = pourOf();
+            wait = row.openInstead(*d, *t);
+        }
+        co_await waitSeconds(wait);
     } else {
         if (row.sortBeforePlace) RecipeManager::sort(d, *row.sortBeforePlace);
         place(*d, *t);
@@ -48,12 +64,18 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     }
     if (!(d = dragged.get())) co_return;
     if (row.pour || row.pourSeconds > 0) {
-        if (row.pour) row.pour(*d);
+        if (row.pour) {
+            auto as = pourOf();
+            row.pour(*d);
+        }
         co_await waitSeconds(row.pourSeconds);
         if (!(d = dragged.get())) co_return;
     }
     if (row.afterPour) {
-        row.afterPour(*d);
+        {
+            auto as = pourOf();
+            row.afterPour(*d);
+        }
         co_await waitSeconds(row.afterPourSeconds);
         if (!(d = dragged.get())) co_return;
     }
@@ -65,6 +87,7 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
         if (!(d = dragged.get())) co_return;
     }
     carry::land(d);  // the trip the drag started ends back in its place
+    if (row.returns) playPutBackSound(engine());
     if (row.afterReturn) {
         row.afterReturn(*d);
         co_await waitSeconds(row.afterReturnSeconds);
@@ -93,8 +116,10 @@ void IngredientController::opening(SceneNode& d, SceneNode& t) {
             p->node().setWorldPosition(t.worldPosition());
         }
     }
-    if (SoundManager* s = SoundManager::instance(engine()))
+    if (SoundManager* s = SoundManager::instance(engine())) {
+        if (const ClipRef& drop = s->dropClipOf(material())) s->PlayEffect(drop);
         if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
+    }
     if (d.getComponent<ShadowScript>()) {
         engine().log().error("Enable Shadow");
         if (SceneNode* sh = shadowOf(d)) {
