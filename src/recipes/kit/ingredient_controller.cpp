@@ -7,10 +7,18 @@
 #include "platform/core/engine.h"
 #include "platform/ui/camera.h"
 #include "recipes/kit/materials.h"
+#include "recipes/kit/powder_specks.h"
 #include "recipes/kit/recipe_manager.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
+
+namespace {
+// A powder's specks: how many, and when the first shows after the pour starts (its grains'
+// fall), well within half a second.
+constexpr int kSpecks = 24;
+constexpr float kSpecksFrom = 0.3f;
+}  // namespace
 
 void IngredientController::update() {
     GernalDragAndDropManager* g = dragDropManager.get();
@@ -65,8 +73,22 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     if (!(d = dragged.get())) co_return;
     if (row.pour || row.pourSeconds > 0) {
         if (row.pour) {
-            auto as = pourOf();
-            row.pour(*d);
+            // The effects the pour starts: a powder's leaves its specks where it lands.
+            std::vector<ParticleEffect*> idle;
+            if (poured == SoundManager::Material::powder)
+                for (ParticleEffect* p : engine().findAll<ParticleEffect>(true))
+                    if (!p->isPlaying()) idle.push_back(p);
+            {
+                auto as = pourOf();
+                row.pour(*d);
+            }
+            for (ParticleEffect* p : idle)
+                if (p->isPlaying()) {
+                    const Landing l = powderLanding(engine(), *p, d);
+                    scatterSpecks(engine(), l, p->settings.startColor, kSpecks, kSpecksFrom,
+                                  static_cast<float>(row.pourSeconds) * 0.6f);
+                    break;
+                }
         }
         co_await waitSeconds(row.pourSeconds);
         if (!(d = dragged.get())) co_return;
