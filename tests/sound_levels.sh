@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every sound of the game keeps the loudness plan of tools/sound_levels.sh: each file is in the
 # plan, stands within the tolerance of its class's level and does not clip, and the quietest
-# voice is clearly above the loudest loop and the loudest effect. Measured with sox.
+# voice is clearly above the loudest loop and the loudest effect. Measured with sox. And
+# "Hooray!" rises at its end (tools/pitch_contour.py).
 set -u
 src=${1:-$(dirname "$0")/..}
 command -v sox >/dev/null || { echo "FAIL: sox is not installed (scripts/setup)"; exit 1; }
@@ -46,5 +47,13 @@ gap() {  # gap LOUDER QUIETER LEAST: the quietest of LOUDER over the loudest of 
 gap voice loop "$voice_over_loop"
 gap voice effect "$voice_over_effect"
 gap voice guest 1
+# "Hooray!" climbs at its end, as the word does.
+if command -v python3 >/dev/null; then
+  contour=$(python3 "$src/tools/pitch_contour.py" --summary "$src/assets/sound/hooray.ogg")
+  case "$contour" in
+    *"end rises"*) ;;
+    *) echo "FAIL: hooray.ogg does not rise at its end: $contour"; status=1 ;;
+  esac
+fi
 [ $status -eq 0 ] && echo "sound levels: ok ($n files; voices ${quietest[voice]}..${loudest[voice]} dB, loops ${quietest[loop]}..${loudest[loop]} dB, effects ${quietest[effect]}..${loudest[effect]} dB)"
 exit $status
