@@ -10,7 +10,7 @@ declare -A drop_kind=(
   [2CholayBathuray/waterPotSlot]=splash [2CholayBathuray/oilSlot]=splash
   [2CholayBathuray/pan2Slot]=splash [2CholayBathuray/saltSlot]=puff
   [2CholayBathuray/chilliSlot]=puff [2CholayBathuray/haldiSlot]=puff
-  [2CholayBathuray/masalaSlot]=puff [2CholayBathuray/soakBowl]=plop
+  [2CholayBathuray/masalaSlot]=plop [2CholayBathuray/soakBowl]=plop
   [2CholayBathuray/chickpeaPlateSlot]=plop [2CholayBathuray/vegSlot]=plop
   [3Samosay/milkSlot]=splash [3Samosay/oilSlot]=splash [3Samosay/flourSlot]=puff
   [3Samosay/saltSlot]=puff [3Samosay/chilliSlot]=puff [3Samosay/eggSlot]=plop
@@ -28,7 +28,7 @@ declare -A drop_kind=(
   [5VadaPau/fry1]=plop [5VadaPau/fry2]=plop [5VadaPau/fry3]=plop
   [5VadaPau/fried1]=plop [5VadaPau/fried2]=plop [5VadaPau/fried3]=plop
   [6Baryani/waterPotSlot]=splash [6Baryani/oilSlot]=splash [6Baryani/sugarSlot]=puff
-  [6Baryani/masalaSlot]=puff [6Baryani/riceSlot]=plop [6Baryani/riceBowlSlot]=plop
+  [6Baryani/masalaSlot]=plop [6Baryani/riceSlot]=plop [6Baryani/riceBowlSlot]=plop
   [6Baryani/riceBowlSlot2]=plop [6Baryani/vegSlot]=plop [6Baryani/chickenSlot]=plop
   [6Baryani/potSlot]=plop
 )

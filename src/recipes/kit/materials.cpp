@@ -8,8 +8,8 @@ namespace kk {
 SoundManager::Material materialOf(std::string_view name) {
     using M = SoundManager::Material;
     // Every name that is not pieces (plates of vegetables, rice, chickpeas, tikis, the egg, a
-    // ladle or spoon of filling).
-    static constexpr std::array<std::pair<std::string_view, M>, 19> kMade{{
+    // ladle or spoon of filling, a plate of whole spices).
+    static constexpr std::array<std::pair<std::string_view, M>, 17> kMade{{
         {"Water", M::water},
         {"Milk", M::water},
         {"Oil", M::oil},
@@ -23,8 +23,6 @@ SoundManager::Material materialOf(std::string_view name) {
         {"RedMirchi", M::powder},
         {"lalMirchi", M::powder},
         {"haldi", M::powder},
-        {"misalaPlate", M::powder},
-        {"MisalaPlate", M::powder},
         {"Souce", M::sauce},
         {"DosaDoi", M::sauce},
         {"RiceAndCholay", M::sauce},  // the ground batter
