@@ -3,8 +3,9 @@
 # Loudness is the loudest 50 ms of a file (sox stats' "RMS Pk dB"): what is heard while it sounds.
 # A praise voice is the loudest thing in a kitchen, the guest's sounds come next, then the short
 # effects of the child's actions, and under them all every loop (the music, the stove, the
-# sizzle, the pours).
-declare -A sound_class_level=([voice]=-11 [guest]=-15 [effect]=-18 [loop]=-22)
+# sizzle, the pours). The levels sit low enough that a voice over a drop, a pour and the stove
+# together does not clip in the mix.
+declare -A sound_class_level=([voice]=-14 [guest]=-18 [effect]=-21 [loop]=-25)
 # How far a file may stand from its class's level, in dB.
 sound_level_tolerance=1.5
 # The least gaps between classes, in dB: the quietest voice over the loudest loop and over the
