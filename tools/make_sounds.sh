@@ -140,10 +140,11 @@ sox "$tmp/plop_1.wav" "$tmp/plop_gap.wav" "$tmp/plop_2.wav" "$tmp/plop_gap.wav" 
   "$tmp/drop_plop.wav"
 save drop_plop
 
-# Pours by material (loops, like the water and oil pours above). Powder or flour: a soft,
-# sand-like hiss.
-synth powder_pour 2.0 whitenoise highpass 2500 lowpass 9000 tremolo 31 45 tremolo 4.3 30 \
-  fade q 0.2 2.0 0.4
+# Pours by material (loops, like the water and oil pours above, but without a swell: they
+# repeat seamlessly while the pour lasts; the tremolos' rates divide the 2 s loop). Powder or
+# flour: a soft, sand-like hiss.
+synth powder_pour 2.0 whitenoise highpass 1500 lowpass 6500 tremolo 31 45 tremolo 4 30 \
+  fade q 0.02 2.0 0.02
 save powder_pour
 # Sauce: a thick glug, glug.
 glugs=()
@@ -154,11 +155,11 @@ for i in 1 2 3 4 5 6; do
 done
 sox "${glugs[@]}" "$tmp/glug_tone.wav"
 synth glug_body 2.0 brownnoise lowpass 350 vol 0.3
-sox -m "$tmp/glug_tone.wav" "$tmp/glug_body.wav" "$tmp/sauce_pour.wav" trim 0 2.0 fade q 0.1 2.0 0.3
+sox -m "$tmp/glug_tone.wav" "$tmp/glug_body.wav" "$tmp/sauce_pour.wav" trim 0 2.0 fade q 0.02 2.0 0.02
 save sauce_pour
 # Pieces (rice, chickpeas, chopped vegetables): a light rattle.
-synth pieces_pour 2.0 whitenoise band 2600 1600 tremolo 19 100 tremolo 7.3 90 tremolo 3.1 50 \
-  fade q 0.1 2.0 0.3
+synth pieces_pour 2.0 whitenoise band 2600 1600 tremolo 19 100 tremolo 7 90 tremolo 3 50 \
+  fade q 0.02 2.0 0.02
 save pieces_pour
 
 # --- music: a gentle music-box tune over soft bass, 8 bars at 80 bpm (24 s), loopable ---
