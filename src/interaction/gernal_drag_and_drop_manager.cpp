@@ -7,6 +7,7 @@
 #include "interaction/drag_controllable.h"
 #include "interaction/drag_rules.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/kit_sounds.h"
 #include "interaction/shadow_script.h"
 #include "platform/scene_data/fields.h"
 #include "platform/ui/camera.h"
@@ -96,6 +97,7 @@ void GernalDragAndDropManager::grab(SceneNode& element) {
     }
     setOrder(element, kDraggedOrder);
     carry::lift(&element);
+    playPickUpSound(engine());
     switchController(element, true);
     if (SceneNode* hinted = indicatorObject.get()) {
         if (auto* hint = hinted->getComponent<IndicatorManager>()) hint->setEnabled(false);
@@ -127,6 +129,7 @@ void GernalDragAndDropManager::release(SceneNode& element) {
     switchController(element, false);
     indicatorObject = &element;
     element.setWorldPosition(initialPos);
+    playPutBackSound(engine());
     if (SceneNode* shadow = shadowOf(element)) {
         setOrder(*shadow, kReleasedShadowOrder);
         shadow->setWorldPosition(shadowInitalPos);

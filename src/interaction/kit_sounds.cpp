@@ -8,8 +8,18 @@ void playKnifeCuttingSound(Engine& e) {
     if (SoundManager* s = SoundManager::instance(e)) s->PlayEffect(s->knifeCutting2);
 }
 
-void playTapToEatSound(Engine& e) {
-    if (SoundManager* s = SoundManager::instance(e)) s->PlayEffect(s->taptoEatSound);
+void playTapToEatSound(Engine& e, const ClipRef& bite) {
+    if (SoundManager* s = SoundManager::instance(e)) s->PlayEffect(bite ? bite : s->taptoEatSound);
+}
+
+void playPickUpSound(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e); s && s->pickUpSound)
+        s->PlayEffect(s->pickUpSound);
+}
+
+void playPutBackSound(Engine& e) {
+    if (SoundManager* s = SoundManager::instance(e); s && s->putBackSound)
+        s->PlayEffect(s->putBackSound);
 }
 
 void playCheerUpSound(Engine& e) {

@@ -37,6 +37,7 @@ const ComponentType& tapToEat::type() {
     static const ComponentType t = TypeBuilder<tapToEat>("tapToEat")
                                        .field("food", &tapToEat::food)
                                        .field("biteRadius", &tapToEat::biteRadius)
+                                       .field("biteSound", &tapToEat::biteSound)
                                        .build();
     return t;
 }
@@ -117,7 +118,7 @@ void tapToEat::biteFood() {
 void tapToEat::onPointerDown(const PointerEvent&) {
     if (bitten_) return;
     bitten_ = true;
-    playTapToEatSound(engine());
+    playTapToEatSound(engine(), biteSound);
     if (auto* bite = node().getComponent<SpriteRenderer>()) bite->setEnabled(true);
     if (auto* col = node().getComponent<BoxCollider>()) col->setEnabled(false);
     biteFood();

@@ -13,6 +13,7 @@
 #include "interaction/recipe_manager_link.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
+#include "platform/render/assets.h"
 #include "platform/ui/event_system.h"
 
 namespace kk {
@@ -31,6 +32,9 @@ class tapToEat : public Component {
     NodeRef food;
     /// The bite's radius in world units.
     float biteRadius = 0.6f;
+    /// The sound of a bite of this food (a soft food squishes); the sound manager's
+    /// `taptoEatSound` (a crunch) when unset.
+    ClipRef biteSound;
     /// Seconds the last of a food takes to fade away.
     static constexpr float kEatenFadeSeconds = 0.5f;
     /// Bites taken on the current plate of the run that `e` runs, shared by all its spots.

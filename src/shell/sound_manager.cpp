@@ -64,20 +64,58 @@ void SoundManager::StopEffect() {
     }
 }
 
-void SoundManager::PlayLoop(const ClipRef& x) { play(loopSource, x); }
-void SoundManager::PlayLoop1(const ClipRef& x) { play(loopSource1, x); }
-void SoundManager::PlayLoop2(const ClipRef& x) { play(loopSource2, x); }
-void SoundManager::PlayLoop3(const ClipRef& x) { play(loopSource3, x); }
-void SoundManager::PlayLoop4(const ClipRef& x) { play(loopSource4, x); }
-void SoundManager::PlayLoop5(const ClipRef& x) { play(loopSource5, x); }
-void SoundManager::PlayLoop6(const ClipRef& x) { play(loopSource6, x); }
-void SoundManager::PlayLoopEffect(const ClipRef& x) { play(effectloopSource, x); }
-void SoundManager::PlayLoopEffect1(const ClipRef& x) { play(effectloopSource1, x); }
-void SoundManager::PlayLoopEffect2(const ClipRef& x) { play(effectloopSource2, x); }
-void SoundManager::PlayLoopEffect3(const ClipRef& x) { play(effectloopSource3, x); }
-void SoundManager::PlayLoopEffect4(const ClipRef& x) { play(effectloopSource4, x); }
-void SoundManager::PlayLoopEffect5(const ClipRef& x) { play(effectloopSource5, x); }
-void SoundManager::PlayLoopEffect6(const ClipRef& x) { play(effectloopSource6, x); }
+void SoundManager::PlayLoop(const ClipRef& x) { playLoop(loopSource, x); }
+void SoundManager::PlayLoop1(const ClipRef& x) { playLoop(loopSource1, x); }
+void SoundManager::PlayLoop2(const ClipRef& x) { playLoop(loopSource2, x); }
+void SoundManager::PlayLoop3(const ClipRef& x) { playLoop(loopSource3, x); }
+void SoundManager::PlayLoop4(const ClipRef& x) { playLoop(loopSource4, x); }
+void SoundManager::PlayLoop5(const ClipRef& x) { playLoop(loopSource5, x); }
+void SoundManager::PlayLoop6(const ClipRef& x) { playLoop(loopSource6, x); }
+void SoundManager::PlayLoopEffect(const ClipRef& x) { playLoop(effectloopSource, x); }
+void SoundManager::PlayLoopEffect1(const ClipRef& x) { playLoop(effectloopSource1, x); }
+void SoundManager::PlayLoopEffect2(const ClipRef& x) { playLoop(effectloopSource2, x); }
+void SoundManager::PlayLoopEffect3(const ClipRef& x) { playLoop(effectloopSource3, x); }
+void SoundManager::PlayLoopEffect4(const ClipRef& x) { playLoop(effectloopSource4, x); }
+void SoundManager::PlayLoopEffect5(const ClipRef& x) { playLoop(effectloopSource5, x); }
+void SoundManager::PlayLoopEffect6(const ClipRef& x) { playLoop(effectloopSource6, x); }
+
+const ClipRef& SoundManager::pourClipOf(Material m) const {
+    switch (m) {
+        case Material::water:
+            return waterPourOut;
+        case Material::oil:
+            return oilPouring;
+        case Material::powder:
+            return flourPouring;
+        case Material::sauce:
+            return souceAddition;
+        case Material::pieces:
+            break;
+    }
+    return piecesPouring;
+}
+
+const ClipRef& SoundManager::dropClipOf(Material m) const {
+    switch (m) {
+        case Material::water:
+        case Material::oil:
+        case Material::sauce:
+            return dropSplash;
+        case Material::powder:
+            return dropPuff;
+        case Material::pieces:
+            break;
+    }
+    return dropPlop;
+}
+
+const ClipRef& SoundManager::asPoured(const ClipRef& x) const {
+    if (!pouring_ || !x) return x;
+    const bool pour = x == waterPourOut || x == oilPouring || x == flourPouring ||
+                      x == souceAddition || x == piecesPouring;
+    const ClipRef& as = pourClipOf(*pouring_);
+    return pour && as ? as : x;
+}
 
 void SoundManager::StopLoop() { stop(loopSource); }
 void SoundManager::StopLoop1() { stop(loopSource1); }
@@ -111,9 +149,21 @@ void SoundManager::StopKitchenLoops() {
 }
 
 ClipRef SoundManager::randomCheerUp() {
-    if (cheerUpSounds.empty()) return nullptr;
-    return cheerUpSounds[static_cast<size_t>(
-        engine().random().range(static_cast<int>(cheerUpSounds.size())))];
+    const int n = static_cast<int>(cheerUpSounds.size());
+    if (n == 0) return nullptr;
+    int last = -1;
+    for (int i = 0; i < n && !cheerMayRepeat && n > 1; ++i)
+        if (lastCheer_ && cheerUpSounds[static_cast<size_t>(i)] == lastCheer_) last = i;
+    // One draw either way, so whatever else the run draws stays where it was.
+    int pick;
+    if (last < 0) {
+        pick = engine().random().range(n);
+    } else {
+        pick = engine().random().range(n - 1);
+        if (pick >= last) ++pick;
+    }
+    lastCheer_ = cheerUpSounds[static_cast<size_t>(pick)];
+    return lastCheer_;
 }
 
 void SoundManager::applyVolume(Engine& engine, float v, bool music, float clickVolume) {
@@ -171,7 +221,14 @@ const ComponentType& SoundManager::type() {
                                        .field("souceSpreading", &S::souceSpreading)
                                        .field("knifeCutting2", &S::knifeCutting2)
                                        .field("taptoEatSound", &S::taptoEatSound)
+                                       .field("pickUpSound", &S::pickUpSound)
+                                       .field("putBackSound", &S::putBackSound)
+                                       .field("dropSplash", &S::dropSplash)
+                                       .field("dropPuff", &S::dropPuff)
+                                       .field("dropPlop", &S::dropPlop)
+                                       .field("piecesPouring", &S::piecesPouring)
                                        .field("cheerUpSounds", &S::cheerUpSounds)
+                                       .field("cheerMayRepeat", &S::cheerMayRepeat)
                                        .build();
     return t;
 }

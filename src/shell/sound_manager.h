@@ -5,6 +5,7 @@
 // child is named "loopsound"; the two stored switches act on channel volumes only. Button clicks
 // have a channel of their own ("buttonclick", made by the registered manager), which follows the
 // effects switch but not the settings panel's pause, so a click is heard whenever effects are on.
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -35,8 +36,41 @@ class SoundManager : public Component {
     ClipRef buttonClick, bgSound, gasStoveBurn, flourPouring, oilPouring, waterPourOut,
         souceAddition, pettyBacking, eggShell, wiskMixing, rollingPan, souceSpreading,
         knifeCutting2, taptoEatSound;
-    /// Praise voices; callers play one chosen uniformly at random (randomCheerUp).
+    /// The game's own sounds of every action, beyond the clips above (each may stay unset: its
+    /// action is then silent): a soft pop when something is picked up and a tap when it is put
+    /// back; a drop by what falls (a splash, a puff of powder, pieces that plop); the pour of
+    /// pieces (a rattle), beside the pours of water, oil, powder (`flourPouring`) and sauce.
+    ClipRef pickUpSound, putBackSound, dropSplash, dropPuff, dropPlop, piecesPouring;
+
+    /// What an ingredient is, for the sounds of its drop and its pour.
+    enum class Material { water, oil, powder, sauce, pieces };
+    /// The pour clip of `m`, and the drop clip of `m` (null when unset).
+    const ClipRef& pourClipOf(Material m) const;
+    const ClipRef& dropClipOf(Material m) const;
+    /// While a PourOf lives, a pour clip (`waterPourOut`, `oilPouring`, `flourPouring`,
+    /// `souceAddition`, `piecesPouring`) started on a loop channel plays as the pour clip of the
+    /// material instead, when that is set: the kit's pour names what is poured, whatever clip a
+    /// dish's step asks for.
+    class PourOf {
+      public:
+        PourOf(SoundManager* s, Material m) : s_(s) {
+            if (s_) s_->pouring_ = m;
+        }
+        ~PourOf() {
+            if (s_) s_->pouring_.reset();
+        }
+        PourOf(const PourOf&) = delete;
+        PourOf& operator=(const PourOf&) = delete;
+
+      private:
+        SoundManager* s_;
+    };
+
+    /// Praise voices; callers play the one randomCheerUp chooses.
     std::vector<ClipRef> cheerUpSounds;
+    /// False (the default): a cheer never repeats the voice heard last, it picks uniformly among
+    /// the others (a list of one plays that one). True: the plain uniform pick among all of them.
+    bool cheerMayRepeat = false;
 
     /// The run's registration of its sound manager (a run object of the engine).
     struct Registration {
@@ -95,7 +129,10 @@ class SoundManager : public Component {
 
     /// Stops loop channels 1 to 6, then effect-loop channels 0 to 6; the music on loop 0 goes on.
     void StopKitchenLoops();
-    /// One of `cheerUpSounds`, chosen uniformly with the engine's random numbers; null if none.
+    /// The voice of the next cheer, with one draw of the engine's random numbers: uniformly one
+    /// of `cheerUpSounds` other than the last one this chose (any of them with
+    /// `cheerMayRepeat`, for the first cheer, or when the last is no longer listed); null if the
+    /// list is empty.
     ClipRef randomCheerUp();
 
     /// Volume `v` on every child of the first SoundManager found except "loopsound".
@@ -110,6 +147,11 @@ class SoundManager : public Component {
 
   private:
     Ref<SoundChannel> clickSource_;
+    ClipRef lastCheer_;
+    std::optional<Material> pouring_;
+    /// `x`, or the pour clip of the material being poured when `x` is a pour clip (PourOf).
+    const ClipRef& asPoured(const ClipRef& x) const;
+    void playLoop(const Ref<SoundChannel>& ch, const ClipRef& x) { play(ch, asPoured(x)); }
     static void play(const Ref<SoundChannel>& ch, const ClipRef& x);
     static void stop(const Ref<SoundChannel>& ch);
     /// `v` on the music channel (`music`) or on every other channel; the click channel gets

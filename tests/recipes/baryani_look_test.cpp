@@ -48,7 +48,30 @@ struct BaryaniSeen {
     // What is left in the poured bowls and pots, as a share of full, when the stove is asked for
     // and when the stir is.
     std::vector<std::pair<std::string, float>> left;
+    // Frames with the burner lit and its pot away from it, and frames lit at all.
+    int framesLitUnderNothing = 0, framesLit = 0;
+    Vec3 burner{};
+    bool burnerKnown = false;
 };
+
+// The burner is where the pot stands when the stove is first lit; a flame that plays there
+// with the pot more than half a unit away burns under nothing.
+void watchBurner(Engine& e, BaryaniSeen& s) {
+    BaryaniManager* m = e.findFirst<BaryaniManager>();
+    if (!m || !m->firePs || !m->ingredientsParent) return;
+    SceneNode* fire = &m->firePs->node();
+    bool flame = m->firePs->isPlaying();
+    for (auto& f : fire->children()) flame = flame || shown(f.get());
+    const bool lit = shown(fire) && flame;
+    if (!lit) return;
+    const Vec3 pot = m->ingredientsParent->worldPosition();
+    if (!s.burnerKnown) {
+        s.burner = pot;
+        s.burnerKnown = true;
+    }
+    ++s.framesLit;
+    if (dist(pot, s.burner) > 0.5f) ++s.framesLitUnderNothing;
+}
 
 // The pieces in the pot's open top (not behind its front wall, not above its back rim) as the
 // spices are asked for.
@@ -81,11 +104,21 @@ void noteLeft(Engine& e, const Autoplay::Action& a, BaryaniSeen& s) {
             if (p) s.left.push_back({p, fullShare(e, p)});
 }
 
+void afterFrame(Engine& e, BaryaniSeen& s) {
+    countPieces(e, s);
+    watchBurner(e, s);
+}
+
 // One run for every test here.
-const BaryaniSeen& seen() { return watchOnce(kBaryaniLook, noteLeft, countPieces); }
+const BaryaniSeen& seen() { return watchOnce(kBaryaniLook, noteLeft, afterFrame); }
 
 TEST(BaryaniLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
     EXPECT_GE(seen().clearVegetablePieces, 5);
+}
+
+TEST(BaryaniLook, NoFlameBurnsWithItsPotOffTheBurner) {
+    ASSERT_GT(seen().framesLit, 60);  // the stove was lit for a second at least
+    EXPECT_EQ(seen().framesLitUnderNothing, 0);
 }
 
 TEST(BaryaniLook, WhatHasBeenPouredOutLooksEmpty) {

@@ -1,6 +1,8 @@
 // The sound manager's channels and the volume rules of the two stored switches.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
 
 #include "shell/generic_functions.h"
@@ -68,6 +70,128 @@ TEST_F(SoundTest, RandomCheerUpPicksEveryVoiceAndNoneFromAnEmptyList) {
     EXPECT_EQ(heard.size(), s.cheerUpSounds.size());
     s.cheerUpSounds.clear();
     EXPECT_FALSE(s.randomCheerUp());
+}
+
+// The cheers of 6000 picks on the seeded random source, for lists of 1 to 5 voices, with the
+// default pick and with the plain one: how often a voice followed itself, how evenly each voice
+// was followed by each other one, and that every pick took exactly one draw (the plain pick is
+// the same sequence as drawing the index directly).
+TEST_F(SoundTest, ACheerNeverRepeatsTheLastVoiceUnlessThePlainPickIsAskedFor) {
+    struct Case {
+        int voices;
+        bool mayRepeat;
+        double repeatShare;  // of picks that repeat the one before
+    };
+    const Case cases[] = {{1, false, 1.0}, {2, false, 0.0}, {3, false, 0.0}, {5, false, 0.0},
+                          {1, true, 1.0},  {2, true, 0.5},  {5, true, 0.2}};
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("voices " + std::to_string(c.voices) + (c.mayRepeat ? ", plain pick" : ""));
+        s.cheerUpSounds.clear();
+        for (int v = 0; v < c.voices; ++v) s.cheerUpSounds.push_back(clip("v" + std::to_string(v)));
+        s.cheerMayRepeat = c.mayRepeat;
+        g.engine.random().seed(7);
+        Random same(7);
+        const int picks = 6000;
+        std::map<std::pair<std::string, std::string>, int> follows;
+        int repeats = 0;
+        std::string last;
+        for (int i = 0; i < picks; ++i) {
+            ClipRef v = s.randomCheerUp();
+            ASSERT_TRUE(v);
+            const int drawn = same.range(
+                c.mayRepeat ? c.voices : (i == 0 ? c.voices : std::max(1, c.voices - 1)));
+            if (c.mayRepeat) {
+                EXPECT_EQ(v->name, "v" + std::to_string(drawn)) << "pick " << i;
+            }
+            if (i > 0) {
+                repeats += v->name == last;
+                ++follows[{last, v->name}];
+            }
+            last = v->name;
+        }
+        EXPECT_NEAR(repeats / double(picks - 1), c.repeatShare, 0.03);
+        // The random source stands where the same number of plain draws leaves it.
+        EXPECT_EQ(g.engine.random().range(1000000), same.range(1000000));
+        if (c.voices < 2) continue;
+        // Each voice is followed by each allowed voice about equally often.
+        const int allowed = c.mayRepeat ? c.voices : c.voices - 1;
+        const double expected = (picks - 1) / double(c.voices) / allowed;
+        for (int a = 0; a < c.voices; ++a)
+            for (int b = 0; b < c.voices; ++b) {
+                if (a == b && !c.mayRepeat) continue;
+                const int n = follows[{"v" + std::to_string(a), "v" + std::to_string(b)}];
+                EXPECT_NEAR(n, expected, expected * 0.2) << "v" << a << " then v" << b;
+            }
+    }
+}
+
+TEST_F(SoundTest, ACheerAfterTheListChangedPicksAmongAllOfTheNewList) {
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.cheerUpSounds = {clip("a")};
+    EXPECT_EQ(s.randomCheerUp()->name, "a");
+    EXPECT_EQ(s.randomCheerUp()->name, "a");  // one voice: that voice, again
+    s.cheerUpSounds = {clip("b"), clip("c")};
+    std::set<std::string> first;
+    for (int seed = 1; seed <= 40; ++seed) {
+        s.cheerUpSounds = {clip("b"), clip("c")};  // new clips: the last is not among them
+        g.engine.random().seed(static_cast<uint64_t>(seed));
+        first.insert(s.randomCheerUp()->name);
+    }
+    EXPECT_EQ(first.size(), 2u);
+}
+
+// While a pour of a material runs, every pour clip a step names plays as that material's pour
+// clip; other loops (the sizzle) and pours outside it are left alone, and a material without a
+// clip of its own keeps the clip asked for.
+TEST_F(SoundTest, APourPlaysTheClipOfWhatIsPouredWhateverPourClipItNames) {
+    using M = SoundManager::Material;
+    GameRun& g = start();
+    ASSERT_TRUE(g.engine.loadSceneNow("Startup"));
+    SoundManager& s = g.sound();
+    s.waterPourOut = clip("water");
+    s.oilPouring = clip("oil");
+    s.flourPouring = clip("powder");
+    s.souceAddition = clip("sauce");
+    s.piecesPouring = clip("pieces");
+    s.pettyBacking = clip("sizzle");
+    struct Case {
+        std::optional<M> pouring;
+        ClipRef SoundManager::*asked;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {M::powder, &SoundManager::oilPouring, "powder"},
+        {M::sauce, &SoundManager::oilPouring, "sauce"},
+        {M::pieces, &SoundManager::flourPouring, "pieces"},
+        {M::water, &SoundManager::oilPouring, "water"},
+        {M::oil, &SoundManager::oilPouring, "oil"},
+        {M::powder, &SoundManager::pettyBacking, "sizzle"},
+        {std::nullopt, &SoundManager::oilPouring, "oil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("asked ") + (s.*c.asked)->name);
+        if (c.pouring) {
+            SoundManager::PourOf as(&s, *c.pouring);
+            s.PlayLoop2(s.*c.asked);
+        } else {
+            s.PlayLoop2(s.*c.asked);
+        }
+        EXPECT_EQ(g.channel("loop2").clip->name, c.heard);
+    }
+    // Once the pour is over, the clip asked for is the clip played.
+    s.PlayLoopEffect4(s.flourPouring);
+    EXPECT_EQ(g.channel("effectloop4").clip->name, "powder");
+    s.piecesPouring = nullptr;
+    {
+        SoundManager::PourOf as(&s, M::pieces);
+        s.PlayLoop6(s.flourPouring);
+    }
+    EXPECT_EQ(g.channel("loop6").clip->name, "powder");
 }
 
 TEST_F(SoundTest, WithEffectsOffPouringLoopsPlaySilentlyWhileTheMusicStaysAudible) {

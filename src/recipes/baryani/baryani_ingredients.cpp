@@ -6,6 +6,10 @@
 
 namespace kk {
 
+std::string_view BaryaniIngredientsController::ingredientName() const {
+    return enumName(ingredientType);
+}
+
 const ComponentType& BaryaniIngredientsController::type() {
     using C = BaryaniIngredientsController;
     static const ComponentType t = [] {

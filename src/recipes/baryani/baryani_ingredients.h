@@ -52,6 +52,7 @@ class BaryaniIngredientsController : public IngredientController {
     /// The branch of `ingredientType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "BaryaniIngredientsController"; }
+    std::string_view ingredientName() const override;
     static const ComponentType& type();
 
   protected:

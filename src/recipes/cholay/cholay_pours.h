@@ -41,6 +41,7 @@ class WaterAdditionController : public IngredientController {
     /// The branch of `liquidType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "WaterAdditionController"; }
+    std::string_view ingredientName() const override { return enumName(liquidType); }
     static const ComponentType& type();
 
   protected:

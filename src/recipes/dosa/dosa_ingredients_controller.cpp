@@ -32,6 +32,10 @@ EnumNames<DosaIngredientsController::enIngredientName>::values() {
             {"cuttedOnions", E::cuttedOnions}};
 }
 
+std::string_view DosaIngredientsController::ingredientName() const {
+    return enumName(ingredientType);
+}
+
 const ComponentType& DosaIngredientsController::type() {
     using C = DosaIngredientsController;
     static const ComponentType t =

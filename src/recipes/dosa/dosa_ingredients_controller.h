@@ -40,6 +40,7 @@ class DosaIngredientsController : public IngredientController {
     /// The branch of `ingredientType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "DosaIngredientsController"; }
+    std::string_view ingredientName() const override;
     static const ComponentType& type();
 
   protected:

@@ -2,13 +2,23 @@
 
 #include "interaction/carry.h"
 #include "interaction/indicator_manager.h"
+#include "interaction/kit_sounds.h"
 #include "interaction/shadow_script.h"
 #include "platform/core/engine.h"
 #include "platform/ui/camera.h"
+#include "recipes/kit/materials.h"
+#include "recipes/kit/powder_specks.h"
 #include "recipes/kit/recipe_manager.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
+
+namespace {
+// A powder's specks: how many, and when the first shows after the pour starts (its grains'
+// fall), well within half a second.
+constexpr int kSpecks = 24;
+constexpr float kSpecksFrom = 0.3f;
+}  // namespace
 
 void IngredientController::update() {
     GernalDragAndDropManager* g = dragDropManager.get();
@@ -33,14 +43,28 @@ void IngredientController::update() {
     g->SelectedReference.reset();
 }
 
+SoundManager::Material IngredientController::material() const {
+    return materialOf(ingredientName());
+}
+
 Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourRow row) {
     SceneNode* d = dragged.get();
     SceneNode* t = target.get();
     if (!d || !t) co_return;
     opening(*d, *t);
     if (row.openingOnly) co_return;
+    // The pour's sounds are those of what is poured, whichever pour clip a row's step names.
+    const SoundManager::Material poured = material();
+    auto pourOf = [this, poured] {
+        return SoundManager::PourOf(SoundManager::instance(engine()), poured);
+    };
     if (row.openInstead) {
-        co_await waitSeconds(row.openInstead(*d, *t));
+        double wait;
+        {
+            auto as = pourOf();
+            wait = row.openInstead(*d, *t);
+        }
+        co_await waitSeconds(wait);
     } else {
         if (row.sortBeforePlace) RecipeManager::sort(d, *row.sortBeforePlace);
         place(*d, *t);
@@ -48,12 +72,32 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     }
     if (!(d = dragged.get())) co_return;
     if (row.pour || row.pourSeconds > 0) {
-        if (row.pour) row.pour(*d);
+        if (row.pour) {
+            // The effects the pour starts: a powder's leaves its specks where it lands.
+            std::vector<ParticleEffect*> idle;
+            if (poured == SoundManager::Material::powder)
+                for (ParticleEffect* p : engine().findAll<ParticleEffect>(true))
+                    if (!p->isPlaying()) idle.push_back(p);
+            {
+                auto as = pourOf();
+                row.pour(*d);
+            }
+            for (ParticleEffect* p : idle)
+                if (p->isPlaying()) {
+                    const Landing l = powderLanding(engine(), *p, d);
+                    scatterSpecks(engine(), l, p->settings.startColor, kSpecks, kSpecksFrom,
+                                  static_cast<float>(row.pourSeconds) * 0.6f);
+                    break;
+                }
+        }
         co_await waitSeconds(row.pourSeconds);
         if (!(d = dragged.get())) co_return;
     }
     if (row.afterPour) {
-        row.afterPour(*d);
+        {
+            auto as = pourOf();
+            row.afterPour(*d);
+        }
         co_await waitSeconds(row.afterPourSeconds);
         if (!(d = dragged.get())) co_return;
     }
@@ -65,6 +109,7 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
         if (!(d = dragged.get())) co_return;
     }
     carry::land(d);  // the trip the drag started ends back in its place
+    if (row.returns) playPutBackSound(engine());
     if (row.afterReturn) {
         row.afterReturn(*d);
         co_await waitSeconds(row.afterReturnSeconds);
@@ -93,9 +138,10 @@ void IngredientController::opening(SceneNode& d, SceneNode& t) {
             p->node().setWorldPosition(t.worldPosition());
         }
     }
-    if (SoundManager* s = SoundManager::instance(engine()); s && !s->cheerUpSounds.empty())
-        s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
-            engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
+    if (SoundManager* s = SoundManager::instance(engine())) {
+        if (const ClipRef& drop = s->dropClipOf(material())) s->PlayEffect(drop);
+        if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
+    }
     if (d.getComponent<ShadowScript>()) {
         engine().log().error("Enable Shadow");
         if (SceneNode* sh = shadowOf(d)) {

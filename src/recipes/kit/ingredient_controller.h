@@ -13,6 +13,8 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_node.h"
 #include "platform/physics/physics.h"
+#include "platform/scene_data/fields.h"
+#include "shell/sound_manager.h"
 
 namespace kk {
 
@@ -102,6 +104,15 @@ std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, NodeRef Owne
     };
 }
 
+/// The name of the enumeration value `v` (empty for a value without one).
+template <class E>
+std::string_view enumName(E v) {
+    static const auto names = EnumNames<E>::values();
+    for (const auto& [n, value] : names)
+        if (value == v) return n;
+    return {};
+}
+
 class IngredientController : public Component, public DragControllable {
   public:
     /// The physics layers on which this ingredient's targets lie.
@@ -118,6 +129,12 @@ class IngredientController : public Component, public DragControllable {
     /// The drop check, once per frame.
     void update() override;
 
+    /// What this ingredient is called among the kitchens' ingredients (its ingredient field's
+    /// value; the controller's class for one that adds a single thing): it picks the material.
+    virtual std::string_view ingredientName() const { return dragControllerClass(); }
+    /// What it is made of: the sound of its drop and of its pour (see materialOf).
+    SoundManager::Material material() const;
+
   protected:
     /// The scene's recipe manager as the class's own field holds it, or nullptr.
     virtual RecipeManager* recipeManager() const = 0;
@@ -133,7 +150,8 @@ class IngredientController : public Component, public DragControllable {
 
   public:
     // --- building blocks of the routines, for the rows of each dish ---
-    /// Celebration burst at the target and a praise voice; then the shadow reset.
+    /// Celebration burst at the target, the sound of the drop by material and a praise voice;
+    /// then the shadow reset.
     void opening(SceneNode& d, SceneNode& t);
     /// D onto T, no longer tappable, tilted to T's local angles over 1 s (caller waits 1 s).
     void place(SceneNode& d, SceneNode& t);

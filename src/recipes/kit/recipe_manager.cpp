@@ -40,11 +40,8 @@ void RecipeManager::tweenOnUpdateCallBack(float newValue) {
 }
 
 void RecipeManager::cheer() {
-    if (SoundManager* s = SoundManager::instance(engine())) {
-        if (!s->cheerUpSounds.empty())
-            s->PlayEffect(s->cheerUpSounds[static_cast<size_t>(
-                engine().random().range(static_cast<int>(s->cheerUpSounds.size())))]);
-    }
+    if (SoundManager* s = SoundManager::instance(engine()))
+        if (ClipRef c = s->randomCheerUp()) s->PlayEffect(c);
     if (auto* g = dragDropScript.get()) play(g->smallStars.get());
 }
 

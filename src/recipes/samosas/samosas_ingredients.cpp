@@ -16,6 +16,10 @@ SoundManager* S(const X& x) {
 }
 }  // namespace
 
+std::string_view SamosasDragableIngredientsController::ingredientName() const {
+    return enumName(ingredientType);
+}
+
 const ComponentType& SamosasDragableIngredientsController::type() {
     using C = SamosasDragableIngredientsController;
     static const ComponentType t = [] {

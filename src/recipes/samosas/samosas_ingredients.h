@@ -40,6 +40,7 @@ class SamosasDragableIngredientsController : public IngredientController {
     std::string_view dragControllerClass() const override {
         return "SamosasDragableIngredientsController";
     }
+    std::string_view ingredientName() const override;
     static const ComponentType& type();
 
   protected:

@@ -398,6 +398,10 @@ const PourRows<C, M, E>& rows() {
 }
 }  // namespace
 
+std::string_view VadaPauIngredientsController::ingredientName() const {
+    return enumName(ingredientType);
+}
+
 const ComponentType& VadaPauIngredientsController::type() {
     static const ComponentType t =
         TypeBuilder<C>("VadaPauIngredientsController")

@@ -45,6 +45,7 @@ class VadaPauIngredientsController : public IngredientController,
     Routine fryTikis();
 
     std::string_view dragControllerClass() const override { return "VadaPauIngredientsController"; }
+    std::string_view ingredientName() const override;
     static const ComponentType& type();
 
   protected:
