@@ -16,7 +16,7 @@
 namespace kk {
 
 /// A spot, as an object: {"when": PATH, "position": [x, y, 0], "scale": S, "order": N, "table":
-/// true}; absent keys keep their defaults.
+/// true, "hiddenBelow": Y}; absent keys keep their defaults.
 template <>
 struct FieldCodec<GuestSpot> {
     static std::string read(GuestSpot& out, const Json& j, LoadContext& ctx) {
@@ -35,6 +35,8 @@ struct FieldCodec<GuestSpot> {
                 e = FieldCodec<int>::read(out.order, *it, ctx);
             else if (k == "table")
                 e = FieldCodec<bool>::read(out.table, *it, ctx);
+            else if (k == "hiddenBelow")
+                e = FieldCodec<float>::read(out.hiddenBelow, *it, ctx);
             else
                 e = "unknown key";
             if (e.empty() && k == "scale" && !(out.scale > 0.1f && out.scale < 4))
@@ -50,10 +52,6 @@ namespace {
 
 // The guest's own pictures and sounds.
 constexpr const char* kArt = "art/guest/";
-constexpr const char* kGiggle = "sound/guest_giggle.ogg";
-constexpr const char* kMmm = "sound/guest_mmm.ogg";
-constexpr const char* kGasp = "sound/guest_gasp.ogg";
-constexpr const char* kChew = "sound/guest_chew.ogg";
 
 // The mouth and the eyes in the frame, world units from its bottom middle at scale 1.
 constexpr float kMouthY = 1.45f;
@@ -70,8 +68,13 @@ SpriteRef art(Engine& e, const char* name) { return e.assets().sprite(std::strin
 }  // namespace
 
 const ComponentType& Guest::type() {
-    static const ComponentType t =
-        TypeBuilder<Guest>("Guest").field("spots", &Guest::spots).build();
+    static const ComponentType t = TypeBuilder<Guest>("Guest")
+                                       .field("spots", &Guest::spots)
+                                       .field("giggle", &Guest::giggle)
+                                       .field("mmm", &Guest::mmm)
+                                       .field("gasp", &Guest::gasp)
+                                       .field("chew", &Guest::chew)
+                                       .build();
     return t;
 }
 
@@ -132,10 +135,12 @@ Vec3 Guest::mouth() const {
 }
 
 std::array<Vec3, 4> Guest::box() const {
-    const Vec3 p = spot_ ? spot_->position : node().worldPosition();
-    const float s = spot_ ? spot_->scale : node().lossyScale().y;
+    const Vec3 p = node().worldPosition();
+    const float s = node().lossyScale().y;
     const float hw = kWidth * s / 2, top = (kHeight + kHop) * s;
-    return {Vec3{p.x - hw, p.y, 0}, Vec3{p.x + hw, p.y, 0}, Vec3{p.x + hw, p.y + top, 0},
+    // Behind a table the table hides what is below its edge.
+    const float bottom = std::max(p.y, spot_ ? spot_->hiddenBelow : p.y);
+    return {Vec3{p.x - hw, bottom, 0}, Vec3{p.x + hw, bottom, 0}, Vec3{p.x + hw, p.y + top, 0},
             Vec3{p.x - hw, p.y + top, 0}};
 }
 
@@ -168,39 +173,44 @@ void Guest::place(bool instantly) {
     if (now->table && !full_) react(Reaction::Hungry);
 }
 
-void Guest::play(const char* clip) {
-    if (SoundManager* s = SoundManager::instance(engine()))
-        s->PlayEffect(engine().assets().clip(clip));
+void Guest::play(const ClipRef& clip) {
+    if (!clip) return;
+    if (SoundManager* s = SoundManager::instance(engine())) s->PlayEffect(clip);
 }
 
 void Guest::react(Reaction r) {
-    // Full waits for the last mouthful to be chewed; it is told as it shows.
-    if (r == Reaction::Full) {
-        full_ = true;
-        if (face_ == Face::Chewing) return;
-    }
     engine().log().info("guest: " + std::string(reactionName(r)));
     switch (r) {
         case Reaction::Happy:
-            play(kGiggle);
+            play(giggle);
             setFace(Face::Happy);
             break;
         case Reaction::Wow:
-            play(kGasp);
+            play(gasp);
             setFace(Face::Wow);
             break;
         case Reaction::Hungry:
             setFace(Face::Hungry);
             break;
         case Reaction::Chew:
-            play(kChew);
+            play(chew);
             setFace(Face::Chewing);
             break;
         case Reaction::Full:
-            play(kMmm);
-            setFace(Face::Full);
+            // Told at once; the face waits for the last mouthful to be chewed.
+            full_ = true;
+            if (face_ == Face::Chewing) {
+                fullAfterChew_ = true;
+                break;
+            }
+            showFull();
             break;
     }
+}
+
+void Guest::showFull() {
+    play(mmm);
+    setFace(Face::Full);
 }
 
 void Guest::setFace(Face f) {
@@ -264,7 +274,10 @@ void Guest::update() {
         setFace(Face::Idle);
     if (face_ == Face::Chewing && held >= kChewSeconds) {
         setFace(Face::Idle);
-        if (full_) react(Reaction::Full);
+        if (fullAfterChew_) {
+            fullAfterChew_ = false;
+            showFull();
+        }
     }
 
     // Where the eyes go: what is carried, the hint pointer or a hand.

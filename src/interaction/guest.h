@@ -4,7 +4,8 @@
 // makes as its own children, so a face or a pose is a swap of one or two pictures. It takes no
 // taps (no picture of it is a hit target, it has no collider) and decides nothing in a dish: the
 // kitchen tells it what happened (react) and it answers with a face, a gentle move of the kit's
-// eases, a small sound and one information line "guest: <reaction>".
+// eases, a small sound (its own clips, named in the scene) and one information line
+// "guest: <reaction>".
 //
 // Where it stands is scene data: a list of spots, each tied to a node (a stage) whose showing
 // puts the guest there; the last shown spot of the list wins, so the finale's table, listed last,
@@ -34,6 +35,8 @@ struct GuestSpot {
     float scale = 1;     // of the guest's 2.75 x 3.25 unit frame
     int order = 1;       // the canvas order it is drawn at
     bool table = false;  // a seat at the finale's table
+    // World y below which the guest is behind the table (its far edge), or none.
+    float hiddenBelow = -1e9f;
 };
 
 class Guest : public Component {
@@ -42,6 +45,9 @@ class Guest : public Component {
     enum class Face { Idle, Watching, Happy, Wow, Hungry, Chewing, Full };
 
     std::vector<GuestSpot> spots;
+    /// Its own small sounds, on the sound manager's effect channel: a giggle when happy, a happy
+    /// gasp when amazed, a chew and an "mmm" when full. Unset, it reacts without a sound.
+    ClipRef giggle, mmm, gasp, chew;
 
     /// Seconds each reaction holds its face before the guest goes back to watching.
     static constexpr float kHappySeconds = 1.2f, kWowSeconds = 1.6f, kChewSeconds = 1.1f;
@@ -58,7 +64,8 @@ class Guest : public Component {
     Face face() const { return face_; }
     /// Where the guest's mouth is, in the world: where a bite flies to.
     Vec3 mouth() const;
-    /// The box the guest covers in the world at its spot (its frame, scaled), corners in order.
+    /// The box the guest covers in the world where it stands now (its frame, scaled, with room
+    /// for a hop; behind a table only what shows above its edge), corners in order around it.
     std::array<Vec3, 4> box() const;
     /// The spot it stands at now, or nullptr before it has one.
     const GuestSpot* spot() const { return spot_; }
@@ -75,9 +82,10 @@ class Guest : public Component {
     void build();
     void place(bool instantly);
     void setFace(Face f);
+    void showFull();
     void findWatchers();
     bool findWatched(Vec3& at) const;
-    void play(const char* clip);
+    void play(const ClipRef& clip);
 
     UiImage* body_ = nullptr;
     UiImage* arms_ = nullptr;
@@ -99,6 +107,7 @@ class Guest : public Component {
     bool watching_ = false;
     Vec3 watchedAt_;
     bool full_ = false;
+    bool fullAfterChew_ = false;
 };
 
 }  // namespace kk

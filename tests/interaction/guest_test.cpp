@@ -76,20 +76,19 @@ TEST(Guest, EachReactionShowsItsFaceWritesItsLineAndEnds) {
     }
 }
 
-TEST(Guest, FullWaitsForTheLastChewThenRubsItsTummyAndCheers) {
+TEST(Guest, FullShowsOnceTheLastMouthfulIsChewedThenRubsItsTummyAndCheers) {
     GuestKitchen k;
     k.guest.react(Reaction::Chew);
     k.guest.react(Reaction::Full);  // the last bite: full once it is chewed
     k.frames(1);
-    EXPECT_EQ(k.guest.face(), Face::Chewing);
-    EXPECT_EQ(k.lines("guest: full"), 0) << "not before the chewing ends";
-    k.frames(static_cast<int>(Guest::kChewSeconds * 60) + 1);
-    EXPECT_EQ(k.guest.face(), Face::Full);
-    EXPECT_EQ(k.lines("guest: full"), 1);
+    EXPECT_EQ(k.guest.face(), Face::Chewing) << "the face waits for the chewing to end";
     const auto& lines = k.e.log().lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2].text, "guest: chew");
-    EXPECT_EQ(lines.back().text, "guest: full");
+    EXPECT_EQ(lines.back().text, "guest: full") << "told at once, after the chew";
+    k.frames(static_cast<int>(Guest::kChewSeconds * 60) + 1);
+    EXPECT_EQ(k.guest.face(), Face::Full);
+    EXPECT_EQ(k.lines("guest: full"), 1);
     EXPECT_EQ(k.sprite("arms"), "art/guest/arms_tummy.png") << "rubs its tummy";
     k.frames(120);
     EXPECT_EQ(k.sprite("arms"), "art/guest/arms_up.png") << "then cheers";

@@ -55,6 +55,15 @@ TEST_P(KitchenLook, TheHomeButtonTakesAFingerAndNoTargetHandOrCarriedThingEverCo
     EXPECT_TRUE(seen().homeFaults.empty()) << joined(seen().homeFaults);
 }
 
+TEST_P(KitchenLook, TheGuestWatchesFromThePlayAreaAndCoversNothingTheChildNeeds) {
+    EXPECT_TRUE(seen().guestFaults.empty()) << joined(seen().guestFaults);
+}
+
+TEST_P(KitchenLook, EachBiteTakesAFairShareOfTheFoodAndThePlateEndsEmpty) {
+    EXPECT_GT(seen().bitesMeasured, 0);
+    EXPECT_TRUE(seen().biteFaults.empty()) << joined(seen().biteFaults);
+}
+
 // The home button's part of the screen in pixels: left, top, right, bottom.
 struct PixelBox {
     float left, top, right, bottom;
