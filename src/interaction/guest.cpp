@@ -105,6 +105,7 @@ void Guest::build() {
     Engine& e = engine();
     if (!node().getComponent<Canvas>()) node().addComponent<Canvas>();
     SceneNode& fig = e.createNode("figure", &node());
+    fig.setActive(false);  // shown once it stands at a spot
     figure_ = &fig;
     auto part = [&](const char* name, const char* picture) {
         SceneNode& n = e.createNode(name, &fig);
@@ -160,6 +161,7 @@ void Guest::place(bool instantly) {
     SceneNode* beforeWhen = before ? before->when.get() : nullptr;
     const bool jump = instantly || !beforeWhen || !beforeWhen->activeInHierarchy();
     spot_ = now;
+    if (SceneNode* fig = figure_.get()) fig->setActive(true);
     if (auto* c = node().getComponent<Canvas>()) c->sortingOrder = now->order;
     node().setLocalScale({now->scale, now->scale, 1});
     if (jump) {

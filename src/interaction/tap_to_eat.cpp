@@ -88,6 +88,7 @@ class FoodPlan : public Component {
     struct Piece {
         std::vector<Vec3> circles;
         Vec2 middle;
+        Vec2 lo, hi;  // the box of what it takes
     };
     std::vector<Piece> pieces;
     int taken = 0;
@@ -207,6 +208,7 @@ void plan(FoodPlan& fp, const Drawn& d, int n) {
             circles = biteShape(d, (lo + hi) / 2);
         }
         double mx = 0, my = 0, m = 0;
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
         for (size_t i = 0; i < total; ++i)
             if (!eaten[i] && inAny(circles, d.points[i])) {
                 eaten[i] = 1;
@@ -214,10 +216,16 @@ void plan(FoodPlan& fp, const Drawn& d, int n) {
                 mx += d.points[i].x;
                 my += d.points[i].y;
                 ++m;
+                lo = {std::min(lo.x, d.points[i].x), std::min(lo.y, d.points[i].y)};
+                hi = {std::max(hi.x, d.points[i].x), std::max(hi.y, d.points[i].y)};
             }
         Vec2 middle{circles[0].x, circles[0].y};
-        if (m > 0) middle = {static_cast<float>(mx / m), static_cast<float>(my / m)};
-        fp.pieces.push_back({circles, middle});
+        if (m > 0) {
+            middle = {static_cast<float>(mx / m), static_cast<float>(my / m)};
+        } else {
+            lo = hi = middle;
+        }
+        fp.pieces.push_back({circles, middle, lo, hi});
         before.insert(before.end(), circles.begin(), circles.end());
     }
     fp.height = d.maxY - d.minY;
@@ -313,11 +321,15 @@ void tapToEat::biteFood(bool lastOfPlate) {
         img.sprite = e.assets().sprite("art/table/crumb.png");
         img.color = fp->crumbColor;
         img.raycastTarget = false;
-        const Vec3 from = middle + Vec3{(scatter(index, 30 + i) - 0.5f) * 0.5f,
-                                        (scatter(index, 40 + i) - 0.2f) * 0.3f, 0};
+        // From the bitten part down onto where it lay: scattered over its lower half.
+        const Vec2 l{
+            piece.lo.x + (piece.hi.x - piece.lo.x) * scatter(index, 30 + i),
+            piece.lo.y + (piece.hi.y - piece.lo.y) * (0.5f + 0.5f * scatter(index, 40 + i))};
+        const Vec3 from = toWorld.apply({l.x, l.y, 0});
+        const Vec2 land{l.x + (scatter(index, 50 + i) - 0.5f) * 0.3f,
+                        piece.lo.y + (piece.hi.y - piece.lo.y) * 0.45f * scatter(index, 60 + i)};
         c.setWorldPosition(from);
-        const Vec3 to = from + Vec3{(scatter(index, 50 + i) - 0.5f) * 0.7f,
-                                    -0.25f - 0.35f * scatter(index, 60 + i), 0};
+        const Vec3 to = toWorld.apply({land.x, land.y, 0});
         e.tweens().jumpTo(&c, to, 0.25f, 0.35f + 0.1f * scatter(index, 70 + i));
     }
 

@@ -113,6 +113,22 @@ TEST(Guest, CueTellsTheGuestOfTheRunAndNothingBreaksWithoutOne) {
 }
 
 TEST(Guest, StandsAtTheSpotOfTheShownStageAndSitsAtTheTableHungry) {
+    {
+        // Before it has a spot (as the scene is built, or with no stage of its own) it is not
+        // seen at all.
+        Kit bare;
+        SceneNode& hidden = bare.e.createNode("hiddenStage");
+        hidden.setActive(false);
+        SceneNode& g = bare.e.createNode("guest");
+        g.addComponent<Guest>().spots = {{&hidden, {1, 1, 0}, 1, 1, false}};
+        const SceneNode* built = g.find("figure");
+        EXPECT_TRUE(!built || !built->activeSelf()) << "not drawn before it starts";
+        bare.frames(2);
+        EXPECT_FALSE(g.find("figure")->activeSelf()) << "no stage of its own shows";
+        hidden.setActive(true);
+        bare.frames(1);
+        EXPECT_TRUE(g.find("figure")->activeSelf());
+    }
     GuestKitchen k;
     test::expectNear(k.guestNode.worldPosition(), {-5, -4, 0}, "at the first stage");
     EXPECT_FLOAT_EQ(k.guestNode.localScale().x, 0.7f);
