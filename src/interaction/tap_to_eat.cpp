@@ -18,6 +18,7 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
+#include "shell/dish_stickers.h"
 
 namespace kk {
 
@@ -400,6 +401,7 @@ void tapToEat::onPointerDown(const PointerEvent&) {
     if (SceneNode* f = food.get()) armSpots(*f, engine());
     if (!m || bitten != bites_) return;
     if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->DishFinished();
+    DishSticker::markEaten(engine(), engine().activeSceneName());
     if (SceneNode* next = m->nextButtonNode())
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);

@@ -11,6 +11,7 @@
 #include "interaction/guest.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/log.h"
+#include "shell/dish_stickers.h"
 #include "shell/shell_fixture.h"
 
 namespace kk::test {
@@ -20,6 +21,7 @@ struct Cooked {
     std::vector<std::string> lines;   // the log
     std::vector<std::string> played;  // the player's lines
     bool finished = false;
+    bool sticker = false;  // the menu keeps the dish as eaten
 };
 
 Cooked cook(const std::string& scene, bool withGuest) {
@@ -42,6 +44,7 @@ Cooked cook(const std::string& scene, bool withGuest) {
         // Two more seconds: the last mouthful is chewed.
         e.runFrames(120);
         out.finished = p.finished() && p.exitCode() == 0;
+        out.sticker = DishSticker::eaten(e, scene);
         for (const auto& l : e.log().lines()) out.lines.push_back(l.text);
     }
     std::filesystem::remove_all(prefs);
@@ -70,6 +73,7 @@ TEST_P(GuestInKitchen, ChangesNoStepAndReactsToEveryDropAndBite) {
     EXPECT_EQ(count(with.lines, "guest: happy"), count(with.lines, "dropped: "));
     EXPECT_EQ(count(with.lines, "guest: chew"), count(with.lines, "bite "));
     EXPECT_EQ(count(with.lines, "guest: full"), 1);
+    EXPECT_TRUE(with.sticker) << "eaten to its last bite, the dish earns its sticker";
     EXPECT_EQ(with.lines.back(), "guest: full") << "after the last bite, at the very end";
 }
 
