@@ -343,13 +343,15 @@ void Guest::update() {
             }
             break;
     }
-    auto show = [&](UiImage* img, const char* name) {
-        const std::string want = std::string(kArt) + name;
-        if (!img->sprite || img->sprite->name != want) img->sprite = art(e, name);
+    // A picture is looked up only when its part changes (the names are the constants above).
+    auto show = [&](UiImage* img, const char*& shown, const char* name) {
+        if (shown == name && img->sprite) return;
+        img->sprite = art(e, name);
+        shown = name;
     };
-    show(eyes_, eyes);
-    show(mouth_, mouth);
-    show(arms_, arms);
+    show(eyes_, shownEyes_, eyes);
+    show(mouth_, shownMouth_, mouth);
+    show(arms_, shownArms_, arms);
     fig->setLocalPosition(lift);
     fig->setLocalScale({pop, pop * breath, 1});
     arms_->node().setLocalPosition({armsX, 0, 0});

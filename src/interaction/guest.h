@@ -98,6 +98,9 @@ class Guest : public Component {
     std::vector<Ref<IndicatorManager>> hints_;
     std::vector<NodeRef> hands_;
     NodeRef figure_;  // the parts' parent: breathes, hops and leans
+    const char* shownEyes_ = nullptr;
+    const char* shownMouth_ = nullptr;
+    const char* shownArms_ = nullptr;
     const GuestSpot* spot_ = nullptr;
     Face face_ = Face::Idle;
     double faceFor_ = 0;   // seconds the current face has shown
