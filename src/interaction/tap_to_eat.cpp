@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -402,12 +403,39 @@ void tapToEat::onPointerDown(const PointerEvent&) {
     if (!m || bitten != bites_) return;
     if (MobAdsNetwork* ads = MobAdsNetwork::instance(engine())) ads->DishFinished();
     DishSticker::markEaten(engine(), engine().activeSceneName());
-    if (SceneNode* next = m->nextButtonNode())
+    if (SceneNode* next = m->nextButtonNode()) {
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
+        celebrate(*next);
+    }
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);
     playCheerUpSound(engine());
     if (GernalDragAndDropManager* g = dragDropManager.get())
         if (ParticleEffect* ps = g->finalPs.get()) ps->play();
+}
+
+void tapToEat::celebrate(SceneNode& next) {
+    // The next button pulses once it has been in for a while, until it is tapped.
+    // Around the scale it has when the pulse starts (the entrance may still change it).
+    TweenEngine& tw = engine().tweens();
+    NodeRef button = &next;
+    auto base = std::make_shared<std::optional<Vec3>>();
+    auto pulse = [button, base](float v) {
+        SceneNode* b = button.get();
+        if (!b) return;
+        if (!*base) *base = b->localScale();
+        const float k = 1 + (kPulseScale - 1) * v;
+        const Vec3 s = **base;
+        b->setLocalScale({s.x * k, s.y * k, s.z});
+    };
+    if (Tween* t = tw.get(tw.value(button, 0, 1, kPulseSeconds, pulse)))
+        t->setDelay(kPulseAfterSeconds).setEase(Ease::InOutSine).setLoops(-1, LoopMode::PingPong);
+    // Confetti: every emitter under the finale's "confetti" node (a sibling of the button).
+    if (SceneNode* stage = next.parent())
+        if (SceneNode* confetti = stage->find("confetti")) {
+            if (auto* p = confetti->getComponent<ParticleEffect>()) p->play();
+            for (auto& c : confetti->children())
+                if (auto* p = c->getComponent<ParticleEffect>()) p->play();
+        }
 }
 
 }  // namespace kk

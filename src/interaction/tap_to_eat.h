@@ -41,6 +41,9 @@ class tapToEat : public Component {
     static constexpr float kFlySeconds = 0.45f;
     /// Crumbs a bite lets fall.
     static constexpr int kCrumbs = 4;
+    /// Once the dish is eaten, the next button pulses (to this scale and back, each way in
+    /// `kPulseSeconds`) from `kPulseAfterSeconds` on.
+    static constexpr float kPulseAfterSeconds = 2.0f, kPulseSeconds = 0.5f, kPulseScale = 1.12f;
     /// Bites taken on the current plate of the run that `e` runs, shared by all its spots.
     static int& tapToEatCounter(Engine& e);
 
@@ -72,6 +75,10 @@ class tapToEat : public Component {
     void biteFood(bool lastOfPlate);
     /// Lets the next spot of `food` in eating order take a tap, and none of its others.
     static void armSpots(SceneNode& food, Engine& e);
+    /// The celebration at the last bite: the next button pulses from `kPulseAfterSeconds` on, and
+    /// the confetti under a "confetti" node beside it (the finale's own, drawn behind the guest
+    /// and the food) falls.
+    void celebrate(SceneNode& nextButton);
     /// The canvas order of a bitten piece on its way to the guest: over the plate, under hands.
     static constexpr int kPieceOrder = 45;
     int bites_ = 0;

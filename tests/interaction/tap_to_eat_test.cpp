@@ -127,6 +127,35 @@ TEST(TapToEat, ANewPlateStartsCountingAgain) {
     p.expectFinaleAt(3, "a fresh plate");
 }
 
+TEST(TapToEat, TheLastBiteRainsConfettiAndTheNextButtonPulsesAfterTwoSeconds) {
+    ComponentRegistry r;
+    registerKitDishes(r);
+    Plate p(1);
+    p.e.setRegistrations(r.extras());
+    p.manager("KitOneBiteManager");
+    // As on a finale: the next button and the confetti's emitters on one stage.
+    SceneNode& stage = p.e.createNode("stage");
+    p.nextButton.setParent(&stage);
+    SceneNode& confetti = p.e.createNode("confetti", &stage);
+    ParticleEffect& pink = p.e.createNode("pink", &confetti).addComponent<ParticleEffect>();
+    ParticleEffect& blue = p.e.createNode("blue", &confetti).addComponent<ParticleEffect>();
+    p.show();
+    EXPECT_FALSE(pink.isPlaying());
+    p.tap(0);
+    ASSERT_TRUE(p.finaleRan());
+    EXPECT_TRUE(pink.isPlaying());
+    EXPECT_TRUE(blue.isPlaying());
+    p.frames(60);
+    const Vec3 in = p.nextButton.localScale();
+    EXPECT_EQ(in, Vec3::one()) << "the entrance has ended";
+    p.frames(static_cast<int>(tapToEat::kPulseAfterSeconds * 60) - 60 - 4);
+    EXPECT_EQ(p.nextButton.localScale(), in) << "still, for the first two seconds";
+    p.frames(static_cast<int>(tapToEat::kPulseSeconds * 60) + 4);
+    EXPECT_NEAR(p.nextButton.localScale().x, tapToEat::kPulseScale, 1e-3f) << "then it swells";
+    p.frames(static_cast<int>(tapToEat::kPulseSeconds * 60));
+    EXPECT_NEAR(p.nextButton.localScale().x, 1.0f, 1e-3f) << "and back, again and again";
+}
+
 // The share of a food's drawn pixels (its masked picture, as the renderer draws it) still there.
 float leftOf(SceneNode& food, const SpriteRef& full) {
     auto* cut = food.getComponent<SpriteCutouts>();
