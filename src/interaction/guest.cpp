@@ -50,7 +50,7 @@ struct FieldCodec<GuestSpot> {
 
 namespace {
 
-// The guest's own pictures and sounds.
+// The guest's own pictures.
 constexpr const char* kArt = "art/guest/";
 
 // The mouth and the eyes in the frame, world units from its bottom middle at scale 1.

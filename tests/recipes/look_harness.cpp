@@ -311,7 +311,8 @@ namespace {
 
 // At every moment the guest stands inside the 4:3 play area (so never under the banner, which
 // in a kitchen keeps to the strip beside it) and covers nothing the child is asked to touch, no
-// hand or hint, nothing carried, no drop's target and not the home button.
+// hand or hint, nothing carried, no drop's target and not the home button; and it sits at the
+// table for the meal.
 void checkGuestClear(Engine& e, const LookKitchen& k, LookSeen& s) {
     auto guests = e.findAll<Guest>();
     if (guests.empty()) {
@@ -334,6 +335,20 @@ void checkGuestClear(Engine& e, const LookKitchen& k, LookSeen& s) {
             }
         for (const auto& [what, other] : guestMustNotCover(e, k))
             if (boxesOverlap(box, other)) once("the guest is over " + what);
+        // While a bite waits to be taken, the guest sits at the table (from the frame after the
+        // plate shows, under the fade, on).
+        const GuestSpot* spot = g->spot();
+        bool off = false;
+        std::string waiting;
+        for (tapToEat* t : e.findAll<tapToEat>())
+            if (auto* c = t->node().getComponent<BoxCollider>();
+                c && c->isActiveAndEnabled() && !(spot && spot->table)) {
+                off = true;
+                waiting = t->node().path();
+                break;
+            }
+        s.guestOffTable = off ? s.guestOffTable + 1 : 0;
+        if (s.guestOffTable > 2) once("the guest is not at the table while " + waiting + " waits");
     }
 }
 

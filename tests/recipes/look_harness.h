@@ -75,6 +75,7 @@ struct LookSeen {
     // The guest missing, out of the 4:3 play area, or over a target, a hand, a hint, a carried
     // thing, a drop's target or the home button at some moment.
     std::vector<std::string> guestFaults;
+    int guestOffTable = 0;  // frames in a row of bites waiting with the guest not at the table
     // A bite that took less than most of a fair share of its food's drawn pixels, or a food more
     // than a tenth of which is left after the last bite; and how many bites were measured.
     std::vector<std::string> biteFaults;
