@@ -167,6 +167,7 @@ void Guest::place(bool instantly) {
     if (jump) {
         node().setWorldPosition(now->position);
         moveFor_ = -1;
+        peekFor_ = 0;
     } else {
         moveFrom_ = node().worldPosition();
         moveTo_ = now->position;
@@ -352,6 +353,14 @@ void Guest::update() {
     show(eyes_, shownEyes_, eyes);
     show(mouth_, shownMouth_, mouth);
     show(arms_, shownArms_, arms);
+    // Come to a new place (the stage swapped under the fade), it peeks in from below as the
+    // screen clears: from the screen's edge in a kitchen, from behind the table at a meal.
+    if (peekFor_ >= 0) {
+        peekFor_ += dt;
+        const float t = static_cast<float>((peekFor_ - kPeekDelay) / kPeekSeconds);
+        lift.y -= kPeekDepth * (1 - ease(Ease::OutBack, t));
+        if (t >= 1) peekFor_ = -1;
+    }
     fig->setLocalPosition(lift);
     fig->setLocalScale({pop, pop * breath, 1});
     arms_->node().setLocalPosition({armsX, 0, 0});

@@ -53,6 +53,9 @@ class Guest : public Component {
     static constexpr float kHappySeconds = 1.2f, kWowSeconds = 1.6f, kChewSeconds = 1.1f;
     /// Seconds of a move from one spot to another (in plain view; behind a fade it jumps).
     static constexpr float kMoveSeconds = 0.8f;
+    /// Come to a spot at once (a new stage), it peeks in from `kPeekDepth` below (units of its
+    /// frame), starting `kPeekDelay` seconds later and taking `kPeekSeconds`.
+    static constexpr float kPeekDepth = 1.6f, kPeekDelay = 0.5f, kPeekSeconds = 0.7f;
     /// The frame of the guest's pictures, world units at scale 1.
     static constexpr float kWidth = 2.75f, kHeight = 3.25f;
 
@@ -106,6 +109,7 @@ class Guest : public Component {
     double faceFor_ = 0;   // seconds the current face has shown
     double time_ = 0;      // seconds since start, for the breath and the blinks
     double moveFor_ = -1;  // seconds into a move between spots, or below 0 when standing
+    double peekFor_ = -1;  // seconds since it came to a spot at once, or below 0 once in
     Vec3 moveFrom_, moveTo_;
     bool watching_ = false;
     Vec3 watchedAt_;

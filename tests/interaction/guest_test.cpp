@@ -137,6 +137,13 @@ TEST(Guest, StandsAtTheSpotOfTheShownStageAndSitsAtTheTableHungry) {
     k.stage2.setActive(true);
     k.frames(1);
     test::expectNear(k.guestNode.worldPosition(), {5, -4, 0}, "jumps with the stage");
+    // and peeks in from below as the fade clears.
+    SceneNode* figure = k.guestNode.find("figure");
+    EXPECT_LT(figure->localPosition().y, -Guest::kPeekDepth + 0.01f) << "still down";
+    k.frames(static_cast<int>((Guest::kPeekDelay + Guest::kPeekSeconds / 2) * 60));
+    EXPECT_GT(figure->localPosition().y, -Guest::kPeekDepth / 2) << "on its way up";
+    k.frames(static_cast<int>(Guest::kPeekSeconds * 60));
+    EXPECT_NEAR(figure->localPosition().y, 0, 1e-3f) << "in";
     // The plate shown on the stage it stands at: it walks over with an ease, then sits.
     k.plate.setActive(true);
     k.frames(1);
