@@ -2,6 +2,7 @@
 
 #include "interaction/alpha_button_click_mask.h"
 #include "interaction/gernal_drag_and_drop_manager.h"
+#include "interaction/guest.h"
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/idle_hint.h"
 #include "interaction/indicator_manager.h"
@@ -18,7 +19,7 @@ void registerInteractionComponents(ComponentRegistry& r) {
          {&IndicatorManager::type(), &handIndicatorController::type(), &UIAnimator::type(),
           &AlphaButtonClickMask::type(), &TapToEatTextScalingEffect::type(),
           &KnifeCuttingSoundPlayer::type(), &ShadowScript::type(),
-          &GernalDragAndDropManager::type(), &tapToEat::type(), &IdleHint::type()})
+          &GernalDragAndDropManager::type(), &tapToEat::type(), &IdleHint::type(), &Guest::type()})
         r.add(*t);
 }
 

@@ -4,9 +4,13 @@
 // counts; the tap that brings the plate's count to the dish's number of bites brings in the
 // next button, hides the tap-to-eat label, cheers and bursts. Each dish registers its recipe
 // manager's class and its number of bites (registerDish); the kit knows no dish.
-// A spot that names its `food` takes a bite out of that picture: a scalloped hole, through
-// which what lies behind shows, and taps there miss the food. Once every spot naming that food
-// is bitten, the rest of it is eaten too: it fades away, and the plate is empty.
+// A spot that names its `food` takes a bite out of that picture, as a person eats: the spots of
+// one food share it out in even pieces from its right edge towards the other end, each bite with
+// a row of tooth marks along its edge, the food's `inside` showing there, a few crumbs falling on
+// the plate and the bitten piece flying to the guest's mouth (who chews it). A food's spots take
+// their turns in that order (the scene lays them out along the food, one on each piece): only
+// the next one takes a tap. The last bite takes what is left, so the plate is empty but for the
+// crumbs.
 #include <string>
 
 #include "interaction/gernal_drag_and_drop_manager.h"
@@ -30,13 +34,20 @@ class tapToEat : public Component {
     Ref<GernalDragAndDropManager> dragDropManager;
     /// The food picture this spot bites into (a node with a UiImage or a SpriteRenderer), or none.
     NodeRef food;
-    /// The bite's radius in world units.
+    /// The bite's radius in world units (kept for old scenes; a food's share decides the bite).
     float biteRadius = 0.6f;
     /// The sound of a bite of this food (a soft food squishes); the sound manager's
     /// `taptoEatSound` (a crunch) when unset.
     ClipRef biteSound;
-    /// Seconds the last of a food takes to fade away.
-    static constexpr float kEatenFadeSeconds = 0.5f;
+    /// The colour of the food's inside, shown along a bitten edge; see-through for none.
+    Rgba inside{0, 0, 0, 0};
+    /// Seconds the bitten piece takes to reach the guest's mouth.
+    static constexpr float kFlySeconds = 0.45f;
+    /// Crumbs a bite lets fall.
+    static constexpr int kCrumbs = 4;
+    /// Once the dish is eaten, the next button pulses (to this scale and back, each way in
+    /// `kPulseSeconds`) from `kPulseAfterSeconds` on.
+    static constexpr float kPulseAfterSeconds = 2.0f, kPulseSeconds = 0.5f, kPulseScale = 1.12f;
     /// Bites taken on the current plate of the run that `e` runs, shared by all its spots.
     static int& tapToEatCounter(Engine& e);
 
@@ -65,7 +76,15 @@ class tapToEat : public Component {
     static const ComponentType& type();
 
   private:
-    void biteFood();
+    void biteFood(bool lastOfPlate);
+    /// Lets the next spot of `food` in eating order take a tap, and none of its others.
+    static void armSpots(SceneNode& food, Engine& e);
+    /// The celebration at the last bite: the next button pulses from `kPulseAfterSeconds` on, and
+    /// the confetti under a "confetti" node beside it (the finale's own, drawn behind the guest
+    /// and the food) falls.
+    void celebrate(SceneNode& nextButton);
+    /// The canvas order of a bitten piece on its way to the guest: over the plate, under hands.
+    static constexpr int kPieceOrder = 45;
     int bites_ = 0;
     bool bitten_ = false;
 };

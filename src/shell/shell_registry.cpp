@@ -1,5 +1,6 @@
 #include "shell/shell_registry.h"
 
+#include "shell/dish_stickers.h"
 #include "shell/exit_pop_up.h"
 #include "shell/generic_functions.h"
 #include "shell/grown_up_gate.h"
@@ -19,6 +20,8 @@ void registerShellComponents(ComponentRegistry& r) {
     r.add(LoadingManager::type());
     r.add(ExitPopUp::type());
     r.add(HomeButton::type());
+    r.add(DishSticker::type());
+    r.add(ChefCheer::type());
     installGrownUpGate();
 }
 

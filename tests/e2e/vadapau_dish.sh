@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The follow-the-hints player cooks Vada Pau from start to finish: every step of the dish in its
 # order (the bun, the cutting board, the filling on the first stove, the egg and the three tikis
-# through each of their stages, the second stove, the sauce, the bun closed), four bites, then
+# through each of their stages, the second stove, the sauce, the bun closed), four bites (the bun's
+# top from its right edge: bite2 before bite1; then the vada, then the bun's bottom), then
 # "dish complete". Started from the start-up scene it picks the dish in the menu, cooks, taps next
 # and is back in the menu.
 . "$(dirname "$0")/lib.sh"
@@ -55,8 +56,8 @@ drag $K/demo6/sauceSlot/$I to $K/demo6/bunTarget
 rub $K/demo6/sauceSlot/$I
 tap $K/demo6/tikiAdditionButton
 tap $K/demo6/bunPlacingButton
-tap $K/demo6/bitesParent/bite1
 tap $K/demo6/bitesParent/bite2
+tap $K/demo6/bitesParent/bite1
 tap $K/demo6/bitesParent/bite3
 tap $K/demo6/bitesParent/bite4"
 steps_are "$expected" "$actions"

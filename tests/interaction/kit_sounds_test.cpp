@@ -1,5 +1,6 @@
 // The kit's sounds go to the sound manager's effect channel: the knife hook, and a finale whose
 // praise voice overlaps the bite sound of the same tap.
+#include "interaction/guest.h"
 #include "interaction/kit_scene.h"
 #include "interaction/knife_cutting_sound_player.h"
 #include "interaction/plate_scene.h"
@@ -40,6 +41,45 @@ TEST_F(KitSoundsTest, KnifeHookPlaysTheCutOnceOnTheEffectChannel) {
     auto shots = oneShots();
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].clip, "sound/knifeCutting2.ogg");
+}
+
+TEST_F(KitSoundsTest, TheGuestMakesItsOwnSmallSoundsAndIsQuietWithoutThem) {
+    SceneNode& stage = e.createNode("stage");
+    auto& guest = e.createNode("guest").addComponent<Guest>();
+    guest.spots = {{&stage, {-5, -4, 0}, 0.6f, 1, false}};
+    guest.giggle = e.assets().clip("sound/guest_giggle.ogg");
+    guest.gasp = e.assets().clip("sound/guest_gasp.ogg");
+    guest.chew = e.assets().clip("sound/guest_chew.ogg");
+    guest.mmm = e.assets().clip("sound/guest_mmm.ogg");
+    frames(1);
+    struct Case {
+        Guest::Reaction r;
+        const char* clip;  // nullptr: no sound
+    };
+    for (Case c : {Case{Guest::Reaction::Happy, "sound/guest_giggle.ogg"},
+                   Case{Guest::Reaction::Wow, "sound/guest_gasp.ogg"},
+                   Case{Guest::Reaction::Hungry, nullptr},
+                   Case{Guest::Reaction::Chew, "sound/guest_chew.ogg"}}) {
+        const size_t before = oneShots().size();
+        guest.react(c.r);
+        auto shots = oneShots();
+        ASSERT_EQ(shots.size(), before + (c.clip ? 1 : 0)) << Guest::reactionName(c.r);
+        if (c.clip) {
+            EXPECT_EQ(shots.back().clip, c.clip);
+        }
+    }
+    // Full while chewing: the "mmm" comes with the full face, once the mouthful is chewed.
+    const size_t before = oneShots().size();
+    guest.react(Guest::Reaction::Full);
+    EXPECT_EQ(oneShots().size(), before);
+    frames(static_cast<int>(Guest::kChewSeconds * 60) + 2);
+    ASSERT_EQ(oneShots().size(), before + 1);
+    EXPECT_EQ(oneShots().back().clip, "sound/guest_mmm.ogg");
+    // A guest whose scene names no sounds reacts in silence.
+    guest.giggle = nullptr;
+    const size_t quiet = oneShots().size();
+    guest.react(Guest::Reaction::Happy);
+    EXPECT_EQ(oneShots().size(), quiet);
 }
 
 TEST_F(KitSoundsTest, TheLastBiteSoundsTogetherWithAPraiseVoice) {

@@ -3,6 +3,7 @@
 // pieces out of the food until the plate is empty.
 #include "interaction/tap_to_eat.h"
 
+#include "interaction/guest.h"
 #include "interaction/plate_scene.h"
 #include "platform/render/sprite_cutouts.h"
 #include "testkit/test_kitchen.h"
@@ -126,51 +127,131 @@ TEST(TapToEat, ANewPlateStartsCountingAgain) {
     p.expectFinaleAt(3, "a fresh plate");
 }
 
-TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
+TEST(TapToEat, TheLastBiteRainsConfettiAndTheNextButtonPulsesAfterTwoSeconds) {
+    ComponentRegistry r;
+    registerKitDishes(r);
+    Plate p(1);
+    p.e.setRegistrations(r.extras());
+    p.manager("KitOneBiteManager");
+    // As on a finale: the next button and the confetti's emitters on one stage.
+    SceneNode& stage = p.e.createNode("stage");
+    p.nextButton.setParent(&stage);
+    SceneNode& confetti = p.e.createNode("confetti", &stage);
+    ParticleEffect& pink = p.e.createNode("pink", &confetti).addComponent<ParticleEffect>();
+    ParticleEffect& blue = p.e.createNode("blue", &confetti).addComponent<ParticleEffect>();
+    p.show();
+    EXPECT_FALSE(pink.isPlaying());
+    p.tap(0);
+    ASSERT_TRUE(p.finaleRan());
+    EXPECT_TRUE(pink.isPlaying());
+    EXPECT_TRUE(blue.isPlaying());
+    p.frames(60);
+    const Vec3 in = p.nextButton.localScale();
+    EXPECT_EQ(in, Vec3::one()) << "the entrance has ended";
+    p.frames(static_cast<int>(tapToEat::kPulseAfterSeconds * 60) - 60 - 4);
+    EXPECT_EQ(p.nextButton.localScale(), in) << "still, for the first two seconds";
+    p.frames(static_cast<int>(tapToEat::kPulseSeconds * 60) + 4);
+    EXPECT_NEAR(p.nextButton.localScale().x, tapToEat::kPulseScale, 1e-3f) << "then it swells";
+    p.frames(static_cast<int>(tapToEat::kPulseSeconds * 60));
+    EXPECT_NEAR(p.nextButton.localScale().x, 1.0f, 1e-3f) << "and back, again and again";
+}
+
+// The share of a food's drawn pixels (its masked picture, as the renderer draws it) still there.
+float leftOf(SceneNode& food, const SpriteRef& full) {
+    auto* cut = food.getComponent<SpriteCutouts>();
+    const Vec2 size = food.rect().size, pivot = food.rect().pivot;
+    const SpriteRef drawn = cut ? cut->masked(full, size, pivot) : full;
+    double was = 0, now = 0;
+    for (size_t i = 3; i < full->rgba.size(); i += 4) was += full->rgba[i];
+    for (size_t i = 3; i < drawn->pixels().size(); i += 4) now += drawn->pixels()[i];
+    return static_cast<float>(now / was);
+}
+
+TEST(TapToEat, BitesTakePiecesFromTheEdgeInTurnFlyToTheGuestAndLeaveOnlyCrumbs) {
     ComponentRegistry r;
     registerKitDishes(r);
     Plate p(4);
     p.e.setRegistrations(r.extras());
     p.manager("KitThreeBiteManager");
-    // One piece of bread under spots 0 and 1 (x -7 and -5.5), tinted as a scene would; spots 2
-    // and 3 name no food. The bread is lower in the hierarchy than the spots, as on a plate.
-    SceneNode& bread = p.e.createNode("bread", &p.plate);
-    bread.rect().size = {3.5f, 1.5f};
-    bread.setWorldPosition({-6.25f, 0, 0});
-    UiImage& img = bread.addComponent<UiImage>();
-    img.color = {1, 0.9f, 0.8f, 1};
+    p.e.log().setCapture(true);
+    // A round of bread, solid on a see-through square, under spots 0 and 1 (x -7 and -5.5);
+    // spots 2 and 3 name no food. A guest sits behind the plate.
+    auto bread = std::make_shared<SpriteAsset>();
+    bread->name = "bread";
+    bread->width = bread->height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool in = (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) < 30 * 30;
+            bread->rgba.insert(bread->rgba.end(),
+                               {255, 255, 255, static_cast<uint8_t>(in ? 255 : 0)});
+        }
+    SceneNode& food = p.e.createNode("bread", &p.plate);
+    food.rect().size = {3, 3};
+    food.setWorldPosition({-6.25f, 0, 0});
+    UiImage& img = food.addComponent<UiImage>();
+    img.sprite = bread;
     img.raycastTarget = false;
-    p.spot(0).food = &bread;
-    p.spot(1).food = &bread;
+    p.spot(0).food = &food;
+    p.spot(1).food = &food;
+    p.spot(0).inside = {1, 0.9f, 0.5f, 1};
+    SceneNode& seat = p.e.createNode("seat");
+    SceneNode& guestNode = p.e.createNode("guest");
+    Guest& guest = guestNode.addComponent<Guest>();
+    guest.spots = {{&seat, {3, 1, 0}, 1, -12, true}};
     p.show();
-    auto bitten = [&](Vec3 world) {
-        auto* cut = bread.getComponent<SpriteCutouts>();
-        const Vec3 l = bread.worldMatrix().inverse().apply(world);
-        return cut && cut->covers({l.x, l.y});
-    };
-    EXPECT_FALSE(bitten({-7, 0, 0})) << "nothing bitten before the first tap";
-
-    p.tap(0);
-    EXPECT_TRUE(bitten({-7, 0, 0})) << "the bite spot itself";
-    EXPECT_TRUE(bitten({-6.6f, 0, 0})) << "a tooth mark towards the middle";
-    EXPECT_FALSE(bitten({-6.25f, 0, 0})) << "the middle is still there";
-    EXPECT_FALSE(bitten({-5.5f, 0, 0})) << "the other end is still there";
-    EXPECT_FLOAT_EQ(img.color.a, 1.0f) << "one bite of two leaves the rest";
-
-    p.tap(2);  // a spot without food takes nothing from the bread
-    EXPECT_FALSE(bitten({-5.5f, 0, 0}));
+    // Spot 1 (x -5.5) lies further right than spot 0 (x -7): it takes the first turn.
+    EXPECT_FALSE(p.spots[0]->getComponent<BoxCollider>()->enabled()) << "waits for its turn";
+    EXPECT_TRUE(p.spots[1]->getComponent<BoxCollider>()->enabled());
+    EXPECT_NEAR(leftOf(food, bread), 1.0f, 1e-3f);
 
     p.tap(1);
-    EXPECT_TRUE(bitten({-5.5f, 0, 0}));
-    p.frames(static_cast<int>(tapToEat::kEatenFadeSeconds * 60) / 2);
-    EXPECT_GT(img.color.a, 0.0f) << "the rest fades, it does not vanish";
-    EXPECT_LT(img.color.a, 1.0f);
-    p.frames(static_cast<int>(tapToEat::kEatenFadeSeconds * 60) + 2);
-    EXPECT_FLOAT_EQ(img.color.a, 0.0f) << "eaten up after the last of its bites";
-    EXPECT_FLOAT_EQ(img.color.g, 0.9f) << "the tint is kept";
-    EXPECT_TRUE(p.finaleRan());
+    const float afterOne = leftOf(food, bread);
+    EXPECT_GT(afterOne, 0.35f);
+    EXPECT_LT(afterOne, 0.65f) << "about half of two shares";
+    auto* cut = food.getComponent<SpriteCutouts>();
+    ASSERT_NE(cut, nullptr);
+    auto eatenAt = [&](Vec3 world) {
+        const Vec3 l = food.worldMatrix().inverse().apply(world);
+        return cut->covers({l.x, l.y});
+    };
+    EXPECT_TRUE(eatenAt({-6.25f + 1.3f, 0, 0})) << "from the right edge";
+    EXPECT_FALSE(eatenAt({-6.25f - 1.0f, 0, 0})) << "the left stays";
+    EXPECT_GE(cut->bites.size(), 4u) << "a bite's edge is a row of tooth marks";
+    EXPECT_FLOAT_EQ(cut->inside.a, 0.0f) << "the tapped spot says what the inside is";
+    EXPECT_TRUE(p.spots[0]->getComponent<BoxCollider>()->enabled()) << "now its turn";
+    EXPECT_EQ(p.e.log().count("guest: hungry"), 2) << "at the table and at the press";
+    // The bitten piece flies to the guest's mouth; the guest chews once it gets there.
+    SceneNode* piece = p.plate.find("bitten");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_FALSE(piece->getComponent<SpriteCutouts>()->keepOnly.empty());
+    p.frames(static_cast<int>(tapToEat::kFlySeconds * 60) / 2);
+    EXPECT_EQ(p.e.log().count("guest: chew"), 0) << "not before the piece is there";
+    p.frames(static_cast<int>(tapToEat::kFlySeconds * 60) / 2 + 3);
+    EXPECT_EQ(p.plate.find("bitten"), nullptr) << "the piece is eaten";
+    EXPECT_EQ(p.e.log().count("guest: chew"), 1);
+    EXPECT_EQ(guest.face(), Guest::Face::Chewing);
+    int crumbs = 0;
+    for (auto& c : p.plate.children()) crumbs += c->name == "crumb";
+    EXPECT_EQ(crumbs, tapToEat::kCrumbs);
 
-    // The food going away mid-fade ends it quietly; a spot whose food died bites nothing.
+    p.tap(0);
+    EXPECT_NEAR(cut->inside.r, 1.0f, 1e-4f);
+    EXPECT_LT(leftOf(food, bread), 0.1f) << "the last bite leaves at most crumbs";
+    p.tap(2);
+    EXPECT_EQ(tapToEat::tapToEatCounter(p.e), 3);
+    EXPECT_TRUE(p.finaleRan());
+    p.frames(60);
+    EXPECT_FLOAT_EQ(img.color.a, 1.0f) << "nothing fades: the food is eaten, not faded";
+    EXPECT_EQ(p.e.log().count("guest: full"), 1) << "after the last bite of the plate";
+    const auto& lines = p.e.log().lines();
+    size_t full = 0, lastChew = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].text == "guest: full") full = i;
+        if (lines[i].text == "guest: chew") lastChew = i;
+    }
+    EXPECT_GT(full, lastChew) << "full comes after the last chew";
+
+    // The food going away mid-flight ends it quietly; a spot whose food died bites nothing.
     Plate q(2);
     q.e.setRegistrations(r.extras());
     q.manager("KitThreeBiteManager");
@@ -181,9 +262,9 @@ TEST(TapToEat, BitesTakePiecesOutOfTheirFoodAndTheLastBiteEatsTheRest) {
     q.spot(0).food = &roti;
     q.spot(1).food = &roti;
     q.show();
-    q.tap(0);
-    q.e.destroy(roti);
     q.tap(1);
+    q.e.destroy(roti);
+    q.tap(0);
     q.frames(60);
     EXPECT_EQ(tapToEat::tapToEatCounter(q.e), 2);
 }

@@ -298,6 +298,34 @@ TEST_F(SoftwareDraw, BitesShowWhatLiesBehindAndMissTaps) {
     expectNear(at(1.6f, 0), pxRed, "bites cleared");
 }
 
+TEST_F(SoftwareDraw, ABittenEdgeShowsTheInsideAndAPieceKeepsOnlyItself) {
+    const Px pxWhite{255, 255, 255};
+    image("behind", nullptr, {10, 10}, {}, kBlue);
+    white = solid(64, 64, {255, 255, 255, 255});
+    // Untinted, as the foods are (a tint multiplies the inside too).
+    SceneNode& food = image("food", nullptr, {4, 4}, {-2.5f, 0, 0}, {1, 1, 1, 1});
+    food.getComponent<UiImage>()->sprite = white;
+    auto& cut = food.addComponent<SpriteCutouts>();
+    cut.addBite({2, 0}, 1);  // out of the right edge
+    cut.inside = {0, 1, 0, 1};
+    cut.insideWidth = 0.6f;
+    // The bitten piece, drawn apart: only what the bite took.
+    SceneNode& piece = image("piece", nullptr, {4, 4}, {2.5f, 0, 0}, kRed);
+    piece.getComponent<UiImage>()->sprite = white;
+    piece.addComponent<SpriteCutouts>().keepOnly = {{2, 0, 1}};
+    render();
+    expectNear(at(-2.5f + 1.6f, 0), pxBlue, "the bite itself is gone");
+    expectNear(at(-2.5f + 0.75f, 0), pxGreen, "the inside shows at the bitten edge");
+    expectNear(at(-2.5f - 1.0f, 0), pxWhite, "the outside stays as it was further in");
+    expectNear(at(-2.5f - 1.6f, 1.6f), pxWhite, "and at the far corner");
+    expectNear(at(2.5f + 1.6f, 0), pxRed, "the piece is what the bite took");
+    expectNear(at(2.5f, 0), pxBlue, "and nothing else of the food");
+    expectNear(at(2.5f - 1.6f, 1.6f), pxBlue, "not even a corner");
+    cut.inside.a = 0;
+    render();
+    expectNear(at(-2.5f + 0.75f, 0), pxWhite, "no inside once its colour is see-through");
+}
+
 TEST_F(SoftwareDraw, TexturesOfReleasedSpritesAreDestroyedAndThoseInUseKept) {
     SceneNode& wide = image("wide", nullptr, {6, 1}, {0, 2, 0}, kRed);
     wide.getComponent<UiImage>()->sprite = solid(600, 8, {255, 255, 255, 255});  // own texture

@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 
+#include "interaction/guest.h"
 #include "recipes/look_harness.h"
 #include "shell/shell_fixture.h"
 
@@ -65,6 +66,15 @@ TEST_P(KitchenLook, TheHomeButtonTakesAFingerAndNoTargetHandOrCarriedThingEverCo
     EXPECT_TRUE(seen().homeFaults.empty()) << joined(seen().homeFaults);
 }
 
+TEST_P(KitchenLook, TheGuestWatchesFromThePlayAreaAndCoversNothingTheChildNeeds) {
+    EXPECT_TRUE(seen().guestFaults.empty()) << joined(seen().guestFaults);
+}
+
+TEST_P(KitchenLook, EachBiteTakesAFairShareOfTheFoodAndThePlateEndsEmpty) {
+    EXPECT_GT(seen().bitesMeasured, 0);
+    EXPECT_TRUE(seen().biteFaults.empty()) << joined(seen().biteFaults);
+}
+
 // The home button's part of the screen in pixels: left, top, right, bottom.
 struct PixelBox {
     float left, top, right, bottom;
@@ -122,6 +132,65 @@ TEST_P(KitchenLook, TheHomeButtonStaysInThePlayAreaAndClearOfTheBannerAtEverySha
             EXPECT_TRUE(apart) << "banner " << b.left << "," << b.top << " - " << b.right << ","
                                << b.bottom << "; home " << h.left << "," << h.top << " - "
                                << h.right << "," << h.bottom;
+        }
+    }
+    std::filesystem::remove_all(prefs);
+}
+
+// At the three shapes the guest stands inside the 4:3 play area, never under the banner (which a
+// kitchen shows only in the strip beside that area) and never over the home button, at every one
+// of its spots: each stage it watches and the table.
+TEST_P(KitchenLook, TheGuestStaysInThePlayAreaAndClearOfTheBannerAtEveryShape) {
+    auto prefs = freshFolder("guest");
+    {
+        GameRun run(prefs);
+        run.toMenu();
+        Engine& e = run.engine;
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1560, 720}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            e.camera().screenWidth = w;
+            e.camera().screenHeight = h;
+            ASSERT_TRUE(e.loadSceneNow(GetParam()->scene));
+            run.ads().ShowBanner();
+            e.runFrames(2);
+            auto guests = e.findAll<Guest>();
+            ASSERT_EQ(guests.size(), 1u);
+            Guest& g = *guests.front();
+            SceneNode* home = homeButton(e);
+            ASSERT_NE(home, nullptr);
+            const ScreenRect v = e.camera().viewport();
+            const float playLeft = v.x + (v.width - v.height * Camera::kNarrowestAspect) / 2;
+            const float playRight = v.x + v.width - (playLeft - v.x);
+            SceneNode* banner = e.findNode("DontDestroyOnLoad:testAds/banner");
+            ASSERT_FALSE(g.spots.empty());
+            for (const GuestSpot& spot : g.spots) {
+                // Each spot in turn: its stage alone shows.
+                for (const GuestSpot& other : g.spots)
+                    if (SceneNode* n = other.when.get()) n->setActive(false);
+                for (SceneNode* n = spot.when.get(); n; n = n->parent()) n->setActive(true);
+                e.runFrames(static_cast<int>(Guest::kMoveSeconds * 60) + 2);
+                ASSERT_EQ(g.spot(), &spot);
+                PixelBox b{1e9f, 1e9f, -1e9f, -1e9f};
+                for (Vec3 c : g.box()) {
+                    const Vec2 p = e.camera().worldToScreen(c);
+                    b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x),
+                         std::max(b.bottom, p.y)};
+                }
+                const std::string where = spot.when.get() ? spot.when.get()->path() : "?";
+                EXPECT_GE(b.left, playLeft - 0.5f) << where;
+                EXPECT_LE(b.right, playRight + 0.5f) << where;
+                EXPECT_GE(b.top, v.y - 0.5f) << where;
+                EXPECT_LE(b.bottom, v.y + v.height + 0.5f) << where;
+                const PixelBox hb = onScreen(e.camera(), *home);
+                EXPECT_TRUE(b.right <= hb.left || hb.right <= b.left || b.bottom <= hb.top ||
+                            hb.bottom <= b.top)
+                    << where << ": the home button";
+                if (!banner || !banner->activeInHierarchy()) continue;
+                const PixelBox bb = onScreen(e.camera(), *banner);
+                EXPECT_TRUE(b.right <= bb.left || bb.right <= b.left || b.bottom <= bb.top ||
+                            bb.bottom <= b.top)
+                    << where << ": the banner";
+            }
         }
     }
     std::filesystem::remove_all(prefs);

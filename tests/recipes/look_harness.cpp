@@ -11,12 +11,14 @@
 
 #include "interaction/alpha_button_click_mask.h"
 #include "interaction/carry.h"
+#include "interaction/guest.h"
 #include "interaction/hand_indicator_controller.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/rubbable_tool.h"
 #include "interaction/tap_to_eat.h"
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/physics/physics.h"
+#include "platform/render/sprite_cutouts.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_components.h"
@@ -383,6 +385,88 @@ void checkHomeClear(Engine& e, const LookKitchen& k, LookSeen& s, bool fingers) 
     }
 }
 
+}  // namespace
+
+std::vector<std::pair<std::string, std::array<Vec3, 4>>> guestMustNotCover(Engine& e,
+                                                                           const LookKitchen& k) {
+    std::vector<std::pair<std::string, std::array<Vec3, 4>>> out;
+    auto isGuest = [](const SceneNode& n) {
+        for (const SceneNode* p = &n; p; p = p->parent())
+            if (p->getComponent<Guest>()) return true;
+        return false;
+    };
+    std::vector<SceneNode*> hands;
+    for (IndicatorManager* im : e.findAll<IndicatorManager>())
+        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
+    for (handIndicatorController* h : e.findAll<handIndicatorController>())
+        if (shown(&h->node())) hands.push_back(&h->node());
+    if (k.hands)
+        for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    for (SceneNode* h : hands)
+        if (h) out.push_back({"the hand " + h->path(), rectCorners(*h)});
+    if (SceneNode* home = homeButton(e); home && home->activeInHierarchy())
+        out.push_back({"the home button", rectCorners(*home)});
+    for (UiImage* img : e.findAll<UiImage>()) {
+        SceneNode& n = img->node();
+        if (!n.activeInHierarchy() || !img->enabled() || isGuest(n)) continue;
+        Button* b = buttonOf(n);
+        const bool target = img->raycastTarget && b && b->interactable && b->isActiveAndEnabled();
+        bool carried = false;
+        for (const SceneNode* p = &n; p && !carried; p = p->parent()) carried = carry::lifted(p);
+        if (!target && !(carried && img->sprite && img->color.a > 0.05f)) continue;
+        out.push_back({(target ? "the target " : "the carried ") + n.path(), rectCorners(n)});
+    }
+    for (BoxCollider* c : e.findAll<BoxCollider>())
+        if (c->isActiveAndEnabled())
+            out.push_back({"the collider of " + c->node().path(), boxCorners(*c)});
+    return out;
+}
+
+namespace {
+
+// At every moment the guest stands inside the 4:3 play area (so never under the banner, which
+// in a kitchen keeps to the strip beside it) and covers nothing the child is asked to touch, no
+// hand or hint, nothing carried, no drop's target and not the home button; and it sits at the
+// table for the meal.
+void checkGuestClear(Engine& e, const LookKitchen& k, LookSeen& s) {
+    auto guests = e.findAll<Guest>();
+    if (guests.empty()) {
+        if (s.guestFaults.empty()) s.guestFaults.push_back("no guest" + at(e));
+        return;
+    }
+    auto once = [&](const std::string& line) {
+        for (const auto& f : s.guestFaults)
+            if (f.rfind(line, 0) == 0) return;
+        s.guestFaults.push_back(line + at(e));
+    };
+    for (Guest* g : guests) {
+        const auto box = g->box();
+        const float halfW = e.camera().halfHeight * Camera::kNarrowestAspect,
+                    halfH = e.camera().halfHeight;
+        for (Vec3 c : box)
+            if (std::fabs(c.x) > halfW + 1e-3f || std::fabs(c.y) > halfH + 1e-3f) {
+                once("the guest reaches out of the 4:3 play area");
+                break;
+            }
+        for (const auto& [what, other] : guestMustNotCover(e, k))
+            if (boxesOverlap(box, other)) once("the guest is over " + what);
+        // While a bite waits to be taken, the guest sits at the table (from the frame after the
+        // plate shows, under the fade, on).
+        const GuestSpot* spot = g->spot();
+        bool off = false;
+        std::string waiting;
+        for (tapToEat* t : e.findAll<tapToEat>())
+            if (auto* c = t->node().getComponent<BoxCollider>();
+                c && c->isActiveAndEnabled() && !(spot && spot->table)) {
+                off = true;
+                waiting = t->node().path();
+                break;
+            }
+        s.guestOffTable = off ? s.guestOffTable + 1 : 0;
+        if (s.guestOffTable > 2) once("the guest is not at the table while " + waiting + " waits");
+    }
+}
+
 bool isShadow(const UiImage& img) {
     return img.sprite && img.sprite->name == "art/cholay/shadow.png";
 }
@@ -511,6 +595,75 @@ void checkPiecesInPots(Engine& e, const LookKitchen& k, LookSeen& s,
     }
 }
 
+// The food of the finale as drawn (the alpha of its picture with the bites taken out), by food.
+struct Meal {
+    struct Food {
+        double first = 0, last = 0;
+        int spots = 0;
+    };
+    std::map<const SceneNode*, Food> foods;
+    int bites = 0;
+    bool served = false;
+};
+
+double drawnAlpha(SceneNode& food) {
+    auto* img = food.getComponent<UiImage>();
+    if (!img || !img->sprite || !img->sprite->readable()) return 0;
+    SpriteRef drawn = img->sprite;
+    const RectData r = food.rectData().value_or(RectData{});
+    if (auto* cut = food.getComponent<SpriteCutouts>()) drawn = cut->masked(drawn, r.size, r.pivot);
+    double sum = 0;
+    const auto& px = drawn->pixels();
+    for (size_t i = 3; i < px.size(); i += 4) sum += px[i];
+    return sum;
+}
+
+// Each bite takes at least most of a fair share of its food (its drawn pixels over its number of
+// bites), and the last leaves at most a tenth of every food.
+void checkBites(Engine& e, Meal& m, LookSeen& s) {
+    const auto spots = e.findAll<tapToEat>();
+    if (spots.empty()) return;
+    if (!m.served) {
+        m.served = true;
+        for (tapToEat* t : spots)
+            if (SceneNode* f = t->food.get()) {
+                auto& food = m.foods[f];
+                ++food.spots;
+                food.first = food.last = drawnAlpha(*f);
+            }
+        m.bites = tapToEat::tapToEatCounter(e);
+    }
+    const int now = tapToEat::tapToEatCounter(e);
+    if (now == m.bites) return;
+    m.bites = now;
+    for (auto& [node, food] : m.foods) {
+        const double left = drawnAlpha(const_cast<SceneNode&>(*node));
+        if (left < food.last - 1) {
+            ++s.bitesMeasured;
+            const double share = (food.last - left) / food.first, fair = 1.0 / food.spots;
+            if (share < 0.75 * fair) {
+                char b[160];
+                std::snprintf(b, sizeof b, "a bite of %s took %.0f%% of it, a fair share is %.0f%%",
+                              node->path().c_str(), 100 * share, 100 * fair);
+                s.biteFaults.push_back(b);
+            }
+        }
+        food.last = left;
+    }
+    bool all = true;
+    for (tapToEat* t : e.findAll<tapToEat>(true))
+        if (auto* c = t->node().getComponent<BoxCollider>(); t->food.get() && c && c->enabled())
+            all = false;
+    if (now < static_cast<int>(spots.size()) || !all) return;
+    for (auto& [node, food] : m.foods)
+        if (food.first > 0 && food.last > 0.1 * food.first) {
+            char b[160];
+            std::snprintf(b, sizeof b, "%.0f%% of %s is left after the last bite",
+                          100 * food.last / food.first, node->path().c_str());
+            s.biteFaults.push_back(b);
+        }
+}
+
 LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     LookSeen s;
     installSpriteLoader(e.assets(), {std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR});
@@ -537,6 +690,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     s.steamWatched = static_cast<bool>(steam);
     int steamNoFood = 0, foodNoSteam = 0;
     std::map<const SceneNode*, int> outside;  // frames each piece has been outside its pot
+    Meal meal;
     for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
         p.beforeFrame(Engine::kHeadlessFrame);
         e.frame(Engine::kHeadlessFrame);
@@ -550,6 +704,8 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
         }
         checkHomeClear(e, k, s, false);
         checkPiecesInPots(e, k, s, outside);
+        checkGuestClear(e, k, s);
+        checkBites(e, meal, s);
         if (watch.afterFrame) watch.afterFrame(e);
     }
     s.finished = p.finished() && p.exitCode() == 0;

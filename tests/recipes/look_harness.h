@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/drivers/autoplay.h"
@@ -92,6 +93,14 @@ struct LookSeen {
     // The home button missing, smaller than a finger, out of the 4:3 play area, not reached by
     // a finger on it, or shared with a target, a hand, a hint or a carried thing at some moment.
     std::vector<std::string> homeFaults;
+    // The guest missing, out of the 4:3 play area, or over a target, a hand, a hint, a carried
+    // thing, a drop's target or the home button at some moment.
+    std::vector<std::string> guestFaults;
+    int guestOffTable = 0;  // frames in a row of bites waiting with the guest not at the table
+    // A bite that took less than most of a fair share of its food's drawn pixels, or a food more
+    // than a tenth of which is left after the last bite; and how many bites were measured.
+    std::vector<std::string> biteFaults;
+    int bitesMeasured = 0;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
     std::vector<std::string> steamOverFood;
@@ -138,6 +147,10 @@ SceneNode* homeButton(Engine& e);
 std::array<Vec3, 4> rectCorners(const SceneNode& n);
 /// Whether a point lies inside a box in the screen's plane (corners in order around it).
 bool insideBox(Vec3 p, const std::array<Vec3, 4>& box);
+/// What the guest must never cover at this moment, each with its box: hands and hint pointers,
+/// targets, carried things, colliders taking presses or drops, the home button.
+std::vector<std::pair<std::string, std::array<Vec3, 4>>> guestMustNotCover(Engine& e,
+                                                                           const LookKitchen& k);
 /// Whether two boxes in the screen's plane share any of it.
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b);
 

@@ -1,6 +1,7 @@
 #include "recipes/kit/ingredient_controller.h"
 
 #include "interaction/carry.h"
+#include "interaction/guest.h"
 #include "interaction/indicator_manager.h"
 #include "interaction/kit_sounds.h"
 #include "interaction/shadow_script.h"
@@ -35,6 +36,7 @@ void IngredientController::update() {
     SceneNode& target = h->collider->node();
     // One line per ingredient put in: long runs compare these to find a drop lost or doubled.
     engine().log().info("dropped: " + held->path() + " on " + target.path());
+    Guest::cue(engine(), Guest::Reaction::Happy);
     h->collider->setEnabled(false);
     RecipeManager::sort(held, 1);
     if (recipeManager()) startAnimation(*held, target);

@@ -2,6 +2,7 @@
 
 #include "ads/mob_ads_network.h"
 #include "interaction/carry.h"
+#include "interaction/guest.h"
 #include "interaction/indicator_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
@@ -48,6 +49,7 @@ void RecipeManager::cheer() {
 void RecipeManager::stageChange(const std::vector<NodeRef>& showList,
                                 const std::vector<NodeRef>& hideList) {
     cheer();
+    Guest::cue(engine(), Guest::Reaction::Wow);  // a stage done, before the fade
     startRoutine(FadingImageEffect(showList, hideList));
 }
 
