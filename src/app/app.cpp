@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
