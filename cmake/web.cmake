@@ -49,6 +49,7 @@ function(kk_web_site target)
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+    "-sEXPORTED_RUNTIME_METHODS=ccall"
     --pre-js ${KK_WEB_PAGE}/pre.js
     --js-library ${KK_WEB_PAGE}/library.js
     "--preload-file=${CMAKE_BINARY_DIR}/art@/art"

@@ -29,6 +29,7 @@
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
 #ifdef __EMSCRIPTEN__
+#include "app/web_probe.h"
 #include "platform/backends/web/web_http_client.h"
 #include "platform/backends/web/web_loop.h"
 #include "platform/backends/web/web_settings_files.h"
@@ -428,6 +429,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     static WebSettingsFiles webSettingsFiles;
     engine.setSettingsFileOps(&webSettingsFiles);
     if (opt.prefsFolder.empty()) opt.prefsFolder = kWebPrefsFolder;
+    installWebProbe(engine);
 #endif
     choosePreferencesFolder(engine.os(), opt.prefsFolder, systemEnvironment(), engine.log());
     engine.os().internetReachable = !opt.offline;

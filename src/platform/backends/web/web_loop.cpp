@@ -26,6 +26,7 @@ struct BrowserLoop {
     double end = 0;
     double last = 0;
     bool ended = false;
+    bool drawn = false;
 };
 
 // A fixed-step animation frame runs game frames for about this long, so the page stays
@@ -34,6 +35,9 @@ constexpr double kFixedBudgetMs = 12;
 constexpr int kMaxFixedFrames = 600;
 
 // clang-format off
+EM_JS(void, kkFirstFrame, (), {
+    Module.kkFirstFrameMs = performance.now();
+});
 EM_JS(void, kkRunEnded, (int code), {
     Module.kkExitCode = code;
     console.log("run ended: exit " + code);
@@ -49,6 +53,7 @@ void finish(BrowserLoop& l) {
     l.ended = true;
     emscripten_cancel_main_loop();
     const int code = l.options.onEnd ? l.options.onEnd() : l.engine->exitCode();
+    l.window->redraw();  // the canvas keeps the run's last moment, also after undrawn frames
     std::fflush(stdout);
     std::fflush(stderr);
     kkRunEnded(code);
@@ -82,6 +87,10 @@ void frame(void* arg) {
     l.last = now;
     l.window->step(seconds);
     if (over(l)) finish(l);
+    if (!l.drawn) {
+        l.drawn = true;
+        kkFirstFrame();
+    }
 }
 
 }  // namespace
