@@ -56,12 +56,14 @@ function(kk_web_site target)
     "--preload-file=${CMAKE_SOURCE_DIR}/assets/scenes@/assets/scenes"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets/sound@/assets/sound")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KK_WEB_PAGE}/pre.js ${KK_WEB_PAGE}/library.js)
+  add_dependencies(${target} kk_icon)  # the home screen's icon
   set(site ${CMAKE_BINARY_DIR}/site)
   set(files ${target}.js ${target}.wasm ${target}.data)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy ${files} ${KK_WEB_PAGE}/index.html ${site}/
-    COMMAND sh -c "cd \"$0\" && for f in *.html *.js *.wasm *.data; do gzip -9 -n -k -f \"$f\"; done" ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy ${files} ${KK_WEB_PAGE}/index.html ${KK_WEB_PAGE}/manifest.webmanifest ${site}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${KK_ICON} ${site}/icon.png
+    COMMAND sh -c "cd \"$0\" && for f in *.html *.js *.wasm *.data *.webmanifest; do gzip -9 -n -k -f \"$f\"; done" ${site}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Laying out the site in ${site}"
     VERBATIM)

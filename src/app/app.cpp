@@ -507,7 +507,8 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
             code = runAutoplay(engine, std::move(play));
         } else {
             installAutoplayDriver(engine, std::move(play));
-            return runWindow(engine, *window, std::nullopt, true,
+            // In a page the player plays at real speed only when asked (?window), as in a window.
+            return runWindow(engine, *window, std::nullopt, !opt.window,
                              [&] { return finishRun(autoplayDriverResult(engine)); });
         }
     } else if (window) {

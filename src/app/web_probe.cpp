@@ -5,6 +5,7 @@
 #include "app/web_probe.h"
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>
@@ -43,6 +44,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kk_web_scene() {
     static std::string out;
     out = kk::probed ? kk::probed->activeSceneName() : std::string();
     return out.c_str();
+}
+
+/// Bytes of the game's heap in use now (the memory it holds of its WebAssembly memory).
+extern "C" EMSCRIPTEN_KEEPALIVE double kk_web_heap_bytes() {
+    return static_cast<double>(mallinfo().uordblks);
 }
 
 /// The stored setting `key` as the game reads it (0 when absent).

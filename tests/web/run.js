@@ -159,11 +159,31 @@ async function meanDifference(page, a, b) {
   }, [url(a), url(b)]);
 }
 
+// The shipped files within 8 MiB compressed, each served as its gzip copy with its MIME type.
+async function served() {
+  const kinds = { "index.html": "text/html", "kids-kitchen.js": "text/javascript",
+                  "kids-kitchen.wasm": "application/wasm", "kids-kitchen.data": "application/octet-stream" };
+  let total = 0;
+  const wrong = [];
+  for (const [file, kind] of Object.entries(kinds)) {
+    total += fs.statSync(path.join(site, file + ".gz")).size;
+    const r = await fetch(origin + "/" + file, { headers: { "Accept-Encoding": "gzip" } });
+    await r.arrayBuffer();
+    if (r.headers.get("content-encoding") !== "gzip" || !(r.headers.get("content-type") || "").startsWith(kind))
+      wrong.push(file + ": " + r.headers.get("content-type") + ", " + r.headers.get("content-encoding"));
+  }
+  figures["compressed bytes"] = total;
+  check(total <= 8 * 1024 * 1024 && wrong.length === 0,
+        "the page, script, WebAssembly and data are " + (total / 1048576).toFixed(2) +
+        " MiB compressed and served compressed" + (wrong.length ? ": " + wrong.join("; ") : ""));
+}
+
 async function kitchensFinish() {
   for (const k of kitchens) {
     const started = Date.now();
     const p = await open("?autoplay&scene=" + k);
     const code = await exitCode(p, 180000);
+
     const done = p.lines.find((l) => l.startsWith("dish complete: " + k));
     check(code === 0 && !!done, k + " finishes by the player: " + (done || "no dish complete") +
           " (" + ((Date.now() - started) / 1000).toFixed(1) + " s)");
@@ -236,6 +256,61 @@ async function switchStaysOff() {
   await context.close();
 }
 
+// A reload at once after a switch is turned, whether or not its store has finished: the page
+// reads the old value or the new one, and the settings are read without a fault.
+async function reloadMidSave() {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const p = await open("?scene=0MainScene&log=error", { context });
+  await waitScene(p, "0MainScene", 30000);
+  const ok = await waitWhere(p, "privacyPolicyPanal/board/okButton", 3000);
+  if (ok) { await p.page.mouse.click(ok.x, ok.y); await p.page.waitForTimeout(800); }
+  const settings = await waitWhere(p, "uiCanvas/settingsButton", 5000);
+  if (settings) await p.page.mouse.click(settings.x, settings.y);
+  const music = await waitWhere(p, "settingPanel/board/musicButton", 5000);
+  const seen = [];
+  for (let round = 0; round < 4 && music; ++round) {
+    await p.page.waitForTimeout(600);
+    const m = await waitWhere(p, "settingPanel/board/musicButton", 3000);
+    if (!m) {
+      const s2 = await waitWhere(p, "uiCanvas/settingsButton", 3000);
+      if (s2) await p.page.mouse.click(s2.x, s2.y);
+      await p.page.waitForTimeout(600);
+    }
+    const at = await waitWhere(p, "settingPanel/board/musicButton", 3000);
+    if (at) await p.page.mouse.click(at.x, at.y);
+    const wanted = await p.page.evaluate(() => Module.ccall("kk_web_setting", "number", ["string"], ["BGSoundStatusIsOff"]));
+    await p.page.reload();  // at once: the store may or may not have finished
+    await waitScene(p, "0MainScene", 30000);
+    const got = await p.page.evaluate(() => Module.ccall("kk_web_setting", "number", ["string"], ["BGSoundStatusIsOff"]));
+    seen.push(wanted + "->" + got);
+    const okAgain = await waitWhere(p, "privacyPolicyPanal/board/okButton", 1000);
+    if (okAgain) { await p.page.mouse.click(okAgain.x, okAgain.y); await p.page.waitForTimeout(600); }
+    const s3 = await waitWhere(p, "uiCanvas/settingsButton", 3000);
+    if (s3) await p.page.mouse.click(s3.x, s3.y);
+  }
+  const faults = p.lines.filter((l) => /settings/.test(l) && /^error: /.test(l));
+  check(!!music && seen.length === 4 && seen.every((s) => /^[01]->[01]$/.test(s)) && faults.length === 0,
+        "a reload in the middle of a save finds the old or the new value (" + seen.join(", ") + ")");
+  await context.close();
+}
+
+// The page hidden: the app pauses (its time and sounds wait); shown again, it resumes.
+async function pauseWhenHidden() {
+  const p = await open("?scene=0MainScene&log=info");
+  await waitScene(p, "0MainScene", 30000);
+  const setHidden = (hidden) => p.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const paused = await waitLine(p, /^app paused$/, 3000);
+  await setHidden(false);
+  const resumed = await waitLine(p, /^app resumed$/, 3000);
+  check(!!paused && !!resumed, "the game pauses while the page is hidden and resumes when shown");
+  await p.context.close();
+}
+
 async function screenshotsMatch() {
   const cases = [["menu", "0MainScene", 3], ["kitchen", "3Samosay", 4]];
   for (const [name, scene, seconds] of cases) {
@@ -273,6 +348,28 @@ async function looks() {
   }
 }
 
+// Not in the suite (KK_WEB_ONLY=realSpeed): a dish played at real speed, each frame's cost.
+async function realSpeed() {
+  // The busiest stage: Cholay Bhotray's stirring, which its player starts at 95.8 s.
+  const k = process.env.KK_WEB_KITCHEN || "2CholayBathuray";
+  const stage = Number(process.env.KK_WEB_STAGE || 95.8);
+  const p = await open("?autoplay&window&scene=" + k);
+  await exitCode(p, 400000);
+  const [all, at] = await p.page.evaluate(() => [Module.kkFrameMs || [], Module.kkFrameAt || []]);
+  const stats = (ms, seconds) => {
+    ms = ms.slice().sort((a, b) => a - b);
+    return { frames: ms.length, fps: ms.length / seconds, median: ms[Math.floor(ms.length / 2)],
+             p95: ms[Math.floor(ms.length * 0.95)], p99: ms[Math.floor(ms.length * 0.99)],
+             max: ms[ms.length - 1] };
+  };
+  figures["game heap bytes after " + k] = await p.page.evaluate(() => Module.ccall("kk_web_heap_bytes", "number", [], []));
+  const t0 = at[0];
+  const inStage = all.filter((_, i) => at[i] - t0 >= stage * 1000 && at[i] - t0 < (stage + 8) * 1000);
+  figures["real speed frame ms " + k] = stats(all.slice(60), (at[at.length - 1] - at[60]) / 1000);
+  figures["real speed frame ms " + k + " busiest stage (8 s)"] = stats(inStage, 8);
+  await p.context.close();
+}
+
 async function firstFrame() {
   const p = await open("?scene=0MainScene");
   await p.page.waitForFunction(() => window.Module && Module.kkFirstFrameMs, null, { timeout: 30000 }).catch(() => {});
@@ -280,11 +377,13 @@ async function firstFrame() {
     const nav = performance.getEntriesByType("navigation")[0];
     return { firstByte: nav.responseStart, firstFrame: Module.kkFirstFrameMs,
              memory: performance.memory ? performance.memory.usedJSHeapSize : 0,
+             heap: Module.ccall("kk_web_heap_bytes", "number", [], []),
              wasm: Module.HEAP8 ? Module.HEAP8.length : 0 };
   });
   figures["first byte to the menu's first frame ms"] = t.firstFrame - t.firstByte;
   figures["WebAssembly memory bytes"] = t.wasm;
   figures["script heap bytes"] = t.memory;
+  figures["game heap bytes in the menu"] = t.heap;
   await p.context.close();
 }
 
@@ -298,9 +397,11 @@ async function firstFrame() {
            "--autoplay-policy=no-user-gesture-required", "--no-sandbox"],
   });
   const only = process.env.KK_WEB_ONLY;
-  const tests = { kitchensFinish, trip, touchPhone: () => touchAt(390, 844, 3),
-                  touchTablet: () => touchAt(1024, 768, 2), switchStaysOff, screenshotsMatch,
+  const tests = { served, kitchensFinish, trip, touchPhone: () => touchAt(390, 844, 3),
+                  touchTablet: () => touchAt(1024, 768, 2), switchStaysOff, reloadMidSave,
+                  pauseWhenHidden, screenshotsMatch,
                   feedArrives, looks, firstFrame };
+  if (only) tests.realSpeed = realSpeed;
   try {
     for (const [name, t] of Object.entries(tests)) {
       if (only && !only.split(",").includes(name)) continue;

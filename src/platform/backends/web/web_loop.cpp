@@ -35,6 +35,10 @@ constexpr double kFixedBudgetMs = 12;
 constexpr int kMaxFixedFrames = 600;
 
 // clang-format off
+EM_JS(void, kkDrawnFrame, (double ms), {
+    (Module.kkFrameMs = Module.kkFrameMs || []).push(ms);
+    (Module.kkFrameAt = Module.kkFrameAt || []).push(performance.now());
+});
 EM_JS(void, kkFirstFrame, (), {
     Module.kkFirstFrameMs = performance.now();
 });
@@ -79,13 +83,19 @@ void frame(void* arg) {
             l.engine->setRenderer(renderer);
             if (over(l)) return finish(l);
         }
-        if (!l.window->paused()) l.window->step(Engine::kHeadlessFrame);
+        if (!l.window->paused()) {
+            // What a drawn frame costs here (its update, draw and present): the page's figures.
+            const double began = emscripten_get_now();
+            l.window->step(Engine::kHeadlessFrame);
+            kkDrawnFrame(emscripten_get_now() - began);
+        }
         if (over(l)) finish(l);
         return;
     }
     const double seconds = std::min(SdlWindow::kMaxFrameSeconds, (now - l.last) / 1000.0);
     l.last = now;
     l.window->step(seconds);
+    kkDrawnFrame(emscripten_get_now() - now);
     if (over(l)) finish(l);
     if (!l.drawn) {
         l.drawn = true;

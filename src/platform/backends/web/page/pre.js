@@ -7,7 +7,7 @@
   // and folder options) name nothing in a page. A link cannot send the game to a feed of its
   // choosing: the feed's address must be the page's own server or a server on this machine.
   const taken = new Set(["autoplay", "autoplay-dish", "autoplay-idle", "scene", "seed", "size",
-    "seconds", "log", "log-sounds", "families", "offline", "clumsy", "clumsy-for", "ad-fill",
+    "seconds", "window", "log", "log-sounds", "families", "offline", "clumsy", "clumsy-for", "ad-fill",
     "ad-delay", "ad-fail-show", "ad-close", "consent", "icon-feed"]);
   const feedAllowed = (value) => {
     try {
