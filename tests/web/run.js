@@ -52,7 +52,8 @@ function serve(args, pattern) {
 }
 
 let origin, feed, browser;
-const allowedOrigins = () => [origin, "http://127.0.0.1:" + feed.port];
+const feeds = [];
+const allowedOrigins = () => [origin, ...feeds.map((f) => "http://127.0.0.1:" + f.port)];
 const errors = [];
 const outside = [];
 
@@ -69,7 +70,8 @@ async function open(query, opts = {}) {
   const lines = [];
   page.on("console", (m) => {
     lines.push(m.text());
-    if (m.type() === "error") errors.push(query + ": " + m.text());
+    if (m.type() === "error" && !(opts.expectedErrors && opts.expectedErrors.test(m.text())))
+      errors.push(query + ": " + m.text());
   });
   page.on("pageerror", (e) => errors.push(query + ": " + e));
   page.on("request", (r) => {
@@ -311,6 +313,20 @@ async function pauseWhenHidden() {
   await p.context.close();
 }
 
+// The exit question's yes: a page cannot close, so the game starts again from its start-up scene.
+async function quitStartsAgain() {
+  const p = await open("?scene=0MainScene");
+  await waitScene(p, "0MainScene", 30000);
+  const ok = await waitWhere(p, "privacyPolicyPanal/board/okButton", 3000);
+  if (ok) { await p.page.mouse.click(ok.x, ok.y); await p.page.waitForTimeout(800); }
+  await p.page.keyboard.press("Escape");
+  const yes = await waitWhere(p, "ExitPopBg/yesButton", 5000);
+  if (yes) { await p.page.waitForTimeout(800); await p.page.mouse.click(yes.x, yes.y); }
+  const again = await waitScene(p, "Startup", 15000);
+  check(!!yes && again, "the exit question's yes starts the game again from its start-up scene");
+  await p.context.close();
+}
+
 async function screenshotsMatch() {
   const cases = [["menu", "0MainScene", 3], ["kitchen", "3Samosay", 4]];
   for (const [name, scene, seconds] of cases) {
@@ -337,6 +353,28 @@ async function feedArrives() {
   check(asked.some((l) => l.includes("/feed.json")) && asked.some((l) => l.includes("/icons/")),
         "the icon feed and its pictures come through the browser's fetch");
   await p.context.close();
+}
+
+// Hostile feeds through the browser's fetch: a feed larger than the cap is read up to it, and a
+// picture that lies about a chunk's size is refused before any decoder sees it.
+async function hostileFeeds() {
+  const big = await serve([path.join(source, "tools/icon_feed_server.py"), "--port", "0", "--mode", "oversize"], /127\.0\.0\.1:(\d+)/);
+  const lying = await serve([path.join(source, "tools/icon_feed_server.py"), "--port", "0", "--mode", "lying-gama"], /127\.0\.0\.1:(\d+)/);
+  feeds.push(big, lying);
+  const url = (f) => encodeURIComponent("http://127.0.0.1:" + f.port + "/feed.json");
+  let p = await open("?scene=0MainScene&log=info&icon-feed=" + url(big));
+  const cut = await waitLine(p, /^icon feed: the feed is larger than \d+ bytes/, 15000);
+  const until = Date.now() + 10000;
+  while (Date.now() < until && !big.lines.some((l) => l.includes("/icons/"))) await p.page.waitForTimeout(100);
+  check(!!cut && big.lines.some((l) => l.includes("/icons/")),
+        "a feed larger than its cap is cut there and its records read");
+  await p.context.close();
+  p = await open("?scene=0MainScene&log=error&icon-feed=" + url(lying), { expectedErrors: /^error: icon ad 1: no picture/ });
+  const refused = await waitLine(p, /^error: icon ad 1: no picture .*/, 15000);
+  check(!!refused, "a picture lying about a chunk is refused: " + (refused || "no line"));
+  await p.context.close();
+  big.proc.kill();
+  lying.proc.kill();
 }
 
 async function looks() {
@@ -391,6 +429,7 @@ async function firstFrame() {
   const srv = await serve([path.join(source, "tools/web_server.py"), "--port", "0", site], /127\.0\.0\.1:(\d+)/);
   origin = "http://127.0.0.1:" + srv.port;
   feed = await serve([path.join(source, "tools/icon_feed_server.py"), "--port", "0"], /127\.0\.0\.1:(\d+)/);
+  feeds.push(feed);
   browser = await chromium.launch({
     executablePath: chromiumPath, headless: true,
     args: ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
@@ -399,8 +438,8 @@ async function firstFrame() {
   const only = process.env.KK_WEB_ONLY;
   const tests = { served, kitchensFinish, trip, touchPhone: () => touchAt(390, 844, 3),
                   touchTablet: () => touchAt(1024, 768, 2), switchStaysOff, reloadMidSave,
-                  pauseWhenHidden, screenshotsMatch,
-                  feedArrives, looks, firstFrame };
+                  pauseWhenHidden, quitStartsAgain, screenshotsMatch,
+                  feedArrives, hostileFeeds, looks, firstFrame };
   if (only) tests.realSpeed = realSpeed;
   try {
     for (const [name, t] of Object.entries(tests)) {

@@ -31,7 +31,8 @@ class WebHttpClient final : public HttpClient {
     HttpRequest getImage(std::string_view url, size_t maxBytes = kImageLimit,
                          int fitSide = 0) override;
     void deliverFinished() override;
-    int inFlight() const override { return static_cast<int>(waiting_.size()); }
+    /// Requests started and not yet finished (finished ones wait for delivery).
+    int inFlight() const override { return static_cast<int>(waiting_.size() - done_.size()); }
     /// The page's thread cannot wait: nothing arrives while it blocks. Always false at once.
     bool waitForFinished(double) override { return false; }
 

@@ -37,6 +37,18 @@
   Module.arguments = args;
   const size = /^(\d+)x(\d+)$/.exec(new URLSearchParams(location.search).get("size") || "");
 
+  // A page cannot close itself: a game quit by its player (the exit question's yes) starts again
+  // from its start-up scene, as an app opened again would. A timed or played run keeps its
+  // last picture (the tests read it).
+  const query = new URLSearchParams(location.search);
+  Module.kkOnRunEnded = () => {
+    if (query.has("autoplay") || query.has("seconds")) return;
+    const again = new URLSearchParams(location.search);
+    again.delete("scene");
+    const rest = again.toString();
+    location.replace(location.pathname + (rest ? "?" + rest : ""));
+  };
+
   // The game's lines: its output and information on the console's log, only its errors as
   // errors.
   Module.print = (line) => console.log(line);
