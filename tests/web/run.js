@@ -206,6 +206,12 @@ async function touchAt(width, height, scale) {
   const p = await open("?scene=0MainScene", { viewport: { width, height }, scale, touch: true });
   const name = width + "x" + height;
   await waitScene(p, "0MainScene", 30000);
+  const audio = () => p.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext &&
+                                             Module.SDL2.audioContext.state) || "none");
+  // A phone's browser keeps audio locked until the first tap; this headless Chromium may not, so
+  // the page's audio is put in that state before the first tap of the test.
+  await p.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const locked = await audio();
   // A fresh page shows the privacy panel first; its button closes it.
   const ok = await waitWhere(p, "privacyPolicyPanal/board/okButton", 3000);
   if (ok) {
@@ -214,6 +220,11 @@ async function touchAt(width, height, scale) {
   }
   const dish = await waitWhere(p, "uiCanvas/dish2", 5000);
   if (dish) await p.page.touchscreen.tap(dish.x, dish.y);
+  await p.page.waitForTimeout(300);
+  const unlocked = await audio();
+  check(locked === "suspended" && unlocked === "running",
+        name + ": the sound starts on the first tap (" + locked + ", then " + unlocked +
+        (ok ? "; the first tap closed the privacy panel" : "") + ")");
   const opened = await waitScene(p, "3Samosay", 20000);
   check(!!dish && !!opened, name + ": a touch on a dish button opens its kitchen");
   if (!opened) return p.context.close();
@@ -229,6 +240,9 @@ async function touchAt(width, height, scale) {
   await p.page.waitForTimeout(1000);
   const left = distance(await where(p, "kitchen/demo1/milkSlot/SamosaDragableIngredient"), to);
   const start = distance(from, to);
+  const page = await p.page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+  check(page[0] === 0 && page[1] === 0 && page[2] === 1,
+        name + ": the touches neither scroll nor zoom the page (" + page.join(", ") + ")");
   check(!!marker && !!from && !!to && left < start / 3,
         name + ": a touch drag moves the milk onto its pan (" + Math.round(left) + " px from it, " +
         Math.round(start) + " px at the start)");
@@ -433,7 +447,7 @@ async function firstFrame() {
   browser = await chromium.launch({
     executablePath: chromiumPath, headless: true,
     args: ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-           "--autoplay-policy=no-user-gesture-required", "--no-sandbox"],
+           "--no-sandbox"],
   });
   const only = process.env.KK_WEB_ONLY;
   const tests = { served, kitchensFinish, trip, touchPhone: () => touchAt(390, 844, 3),
