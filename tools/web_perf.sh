@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/web/perf}"
 mkdir -p "$out"
+out=$(realpath "$out")
 game=build/release/kids-kitchen
 echo "== the site, compressed (gzip -9, as served)"
 total=0
@@ -27,4 +28,4 @@ for i in 1 2 3 4 5; do
 done
 echo "cold start to the menu's first frame, with xvfb-run's own start (s): ${starts[*]}"
 echo "== the page: the same dish at real speed, the first frame, memory (Chromium, SwiftShader)"
-(cd tests/web && KK_WEB_ONLY=firstFrame,realSpeed node run.js ../../build/web/site ../.. "../../$game" "../../$out") | tail -3
+(cd tests/web && KK_WEB_ONLY=firstFrame,realSpeed node run.js ../../build/web/site ../.. "../../$game" "$out") | tail -3
