@@ -59,6 +59,8 @@
   if (size) {
     canvas.style.width = size[1] + "px";
     canvas.style.height = size[2] + "px";
+    canvas.style.left = "calc(50% - " + size[1] / 2 + "px)";
+    canvas.style.top = "calc(50% - " + size[2] / 2 + "px)";
   }
 
   // The download's progress: the pot on the loading picture fills as the data arrives.
