@@ -125,19 +125,25 @@ async function waitWhere(p, node, ms) {
     await p.page.waitForTimeout(100);
   }
 }
-// A real touch drag: touchstart, moves along the line, a still moment, touchend.
-async function touchDrag(p, from, to, seconds) {
+// A real touch drag: touchstart, moves along the line, a still moment, touchend. With `second`,
+// another finger comes down there a third of the way and lifts two thirds of the way.
+async function touchDrag(p, from, to, seconds, second) {
   const cdp = await p.context.newCDPSession(p.page);
-  const point = (x, y) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from.x, from.y) });
+  const touch = (x, y, id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+  const send = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await send("touchStart", [touch(from.x, from.y, 1)]);
   const steps = 30;
   for (let i = 1; i <= steps; ++i) {
     await p.page.waitForTimeout((seconds * 1000) / steps);
     const x = from.x + ((to.x - from.x) * i) / steps, y = from.y + ((to.y - from.y) * i) / steps;
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(x, y) });
+    const first = touch(x, y, 1);
+    const two = second && i >= steps / 3 && i < (2 * steps) / 3;
+    if (second && i === steps / 3) await send("touchStart", [first, touch(second.x, second.y, 2)]);
+    else if (second && i === (2 * steps) / 3) await send("touchEnd", [touch(second.x, second.y, 2)]);  // the points lifted
+    else await send("touchMove", two ? [first, touch(second.x, second.y, 2)] : [first]);
   }
   await p.page.waitForTimeout(300);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await send("touchEnd", []);
 }
 // The mean difference of two pictures of the same size, 0..255 per channel, read in the page.
 async function meanDifference(page, a, b) {
@@ -202,7 +208,7 @@ async function trip() {
   await p.context.close();
 }
 
-async function touchAt(width, height, scale) {
+async function touchAt(width, height, scale, twoFingers) {
   const p = await open("?scene=0MainScene", { viewport: { width, height }, scale, touch: true });
   const name = width + "x" + height;
   await waitScene(p, "0MainScene", 30000);
@@ -233,7 +239,9 @@ async function touchAt(width, height, scale) {
   await p.page.waitForTimeout(3500);
   const from = await where(p, "kitchen/demo1/milkSlot/SamosaDragableIngredient");
   const to = await where(p, "kitchen/demo1/milkTarget");
-  if (from && to) await touchDrag(p, from, to, 1.0);
+  // As in the window build, a second finger on the screen meanwhile counts for nothing.
+  const second = twoFingers && from && to ? { x: to.x, y: Math.max(from.y, to.y) + 40 } : null;
+  if (from && to) await touchDrag(p, from, to, 1.0, second);
   // Let go over its pan, the milk stays there and pours; let go anywhere else, it goes back to
   // the shelf at once.
   const distance = (a, b) => (a && b ? Math.hypot(a.x - b.x, a.y - b.y) : Infinity);
@@ -244,7 +252,8 @@ async function touchAt(width, height, scale) {
   check(page[0] === 0 && page[1] === 0 && page[2] === 1,
         name + ": the touches neither scroll nor zoom the page (" + page.join(", ") + ")");
   check(!!marker && !!from && !!to && left < start / 3,
-        name + ": a touch drag moves the milk onto its pan (" + Math.round(left) + " px from it, " +
+        name + ": a touch drag" + (second ? ", a second finger down and up meanwhile," : "") +
+        " moves the milk onto its pan (" + Math.round(left) + " px from it, " +
         Math.round(start) + " px at the start)");
   await p.page.screenshot({ path: path.join(out, "touch-" + name + ".png") });
   await p.context.close();
@@ -451,7 +460,7 @@ async function firstFrame() {
   });
   const only = process.env.KK_WEB_ONLY;
   const tests = { served, kitchensFinish, trip, touchPhone: () => touchAt(390, 844, 3),
-                  touchTablet: () => touchAt(1024, 768, 2), switchStaysOff, reloadMidSave,
+                  touchTablet: () => touchAt(1024, 768, 2, true), switchStaysOff, reloadMidSave,
                   pauseWhenHidden, quitStartsAgain, screenshotsMatch,
                   feedArrives, hostileFeeds, looks, firstFrame };
   if (only) tests.realSpeed = realSpeed;
