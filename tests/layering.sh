@@ -84,7 +84,7 @@ allow='platform/backends/sdl/sdl_window\.cpp' forbid "no sleep or blocking wait 
   '\b(u|nano)?sleep\(|sleep_for|sleep_until|SDL_Delay|SDL_WaitEvent' "${all[@]}"
 allow='' forbid "no blocking libcurl transfer (the multi interface runs on the client's worker)" \
   'curl_easy_perform' "${all[@]}"
-allow='platform/net/(curl_)?http_client\.(h|cpp)' forbid "no wait for a transfer, shell or name lookup on the main thread (only tests wait for one)" \
+allow='platform/net/(curl_)?http_client\.(h|cpp)|platform/backends/web/web_http_client\.h' forbid "no wait for a transfer, shell or name lookup on the main thread (only tests wait for one)" \
   'waitForFinished\(|\bstd::system\(|\bpopen\(|\bgetaddrinfo\(' "${all[@]}"
 allow='platform/net/curl_http_client\.(h|cpp)' forbid "the only thread the code starts is the HTTP client's worker" \
   'std::(thread|jthread|async)\b|pthread_create|SDL_CreateThread' "${all[@]}"

@@ -1,6 +1,5 @@
 #include "app/ad_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>

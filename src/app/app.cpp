@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +29,14 @@
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_probe.h"
+#include "platform/backends/web/web_http_client.h"
+#include "platform/backends/web/web_loop.h"
+#include "platform/backends/web/web_settings_files.h"
+#else
 #include "platform/net/curl_http_client.h"
+#endif
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
 #include "platform/storage/stored_settings.h"
@@ -143,6 +149,26 @@ void registerComponents(ComponentRegistry& r, void (*registerExtra)(ComponentReg
     registerPlatformComponents(r);
     registerGameComponents(r);
     if (registerExtra) registerExtra(r);
+}
+
+// Runs the window's frames until the run ends and returns `end()`, the run's exit code. The
+// browser drives the frames itself: there this never returns, and `end` is called in the last
+// frame; `fixedStep` plays 1/60 s frames as fast as the page draws them (see BrowserLoopOptions).
+template <class End>
+int runWindow(Engine& engine, SdlWindow& window, std::optional<double> seconds, bool fixedStep,
+              End end) {
+#ifdef __EMSCRIPTEN__
+    BrowserLoopOptions o;
+    o.fixedStep = fixedStep;
+    o.seconds = seconds;
+    o.onEnd = end;
+    runInBrowser(engine, window, std::move(o));
+#else
+    (void)engine;
+    (void)fixedStep;
+    window.run(seconds);
+    return end();
+#endif
 }
 
 bool hasScenes(const std::filesystem::path& assets) {
@@ -337,7 +363,11 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         for (const std::string& n : registry.names()) std::printf("%s\n", n.c_str());
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    opt.headless = false;  // a page always draws: the player plays in its canvas
+#else
     if (opt.autoplay && !opt.window) opt.headless = true;
+#endif
     std::error_code ec;
 #ifdef __ANDROID__
     // Inside the package there is no folder to find (and /proc/self/exe is the app process):
@@ -366,7 +396,11 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     const std::string& assets = folders.assets;
 
     // Declared before the engine, so SDL shuts down (its D-Bus link too) once the engine is gone.
+#ifdef __EMSCRIPTEN__
+    Engine::setHttpFactory(&WebHttpClient::make);
+#else
     Engine::setHttpFactory(&CurlHttpClient::make);
+#endif
     struct SdlShutdown {
         ~SdlShutdown() { SDL_Quit(); }
     } sdlShutdown;
@@ -403,6 +437,12 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         }
         engine.os().keepScreenOn(true);
     }
+#ifdef __EMSCRIPTEN__
+    static WebSettingsFiles webSettingsFiles;
+    engine.setSettingsFileOps(&webSettingsFiles);
+    if (opt.prefsFolder.empty()) opt.prefsFolder = kWebPrefsFolder;
+    installWebProbe(engine);
+#endif
     choosePreferencesFolder(engine.os(), opt.prefsFolder, systemEnvironment(), engine.log());
     engine.os().internetReachable = !opt.offline;
     ServerIconAD::fetchURLOverride(engine) = opt.iconFeed;
@@ -437,6 +477,25 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
             std::fprintf(stderr, "kids-kitchen: cannot start in scene %s\n", first.c_str());
         return 1;
     }
+    // However the run ends: the screenshot, and the pictures that could not be read.
+    auto finishRun = [&](int code) {
+        if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
+            if (!engine.log().shows(LogLevel::Fault))  // else its fault line said why
+                std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
+            return code ? code : 1;
+        }
+        // A picture that could not be read was drawn as a placeholder: the run is not what it
+        // should have been, even when it otherwise went fine.
+        if (const size_t missing = engine.assets().missingPictures(); missing > 0) {
+            std::fprintf(stderr,
+                         "kids-kitchen: %zu picture%s could not be read (first %s, looked for in "
+                         "%s)\n",
+                         missing, missing == 1 ? "" : "s",
+                         engine.assets().firstMissingPicture().c_str(), folders.art.c_str());
+            return code ? code : 1;
+        }
+        return code;
+    };
     int code = 0;
     if (opt.soakHours) {
         SoakOptions soak;
@@ -461,12 +520,13 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
             code = runAutoplay(engine, std::move(play));
         } else {
             installAutoplayDriver(engine, std::move(play));
-            window->run(std::nullopt);
-            code = autoplayDriverResult(engine);
+            // In a page the player plays at real speed only when asked (?window), as in a window.
+            return runWindow(engine, *window, std::nullopt, !opt.window,
+                             [&] { return finishRun(autoplayDriverResult(engine)); });
         }
     } else if (window) {
-        window->run(opt.seconds);
-        code = engine.exitCode();
+        return runWindow(engine, *window, opt.seconds, opt.seconds.has_value(),
+                         [&] { return finishRun(engine.exitCode()); });
     } else if (opt.seconds) {
         engine.runSeconds(*opt.seconds);
         code = engine.exitCode();
@@ -474,22 +534,7 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         while (!engine.quitRequested()) engine.runFrames(60);
         code = engine.exitCode();
     }
-    if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
-        if (!engine.log().shows(LogLevel::Fault))  // else its fault line said why
-            std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());
-        return code ? code : 1;
-    }
-    // A picture that could not be read was drawn as a placeholder: the run is not what it
-    // should have been, even when it otherwise went fine.
-    if (const size_t missing = engine.assets().missingPictures(); missing > 0) {
-        std::fprintf(stderr,
-                     "kids-kitchen: %zu picture%s could not be read (first %s, looked for in "
-                     "%s)\n",
-                     missing, missing == 1 ? "" : "s",
-                     engine.assets().firstMissingPicture().c_str(), folders.art.c_str());
-        return code ? code : 1;
-    }
-    return code;
+    return finishRun(code);
 }
 
 }  // namespace kk

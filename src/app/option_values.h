@@ -1,9 +1,10 @@
 #pragma once
 // Reading the values of command-line options.
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/core/number_text.h"
 
 namespace kk {
 
@@ -20,9 +21,10 @@ inline bool takeOptionValue(const std::vector<std::string>& args, size_t& i, std
 
 /// A whole text that is a finite number in [lo, hi].
 inline bool parseNumberIn(const std::string& s, double lo, double hi, double& out) {
-    const char* b = s.data();
-    auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size() && std::isfinite(out) && out >= lo && out <= hi;
+    double v = 0;
+    if (!parseDecimal(s, v) || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace kk

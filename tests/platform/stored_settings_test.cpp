@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/os/os_services.h"
+
 namespace kk {
 namespace {
 
@@ -653,6 +656,34 @@ TEST_F(StoredSettingsTest, SaveKilledAfterAnyCallLeavesOldOrNewValues) {
         EXPECT_TRUE(sawOld) << change.name;
         EXPECT_TRUE(sawNew) << change.name;
     }
+}
+
+// The engine opens its settings through the file calls it is given (the browser build's store
+// each save through the folder's sync): every save of a value reaches them, and a value so saved
+// is read back by a later store.
+struct CountingFileOps final : PosixFileOps {
+    int folderSyncs = 0;
+    int fsync(int fd) override {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) ++folderSyncs;
+        return PosixFileOps::fsync(fd);
+    }
+};
+
+TEST_F(StoredSettingsTest, TheEngineSavesThroughTheFileCallsItIsGiven) {
+    CountingFileOps ops;
+    {
+        Engine engine;
+        engine.os().preferencesFolder = dir;
+        engine.setSettingsFileOps(&ops);
+        engine.settings().setInt("SoundStatusIsOff", 1);
+        engine.settings().setInt("BGSoundStatusIsOff", 1);
+        EXPECT_TRUE(engine.settings().lastSaveOk());
+    }
+    EXPECT_EQ(ops.folderSyncs, 2) << "each save ends with the folder's sync";
+    StoredSettings again(dir, log);
+    EXPECT_EQ(again.getInt("SoundStatusIsOff"), 1);
+    EXPECT_EQ(again.getInt("BGSoundStatusIsOff"), 1);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace kk {
 
 namespace {
-constexpr const char* kSelectable = "SelectAble";
 
 bool shown(const SceneNode& n, const Camera& c) {
     if (!n.activeInHierarchy()) return false;

@@ -1,12 +1,12 @@
 #include "app/drivers/input_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene_node.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
@@ -19,10 +19,7 @@ constexpr double kDragHold = 0.15;  // a still moment after the press and before
 constexpr double kLongest = 1e6;
 
 bool number(const std::string& s, double& out) {
-    const char* b = s.data();
-    auto [p, ec] = std::from_chars(b, b + s.size(), out);
-    return ec == std::errc() && p == b + s.size() && std::isfinite(out) &&
-           std::fabs(out) < kLongest;
+    return parseDecimal(s, out) && std::fabs(out) < kLongest;
 }
 
 // "x,y" in world units, or a node path.

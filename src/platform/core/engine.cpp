@@ -72,7 +72,10 @@ StoredSettings& Engine::settings() {
         if (os_->preferencesFolder.empty()) {
             settings_ = std::make_unique<StoredSettings>(log_);
         } else {
-            settings_ = std::make_unique<StoredSettings>(os_->preferencesFolder, log_);
+            settings_ = settingsOps_
+                            ? std::make_unique<StoredSettings>(os_->preferencesFolder, log_,
+                                                               "settings.txt", *settingsOps_)
+                            : std::make_unique<StoredSettings>(os_->preferencesFolder, log_);
             settings_->adoptFrom(os_->formerPreferencesFolder);
         }
     }

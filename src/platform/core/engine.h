@@ -26,6 +26,7 @@ class Assets;
 class OsServices;
 class Renderer;
 class StoredSettings;
+struct FileOps;
 class HttpClient;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
@@ -75,6 +76,10 @@ class Engine {
     void setOs(std::unique_ptr<OsServices> os);
     /// The device's stored settings, opened on first use in the OS's preferences folder.
     StoredSettings& settings();
+    /// The file system calls the settings are read and saved through from their first use on
+    /// (the real ones unless set; the browser's make each save durable in its own store).
+    /// `ops` must outlive the engine.
+    void setSettingsFileOps(FileOps* ops) { settingsOps_ = ops; }
     /// The HTTP client, made on first use by the process's HTTP factory (the offline client,
     /// whose requests all fail, when none was set); finished requests reach their routines in
     /// phase 4.
@@ -200,6 +205,7 @@ class Engine {
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<OsServices> os_;
     std::unique_ptr<StoredSettings> settings_;
+    FileOps* settingsOps_ = nullptr;
     std::unique_ptr<HttpClient> http_;
     Renderer* renderer_ = nullptr;
 

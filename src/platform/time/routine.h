@@ -3,11 +3,12 @@
 // waits below and resumes in the first frame whose clock has reached the due time (routine
 // phase of the frame), never in the frame in which it suspended. Stopping a routine destroys its
 // frame, so its locals run their destructors and it is never resumed.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "platform/time/coroutine.h"
 
 namespace kk {
 
@@ -40,14 +41,14 @@ class Routine {
         Engine* engine = nullptr;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -1,10 +1,10 @@
 #include "platform/tween/tween.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/core/component.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene_node.h"
 #include "platform/time/clock.h"
 
@@ -19,10 +19,8 @@ constexpr double kEps = Clock::kDueEpsilon;
 // landing on its end values. Negative and NaN count as 0.
 double toSeconds(float s) {
     if (!(s > 0)) return 0;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, s);  // shortest round-trip digits
     double d = s;
-    if (ec == std::errc()) std::from_chars(buf, end, d);
+    parseDecimal(shortestDecimal(s), d);  // the shortest digits that read back as s
     return d;
 }
 

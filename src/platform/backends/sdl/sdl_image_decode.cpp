@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,7 @@ const char* stopReason(const DecodeLimits& l) {
     return nullptr;
 }
 
+#ifndef __EMSCRIPTEN__
 // ---- PNG, by libpng: every read within the bytes, every allocation counted.
 
 struct PngSource {
@@ -180,6 +183,8 @@ std::optional<DecodedImage> decodePng(std::string_view bytes, const ImageHeader&
     return shrinkToFit(std::move(out), limits.fitSide);
 }
 
+#endif  // libpng
+
 // ---- JPEG, by SDL2_image over a reader of the checked bytes that stops at the limits.
 
 struct JpegSource {
@@ -222,9 +227,9 @@ int SDLCALL jpegClose(SDL_RWops* rw) {
     return 0;
 }
 
-std::optional<DecodedImage> decodeJpeg(std::string_view bytes, const ImageHeader& header,
-                                       std::string& error, const DecodeLimits& limits,
-                                       DecodeReport* report) {
+std::optional<DecodedImage> decodeBySdl(std::string_view bytes, const ImageHeader& header,
+                                        std::string& error, const DecodeLimits& limits,
+                                        DecodeReport* report, SDL_Surface* (*load)(SDL_RWops*)) {
     prepareDecoders();
     JpegSource source{bytes, 0, &limits, nullptr};
     SDL_RWops* rw = SDL_AllocRW();
@@ -239,7 +244,7 @@ std::optional<DecodedImage> decodeJpeg(std::string_view bytes, const ImageHeader
     rw->write = jpegWrite;
     rw->close = jpegClose;
     rw->hidden.unknown.data1 = &source;
-    SDL_Surface* raw = IMG_LoadJPG_RW(rw);
+    SDL_Surface* raw = load(rw);
     SDL_RWclose(rw);
     if (report) report->bytesRead = source.pos;
     if (source.stopped) {
@@ -272,6 +277,22 @@ std::optional<DecodedImage> decodeJpeg(std::string_view bytes, const ImageHeader
     SDL_FreeSurface(s);
     return out;
 }
+
+std::optional<DecodedImage> decodeJpeg(std::string_view bytes, const ImageHeader& header,
+                                       std::string& error, const DecodeLimits& limits,
+                                       DecodeReport* report) {
+    return decodeBySdl(bytes, header, error, limits, report, IMG_LoadJPG_RW);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser build has no libpng: SDL2_image's built-in decoder reads the checked bytes, with
+// the same sides, reads within the bytes, deadline and size check as a JPEG.
+std::optional<DecodedImage> decodePng(std::string_view bytes, const ImageHeader& header,
+                                      std::string& error, const DecodeLimits& limits,
+                                      DecodeReport* report) {
+    return decodeBySdl(bytes, header, error, limits, report, IMG_LoadPNG_RW);
+}
+#endif
 
 }  // namespace
 

@@ -476,6 +476,8 @@ void SdlRenderer::purge() {
     // A closed scene's pictures and textures were large blocks; without this the C library keeps
     // most of them mapped for later allocations, and the game stays as large as at its peak.
     if (released) malloc_trim(0);
+#else
+    (void)released;
 #endif
 }
 

@@ -58,6 +58,8 @@ class SdlWindow {
     /// paces presentation and a 60 fps cap stands in where vsync does not hold. While the app
     /// is paused it runs no frame and blocks waiting for events; the time away does not count.
     void run(std::optional<double> seconds);
+    /// Draws the scene as it stands and presents it, running no frame.
+    void redraw();
     /// Switches between a window and desktop full screen (not on Android, always full screen).
     void toggleFullscreen();
 
@@ -82,7 +84,6 @@ class SdlWindow {
     void syncCameraSize();
     Vec2 toPixels(int x, int y) const;
     void clipToPlayArea();
-    void redraw();
     int fingerIndex(SDL_FingerID id, bool release);
 
     Engine& engine_;
