@@ -313,7 +313,7 @@ async function reloadMidSave() {
     const s3 = await waitWhere(p, "uiCanvas/settingsButton", 3000);
     if (s3) await p.page.mouse.click(s3.x, s3.y);
   }
-  const faults = p.lines.filter((l) => /settings/.test(l) && /^error: /.test(l));
+  const faults = p.lines.filter((l) => /settings/.test(l) && /^(error|fault): /.test(l));
   check(!!music && seen.length === 4 && seen.every((s) => /^[01]->[01]$/.test(s)) && faults.length === 0,
         "a reload in the middle of a save finds the old or the new value (" + seen.join(", ") + ")");
   await context.close();
@@ -392,8 +392,8 @@ async function hostileFeeds() {
   check(!!cut && big.lines.some((l) => l.includes("/icons/")),
         "a feed larger than its cap is cut there and its records read");
   await p.context.close();
-  p = await open("?scene=0MainScene&log=error&icon-feed=" + url(lying), { expectedErrors: /^error: icon ad 1: no picture/ });
-  const refused = await waitLine(p, /^error: icon ad 1: no picture .*/, 15000);
+  p = await open("?scene=0MainScene&log=error&icon-feed=" + url(lying), { expectedErrors: /^(error|fault): icon ad 1: no picture/ });
+  const refused = await waitLine(p, /^(error|fault): icon ad 1: no picture .*/, 15000);
   check(!!refused, "a picture lying about a chunk is refused: " + (refused || "no line"));
   await p.context.close();
   big.proc.kill();
