@@ -29,6 +29,7 @@
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_times.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/scene_data/scene_loader.h"
@@ -95,6 +96,10 @@ constexpr OptionDoc kOptions[] = {
     {"--input", "FILE",
      "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
      "\"TIME back\"; with --autoplay, the script first"},
+    {"--frame-report", "",
+     "when the run ends, print the number of frames, the median, 99th percentile and slowest "
+     "frame time in ms and the slowest frame's scene (in a window: real time from one frame's "
+     "start to the next; headless: the engine's work in each frame)"},
     {"--components", "", "print the component classes this build registers, one a line, and exit"},
     {"--help", "", "print the options, one line each, and the exit codes (also -h)"},
     {"--version", "", "print the game's version and exit"},
@@ -221,6 +226,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
                 return error = "--autoplay-idle needs seconds (1 to 1000000)", false;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
+        } else if (a == "--frame-report") {
+            out.frameReport = true;
         } else if (a == "--components") {
             out.listComponents = true;
         } else if (a == "--help" || a == "-h") {
@@ -425,6 +432,15 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
         if (opt.logLevel.empty()) std::fprintf(stderr, "run with --log error for the reason\n");
         return 1;
     }
+    FrameTimes frameTimes(window ? "window: the real time from one frame's start to the next"
+                                 : "headless: the engine's work in each frame, on the virtual "
+                                   "clock (no display to wait for)");
+    if (opt.frameReport) {
+        if (window)
+            window->setFrameTimes(&frameTimes);
+        else
+            engine.setFrameTimes(&frameTimes);
+    }
     int code = 0;
     if (opt.soakHours) {
         SoakOptions soak;
@@ -461,6 +477,12 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
     } else {
         while (!engine.quitRequested()) engine.runFrames(60);
         code = engine.exitCode();
+    }
+    if (opt.frameReport) {
+        engine.setFrameTimes(nullptr);
+        if (window) window->setFrameTimes(nullptr);
+        std::printf("%s\n", frameTimes.report().c_str());
+        std::fflush(stdout);
     }
     if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
         std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "platform/core/frame_times.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/physics/physics.h"
@@ -417,6 +419,8 @@ void Engine::frame(double realDelta) {
         ~Restore() { flag = value; }
     } restore{inFrame_, inFrame_};
     inFrame_ = true;
+    const auto began =
+        frameTimes_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     clock_.advance(realDelta);
     phase(1);
     // A component enabled late in the last frame starts before it can get a pointer event.
@@ -438,6 +442,10 @@ void Engine::frame(double realDelta) {
     performSceneLoad();
     phase(7);
     if (renderer_) renderer_->draw(*this);
+    if (frameTimes_)
+        frameTimes_->add(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+            activeSceneGeneration(), activeSceneName());
 }
 
 void Engine::runFrames(int n) {

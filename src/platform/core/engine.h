@@ -27,6 +27,7 @@ class OsServices;
 class Renderer;
 class StoredSettings;
 class HttpClient;
+class FrameTimes;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
 using SceneSource =
@@ -145,6 +146,9 @@ class Engine {
     void runFrames(int n);
     /// Runs headless frames until `seconds` of real time have passed.
     void runSeconds(double seconds);
+    /// Records the wall time of each frame's work (all seven phases) into `times`, with the
+    /// scene it ended on; null stops. The window records its real frame times itself.
+    void setFrameTimes(FrameTimes* times) { frameTimes_ = times; }
     /// Observes the phases in order (tests of the frame order).
     std::function<void(int phase)> phaseObserver;
 
@@ -202,6 +206,7 @@ class Engine {
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<HttpClient> http_;
     Renderer* renderer_ = nullptr;
+    FrameTimes* frameTimes_ = nullptr;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

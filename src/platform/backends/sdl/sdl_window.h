@@ -14,6 +14,8 @@
 
 namespace kk {
 
+class FrameTimes;
+
 class Engine;
 
 class SdlWindow {
@@ -56,6 +58,10 @@ class SdlWindow {
     /// paces presentation and a 60 fps cap stands in where vsync does not hold. While the app
     /// is paused it runs no frame and blocks waiting for events; the time away does not count.
     void run(std::optional<double> seconds);
+    /// While set, run() records each frame's real time into `times`: from its start to the next
+    /// frame's start (the frame's work, its present and the cap's wait), the last one to the end
+    /// of the run; time paused does not count.
+    void setFrameTimes(FrameTimes* times) { frameTimes_ = times; }
     /// Switches between a window and desktop full screen (not on Android, always full screen).
     void toggleFullscreen();
 
@@ -91,6 +97,7 @@ class SdlWindow {
     AppPause pause_;
     std::map<SDL_FingerID, int> fingers_;  // touch fingers by SDL id; the mouse is finger 0
     int nextFinger_ = 1;
+    FrameTimes* frameTimes_ = nullptr;
 };
 
 }  // namespace kk
