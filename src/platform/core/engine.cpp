@@ -128,6 +128,7 @@ void Engine::registerComponent(Component& c) {
     ++registered_;
     c.updateIndex_ = static_cast<uint32_t>(updates_.size());
     updates_.push_back(&c);
+    index_.add(c);
 }
 
 void Engine::stopUpdates(Component& c) {
@@ -140,7 +141,15 @@ void Engine::unregister(Component& c) {
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
         registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
+    index_.remove(c);
     stopUpdates(c);
+}
+
+bool Engine::foundBy(const Component& c, bool includeInactive) {
+    if (c.destroyPending()) return false;
+    Scene* s = c.node().scene();
+    if (!s || s->building) return false;
+    return includeInactive || c.node().activeInHierarchy();
 }
 
 void Engine::refresh(SceneNode& root) {
@@ -323,6 +332,7 @@ void Engine::compactRegistry() {
         for (uint32_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHoles_ = false;
     }
+    index_.compact();
     if (updateHoles_) {
         std::erase(updates_, nullptr);
         for (uint32_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
