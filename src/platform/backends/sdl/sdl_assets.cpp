@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/image_decode.h"
+#include "platform/render/picture_levels.h"
 
 namespace kk {
 
@@ -113,6 +115,51 @@ bool decodePicture(const std::string& bytes, const ImageHeader& header, std::vec
     return true;
 }
 
+// The prepared file `rel` (levels/... or masks/...) of the art folder the picture came from.
+std::string preparedFile(const AssetPaths& paths, const std::string& rel) {
+    if (!paths.builtArtDir.empty()) return paths.builtArtDir + "/" + rel;
+    return paths.assetsDir + "/art/" + rel;
+}
+
+// Level `level` prepared by the build for a picture of w x h: a PNG of exactly that level's size,
+// decoded as the picture is.
+bool decodePreparedLevel(const AssetFiles& files, const std::string& file, int w, int h,
+                         std::vector<uint8_t>& out) {
+    std::string bytes, error;
+    if (!files.exists(file) || !files.read(file, kMaxSpriteFileBytes, bytes, error)) return false;
+    const ImageHeader header = readImageHeader(bytes);
+    if (header.format != ImageFormat::Png || header.width != w || header.height != h) return false;
+    return decodePicture(bytes, header, out, error);
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+
+// The mask the build made for a picture of w x h (see picture_levels.h).
+bool readPreparedMask(const AssetFiles& files, const std::string& file, int w, int h,
+                      std::vector<uint8_t>& out) {
+    std::string bytes, error;
+    const size_t n = size_t(w) * size_t(h);
+    if (!files.exists(file) || !files.read(file, n + (1 << 20), bytes, error)) return false;
+    const size_t head = kMaskMagic.size() + 8;
+    if (bytes.size() < head || std::string_view(bytes).substr(0, kMaskMagic.size()) != kMaskMagic ||
+        le32(bytes, kMaskMagic.size()) != uint32_t(w) ||
+        le32(bytes, kMaskMagic.size() + 4) != uint32_t(h))
+        return false;
+    out.resize(n);
+    uLongf size = uLongf(n);
+    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data() + head),
+                   uLong(bytes.size() - head)) != Z_OK ||
+        size != n) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteRef readSpriteFile(const std::string& file, const std::string& name, std::string& error,
@@ -179,7 +226,21 @@ void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
         }
         std::string file = paths.fileFor(name);
         std::string error;
-        if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) return s;
+        if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) {
+            const std::string rel = name.substr(4);  // below art/
+            const int w = s->width, h = s->height;
+            s->decodeLevel = [paths, rel, w, h](int level, std::vector<uint8_t>& out) {
+                return level >= 1 && level <= kPreparedLevels &&
+                       decodePreparedLevel(*paths.files,
+                                           preparedFile(paths, levelFileOf(rel, level)),
+                                           levelSide(w, level), levelSide(h, level), out);
+            };
+            s->readMask = [paths, rel, w, h](std::vector<uint8_t>& out) {
+                return readPreparedMask(*paths.files, preparedFile(paths, maskFileOf(rel)), w, h,
+                                        out);
+            };
+            return s;
+        }
         log.error("image " + name + " (" + file + "): " + error + "; drawing a placeholder");
         return makePlaceholderSprite(name);
     });

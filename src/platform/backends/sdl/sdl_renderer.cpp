@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/picture_levels.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_cutouts.h"
 #include "platform/ui/camera.h"
@@ -41,33 +42,6 @@ SDL_Color tintFor(const SpriteRef& sprite, Rgba color) {
     SDL_Color c = toColor(color);
     if (sprite && (sprite->placeholder || !sprite->readable())) c.r = c.g = c.b = 255;
     return c;
-}
-
-// Halves a picture with a 2x2 box filter weighted by alpha, so edge colours do not darken; a
-// fully transparent result keeps the plain average colour (the bled edge colour).
-std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int& ow, int& oh) {
-    ow = std::max(1, w / 2);
-    oh = std::max(1, h / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * 4);
-    for (int y = 0; y < oh; ++y)
-        for (int x = 0; x < ow; ++x) {
-            int sum[4] = {0, 0, 0, 0}, plain[3] = {0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
-                    const uint8_t* p = &src[(static_cast<size_t>(sy) * w + sx) * 4];
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += p[c] * p[3];
-                        plain[c] += p[c];
-                    }
-                    sum[3] += p[3];
-                }
-            uint8_t* o = &out[(static_cast<size_t>(y) * ow + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<uint8_t>(sum[3] ? (sum[c] + sum[3] / 2) / sum[3] : plain[c] / 4);
-            o[3] = static_cast<uint8_t>((sum[3] + 2) / 4);
-        }
-    return out;
 }
 
 }  // namespace
@@ -314,6 +288,18 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
         }
     }
     const bool wasHeld = !src->rgba.empty();
+    if (!wasHeld && level > 0 && src->decodeLevel) {
+        // A level the build prepared (or one finer, halved the rest of the way): the same pixels
+        // as halving the picture, without decoding it.
+        for (int k = std::min(level, kPreparedLevels); k >= 1; --k) {
+            std::vector<uint8_t> px;
+            if (!src->decodeLevel(k, px)) continue;
+            slot = makeLevel(std::move(px), levelSide(set.width, k), levelSide(set.height, k),
+                             level - k, src->name, false);
+            set.madeAt = frames_;
+            return slot;
+        }
+    }
     if (src->pixels().empty()) {
         log_.error("image " + sprite->name + ": cannot decode its pixels; drawing a placeholder");
         src = placeholder_.get();
@@ -325,12 +311,16 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
 }
 
 SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) {
+    return makeLevel(s.pixels(), s.width, s.height, level, s.name, crisp);
+}
+
+SdlRenderer::Slot SdlRenderer::makeLevel(const std::vector<uint8_t>& pixels, int w, int h,
+                                         int halvings, const std::string& name, bool crisp) {
     std::vector<uint8_t> scratch;
-    const std::vector<uint8_t>* px = &s.pixels();
-    int w = s.width, h = s.height;
-    for (int k = 0; k < level; ++k) {
+    const std::vector<uint8_t>* px = &pixels;
+    for (int k = 0; k < halvings; ++k) {
         int nw, nh;
-        scratch = halve(*px, w, h, nw, nh);
+        scratch = halvePicture(*px, w, h, nw, nh);
         px = &scratch;
         w = nw;
         h = nh;
@@ -340,7 +330,7 @@ SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) 
     slot.texture =
         SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!slot.texture) {
-        log_.error("texture for " + s.name + ": " + SDL_GetError());
+        log_.error("texture for " + name + ": " + SDL_GetError());
         return {};
     }
     SDL_UpdateTexture(slot.texture, nullptr, px->data(), w * 4);

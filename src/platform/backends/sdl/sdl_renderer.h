@@ -105,6 +105,9 @@ class SdlRenderer final : public Renderer {
     /// Level `level` of `s` uploaded: into an atlas page when small, else a texture of its own;
     /// `crisp` (the placeholder's checker) gets its own texture sampled nearest.
     Slot makeLevel(SpriteAsset& s, int level, bool crisp);
+    /// The texture of `pixels` (w x h RGBA) halved `halvings` times.
+    Slot makeLevel(const std::vector<uint8_t>& pixels, int w, int h, int halvings,
+                   const std::string& name, bool crisp);
     bool placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out);
     void releaseSlot(const Slot& slot);
     void quad(const Slot& tex, const Vec2 corners[4], SDL_Color color);

@@ -1,0 +1,127 @@
+// Build tool: prepares a rasterized picture's smaller levels, and with --mask its touch mask,
+// beside it in the art folder (layout in src/platform/render/picture_levels.h). The picture is
+// decoded as the game decodes it and halved with the renderer's own halving; the levels are
+// written losslessly. The build then tries a palette on each level, as it did on the picture, and
+// keeps it only where it draws the same: a palette can lift the faint edge of a soft shadow into
+// a visible box, which its quality measure lets through.
+// Levels are made of opaque pictures only (the backgrounds, which are most of a scene's pixels):
+// a level's palette changes the colour of see-through pixels, which a filtered edge shows.
+//   kk-prepare-art ART_DIR REL.png STAMP [--mask]   (STAMP is touched once done)
+//   kk-prepare-art --pick LEVEL.png PALETTE.png   keeps PALETTE.png as LEVEL.png if it is close
+//                                                 enough, and removes it either way
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/sdl_assets.h"
+#include "platform/render/picture_levels.h"
+
+namespace {
+
+bool writePng(const std::string& file, const std::vector<uint8_t>& px, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.data()), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void le32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff);
+}
+
+bool writeMask(const std::string& file, const std::vector<uint8_t>& px, int w, int h) {
+    std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+    uLongf size = compressBound(uLong(alpha.size()));
+    std::vector<uint8_t> packed(size);
+    if (compress2(packed.data(), &size, alpha.data(), uLong(alpha.size()), 9) != Z_OK) return false;
+    std::string out(kk::kMaskMagic);
+    le32(out, uint32_t(w));
+    le32(out, uint32_t(h));
+    out.append(reinterpret_cast<const char*>(packed.data()), size);
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f.write(out.data(), std::streamsize(out.size()));
+    return bool(f);
+}
+
+// Close enough: no pixel's alpha off by more than 4 of 255 (a palette's colours are as the
+// picture's own palette made them), and what is drawn over black within 4 of 255 on average.
+bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return false;
+    double drawn = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        if (std::abs(int(a[i + 3]) - int(b[i + 3])) > 4) return false;
+        for (int c = 0; c < 3; ++c)
+            drawn += std::abs(a[i + c] * a[i + 3] / 255 - b[i + c] * b[i + 3] / 255);
+    }
+    return drawn / double(a.size() / 4 * 3) <= 4.0;
+}
+
+int pick(const std::string& level, const std::string& palette) {
+    namespace fs = std::filesystem;
+    std::string error;
+    kk::SpriteRef a = kk::readSpriteFile(level, "level", error);
+    kk::SpriteRef b = fs::exists(palette) ? kk::readSpriteFile(palette, "palette", error) : nullptr;
+    const bool keep = a && b && a->width == b->width && a->height == b->height &&
+                      closeEnough(a->pixels(), b->pixels());
+    std::error_code ec;
+    if (keep) fs::rename(palette, level, ec);
+    fs::remove(palette, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--pick") return pick(argv[2], argv[3]);
+    const bool withMask = argc == 5 && std::string(argv[4]) == "--mask";
+    if (argc != 4 && !withMask) {
+        std::fprintf(stderr, "usage: kk-prepare-art ART_DIR REL.png STAMP [--mask]\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const std::string art = argv[1], rel = argv[2];
+    std::string error;
+    kk::SpriteRef s = kk::readSpriteFile(art + "/" + rel, "art/" + rel, error);
+    if (!s || s->pixels().empty()) {
+        std::fprintf(stderr, "kk-prepare-art: %s/%s: %s\n", art.c_str(), rel.c_str(),
+                     error.empty() ? "cannot decode" : error.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> px = s->pixels();
+    int w = s->width, h = s->height;
+    if (withMask) {
+        const std::string mask = art + "/" + kk::maskFileOf(rel);
+        fs::create_directories(fs::path(mask).parent_path());
+        if (!writeMask(mask, px, w, h)) {
+            std::fprintf(stderr, "kk-prepare-art: cannot write %s\n", mask.c_str());
+            return 1;
+        }
+    }
+    bool opaque = true;
+    for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+    for (int level = 1; opaque && level <= kk::kPreparedLevels; ++level) {
+        int nw, nh;
+        px = kk::halvePicture(px, w, h, nw, nh);
+        w = nw;
+        h = nh;
+        const std::string file = art + "/" + kk::levelFileOf(rel, level);
+        fs::create_directories(fs::path(file).parent_path());
+        if (!writePng(file, px, w, h)) {
+            std::fprintf(stderr, "kk-prepare-art: cannot write %s: %s\n", file.c_str(),
+                         IMG_GetError());
+            return 1;
+        }
+    }
+    std::ofstream(argv[3]) << (opaque ? "levels\n" : "no levels: see-through\n");
+    return 0;
+}
