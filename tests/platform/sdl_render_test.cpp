@@ -17,6 +17,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/render/picture_levels.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_cutouts.h"
@@ -609,6 +610,76 @@ TEST_F(PictureFiles, APreparedMaskIsThePicturesAlphaWithoutDecodingIt) {
         SpriteRef s = e.assets().sprite("art/" + std::string(name) + ".png");
         ASSERT_EQ(s->alpha().size(), 32u);
         EXPECT_EQ(std::vector<uint8_t>(s->alpha().begin(), s->alpha().begin() + 8), own);
+    }
+}
+
+// The colouring of see-through pixels as it was first written, four whole passes over every
+// pixel: the reference the faster one must match byte for byte.
+void bleedByWholePasses(std::vector<uint8_t>& px, int w, int h) {
+    std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < known.size(); ++i) known[i] = px[i * 4 + 3] > 0;
+    std::vector<size_t> fresh;
+    for (int pass = 0; pass < 4; ++pass) {
+        fresh.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * w + x;
+                if (known[i]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = static_cast<size_t>(ny) * w + nx;
+                        if (!known[j]) continue;
+                        r += px[j * 4];
+                        g += px[j * 4 + 1];
+                        b += px[j * 4 + 2];
+                        ++n;
+                    }
+                if (!n) continue;
+                px[i * 4] = static_cast<uint8_t>(r / n);
+                px[i * 4 + 1] = static_cast<uint8_t>(g / n);
+                px[i * 4 + 2] = static_cast<uint8_t>(b / n);
+                fresh.push_back(i);
+            }
+        if (fresh.empty()) break;
+        for (size_t i : fresh) known[i] = 1;
+    }
+}
+
+TEST(SpriteFile, SeeThroughPixelsAreColouredAsFourWholePassesColourThem) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int visiblePercent;  // of the pixels, in blobs
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0},      {"one visible pixel", 1, 1, 100},
+        {"a row", 37, 1, 10},        {"a column", 1, 29, 10},
+        {"sparse", 64, 48, 2},       {"half", 50, 50, 50},
+        {"nearly full", 40, 30, 95}, {"none visible", 20, 20, 0},
+        {"wide", 300, 7, 5},
+    };
+    Random rnd;
+    rnd.seed(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> px(size_t(c.w) * c.h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(rnd.range(256));
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+        const int blobs = c.w * c.h * c.visiblePercent / 100 / 4 + (c.visiblePercent == 100);
+        for (int k = 0; k < blobs; ++k) {
+            const int x = rnd.range(c.w), y = rnd.range(c.h);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (x + dx < c.w && y + dy < c.h)
+                        px[(size_t(y + dy) * c.w + x + dx) * 4 + 3] = uint8_t(1 + rnd.range(255));
+        }
+        std::vector<uint8_t> want = px, got = px;
+        bleedByWholePasses(want, c.w, c.h);
+        bleedTransparentColours(got, c.w, c.h);
+        EXPECT_EQ(got, want);
     }
 }
 
