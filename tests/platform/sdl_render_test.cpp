@@ -568,6 +568,44 @@ TEST_F(PictureFiles, APreparedLevelIsDrawnWithoutDecodingThePicture) {
     expectNear(at(0, 0), pxBlue, "the picture, right");
 }
 
+// A scene warmed while another one stands has its pictures' textures made over the draws before
+// it loads: its first draw decodes nothing. Warming starts some draws after it is asked for, and
+// lets go of the pictures once a scene has loaded.
+TEST_F(PictureFiles, AWarmedSceneDrawsItsFirstFrameWithoutDecoding) {
+    writeHalves(dir / "built" / "halves.png");
+    e.setSceneSource([](Engine& en, const std::string& name, Scene& into, std::string&) {
+        SceneNode& root = en.createRoot(into, "root");
+        root.addComponent<Canvas>();
+        if (name != "kitchen") return true;
+        SceneNode& n = en.createNode("pic", &root);
+        n.rect().size = {6, 6};
+        n.addComponent<UiImage>().sprite = en.assets().sprite("art/halves.png");
+        return true;
+    });
+    for (bool warm : {false, true}) {
+        SCOPED_TRACE(warm ? "warmed" : "not warmed");
+        ASSERT_TRUE(e.loadSceneNow("loading"));
+        renderer->prepareScenes = true;
+        if (warm) renderer->warmScene(e, "kitchen");
+        for (int i = 0; i < 40; ++i) render();
+        int decodes = 0;
+        SpriteRef held = e.assets().sprite("art/halves.png");
+        held->decode = [&decodes, inner = held->decode](std::vector<uint8_t>& out) {
+            ++decodes;
+            return inner(out);
+        };
+        ASSERT_TRUE(e.loadSceneNow("kitchen"));
+        render();
+        EXPECT_EQ(decodes, warm ? 0 : 1);
+        expectNear(at(-2, 0), pxRed, "left");
+        expectNear(at(2, 0), pxBlue, "right");
+        held.reset();
+        ASSERT_TRUE(e.loadSceneNow("loading"));
+        render();
+        EXPECT_EQ(e.assets().liveSprites(), 0u) << "the warm-up let go of the kitchen's pictures";
+    }
+}
+
 // A picture's touch mask from the build is its alpha without decoding it; a mask of another
 // size, or not a mask at all, is not used and the picture's own alpha is read.
 TEST_F(PictureFiles, APreparedMaskIsThePicturesAlphaWithoutDecodingIt) {

@@ -407,6 +407,21 @@ bool Engine::switchScene(const std::string& name) {
     return true;
 }
 
+bool Engine::buildDetached(const std::string& name, Scene& into, std::string& error) {
+    into.building = true;
+    if (sceneSource_ && sceneSource_(*this, name, into, error)) return true;
+    if (!sceneSource_) error = "no scene source";
+    discardScene(into);
+    return false;
+}
+
+void Engine::discardScene(Scene& scene) {
+    clearScene(scene);
+    nodeGraveyard_.clear();
+    componentGraveyard_.clear();
+    compactRegistry();
+}
+
 void Engine::performSceneLoad() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);

@@ -126,6 +126,13 @@ class Engine {
     std::vector<T*> findAll(bool includeInactive = false) const;
 
     void setSceneSource(SceneSource s) { sceneSource_ = std::move(s); }
+    const SceneSource& sceneSource() const { return sceneSource_; }
+    /// Builds scene `name` into `into` without loading it (nothing is woken, enabled or started),
+    /// for a look at what it holds; false, with `into` emptied, if it was refused. Hand it to
+    /// discardScene once done.
+    bool buildDetached(const std::string& name, Scene& into, std::string& error);
+    /// Tears down a scene made by buildDetached, at once.
+    void discardScene(Scene& scene);
     /// Asks for scene `name` to replace the active scene at the end of this frame.
     void loadScene(std::string name) { pendingScene_ = std::move(name); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }

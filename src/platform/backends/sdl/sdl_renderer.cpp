@@ -113,6 +113,15 @@ void SdlRenderer::draw(Engine& engine) {
         }
         prepared_.swap(seen_);
     }
+    // A scene loaded since the warm-up was asked for holds its own pictures now (and the first
+    // draw above found their textures made): the warm-up lets go of them.
+    if ((!warmHeld_.empty() || !warmQueue_.empty() || !warmName_.empty()) &&
+        engine.activeSceneGeneration() != warmFrom_) {
+        warmHeld_.clear();
+        warmQueue_.clear();
+        warmNext_ = 0;
+        warmName_.clear();
+    }
 
     items_.clear();
     nextIndex_ = 0;
@@ -139,6 +148,7 @@ void SdlRenderer::draw(Engine& engine) {
         }
     }
     flush();
+    warmSome(engine);
     if (++frames_ % 60 == 0) purge();
     for (auto& [_, set] : textures_)
         for (const Slot& sl : set.levels) stats_.textures += sl.texture && sl.page < 0;
@@ -216,6 +226,14 @@ void SdlRenderer::drawParticles(ParticleEffect& pe) {
 }
 
 void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
+    std::vector<PictureUse> uses;
+    picturesUnder(n, parent, uses);
+    for (const PictureUse& u : uses)
+        if (u.sprite->readable()) textureFor(u.sprite, u.w, u.h, true);
+}
+
+void SdlRenderer::picturesUnder(const SceneNode& n, const Affine& parent,
+                                std::vector<PictureUse>& out) {
     if (n.destroyPending()) return;
     // Pictures that pop in grow from a scale of about zero: prepared at their full size.
     auto full = [](float v) { return std::abs(v) < 0.05f ? 1.0f : v; };
@@ -236,12 +254,52 @@ void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
             hi = {sr->size.x * 0.5f, sr->size.y * 0.5f, 0};
             sprite = sr->sprite;
         }
-        if (!sprite || !sprite->readable()) continue;
+        if (!sprite) continue;
         const Vec2 tl = toScreen(m.apply({lo.x, hi.y, 0})), tr = toScreen(m.apply({hi.x, hi.y, 0})),
                    bl = toScreen(m.apply({lo.x, lo.y, 0}));
-        textureFor(sprite, length(tr - tl), length(bl - tl), true);
+        out.push_back({sprite, length(tr - tl), length(bl - tl)});
     }
-    for (auto& ch : n.children()) prepare(*ch, m);
+    for (auto& ch : n.children()) picturesUnder(*ch, m, out);
+}
+
+void SdlRenderer::warmScene(Engine& engine, const std::string& name) {
+    warmQueue_.clear();
+    warmNext_ = 0;
+    warmHeld_.clear();
+    warmName_ = name;
+    warmAskedAt_ = frames_;
+    warmFrom_ = engine.activeSceneGeneration();
+}
+
+void SdlRenderer::warmSome(Engine& engine) {
+    if (!warmName_.empty() && frames_ - warmAskedAt_ >= kWarmAfterDraws) {
+        // Built apart: an engine of its own, whose pictures are only names (it has no loader),
+        // seen through this screen's camera.
+        Engine apart;
+        apart.camera() = engine.camera();
+        apart.setSceneSource(engine.sceneSource());
+        Scene built(warmName_);
+        std::string error;
+        if (apart.buildDetached(warmName_, built, error)) {
+            std::vector<PictureUse> uses;
+            for (auto& root : built.roots) picturesUnder(*root, Affine{}, uses);
+            for (const PictureUse& u : uses)
+                if (isPictureName(u.sprite->name)) warmQueue_.push_back({u.sprite->name, u.w, u.h});
+            apart.discardScene(built);
+        }
+        warmName_.clear();
+    }
+    if (warmNext_ >= warmQueue_.size()) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t until =
+        SDL_GetPerformanceCounter() + uint64_t(double(freq) * kWarmMsPerDraw / 1000.0);
+    do {
+        const WarmPicture& w = warmQueue_[warmNext_++];
+        SpriteRef s = engine.assets().sprite(w.sprite);
+        if (!s || !s->readable()) continue;
+        textureFor(s, w.w, w.h, true);
+        warmHeld_.push_back(std::move(s));
+    } while (warmNext_ < warmQueue_.size() && SDL_GetPerformanceCounter() < until);
 }
 
 SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW, float screenH,
