@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,17 +54,38 @@ bool writeMask(const std::string& file, const std::vector<uint8_t>& px, int w, i
     return bool(f);
 }
 
-// Close enough: no pixel's alpha off by more than 4 of 255 (a palette's colours are as the
-// picture's own palette made them), and what is drawn over black within 4 of 255 on average.
-bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return false;
-    double drawn = 0;
-    for (size_t i = 0; i < a.size(); i += 4) {
-        if (std::abs(int(a[i + 3]) - int(b[i + 3])) > 4) return false;
-        for (int c = 0; c < 3; ++c)
-            drawn += std::abs(a[i + c] * a[i + 3] / 255 - b[i + c] * b[i + 3] / 255);
+// Close enough to pass for the lossless level, by half the margins the palette test allows the
+// pictures themselves (tests/app/palette_art_test.cpp), so the two errors together stay inside
+// them: the mean over every channel under an eighth of a level, at most 0.1% of the pixels off by
+// more than 4 levels, none of those with all its 8 neighbours off too (an area), none off by
+// more than 20, and no alpha off by more than 4 (a soft shadow's faint edge lifted into a box).
+bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h) {
+    if (a.size() != b.size() || a.size() != size_t(w) * size_t(h) * 4) return false;
+    std::vector<uint8_t> off(size_t(w) * size_t(h));
+    double sum = 0;
+    size_t above = 0;
+    for (size_t p = 0; p < off.size(); ++p) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int d = std::abs(int(a[p * 4 + c]) - int(b[p * 4 + c]));
+            if (c == 3 && d > 4) return false;
+            sum += d;
+            worst = std::max(worst, d);
+        }
+        if (worst > 20) return false;
+        off[p] = worst > 4;
+        above += off[p];
     }
-    return drawn / double(a.size() / 4 * 3) <= 4.0;
+    if (sum / double(a.size()) > 0.125 || double(above) > 0.001 * double(off.size())) return false;
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            if (!off[size_t(y) * w + x]) continue;
+            bool area = true;
+            for (int dy = -1; dy <= 1 && area; ++dy)
+                for (int dx = -1; dx <= 1 && area; ++dx) area = off[size_t(y + dy) * w + x + dx];
+            if (area) return false;
+        }
+    return true;
 }
 
 int pick(const std::string& level, const std::string& palette) {
@@ -72,7 +94,7 @@ int pick(const std::string& level, const std::string& palette) {
     kk::SpriteRef a = kk::readSpriteFile(level, "level", error);
     kk::SpriteRef b = fs::exists(palette) ? kk::readSpriteFile(palette, "palette", error) : nullptr;
     const bool keep = a && b && a->width == b->width && a->height == b->height &&
-                      closeEnough(a->pixels(), b->pixels());
+                      closeEnough(a->pixels(), b->pixels(), a->width, a->height);
     std::error_code ec;
     if (keep) fs::rename(palette, level, ec);
     fs::remove(palette, ec);
