@@ -228,8 +228,13 @@ void SdlRenderer::drawParticles(ParticleEffect& pe) {
 void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
     std::vector<PictureUse> uses;
     picturesUnder(n, parent, uses);
-    for (const PictureUse& u : uses)
-        if (u.sprite->readable()) textureFor(u.sprite, u.w, u.h, true);
+    for (PictureUse& u : uses) {
+        if (!u.sprite->readable()) continue;
+        if (u.shown)
+            textureFor(u.sprite, u.w, u.h, true);
+        else
+            later_.push_back(std::move(u));
+    }
 }
 
 void SdlRenderer::picturesUnder(const SceneNode& n, const Affine& parent,
@@ -257,7 +262,7 @@ void SdlRenderer::picturesUnder(const SceneNode& n, const Affine& parent,
         if (!sprite) continue;
         const Vec2 tl = toScreen(m.apply({lo.x, hi.y, 0})), tr = toScreen(m.apply({hi.x, hi.y, 0})),
                    bl = toScreen(m.apply({lo.x, lo.y, 0}));
-        out.push_back({sprite, length(tr - tl), length(bl - tl)});
+        out.push_back({sprite, length(tr - tl), length(bl - tl), n.activeInHierarchy()});
     }
     for (auto& ch : n.children()) picturesUnder(*ch, m, out);
 }
@@ -289,10 +294,20 @@ void SdlRenderer::warmSome(Engine& engine) {
         }
         warmName_.clear();
     }
-    if (warmNext_ >= warmQueue_.size()) return;
+    if (warmNext_ >= warmQueue_.size() && laterNext_ >= later_.size()) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t until =
         SDL_GetPerformanceCounter() + uint64_t(double(freq) * kWarmMsPerDraw / 1000.0);
+    while (laterNext_ < later_.size()) {
+        const PictureUse& u = later_[laterNext_++];
+        if (u.sprite->readable()) textureFor(u.sprite, u.w, u.h, true);
+        if (SDL_GetPerformanceCounter() >= until) break;
+    }
+    if (laterNext_ >= later_.size()) {
+        later_.clear();
+        laterNext_ = 0;
+    }
+    if (warmNext_ >= warmQueue_.size() || SDL_GetPerformanceCounter() >= until) return;
     do {
         const WarmPicture& w = warmQueue_[warmNext_++];
         SpriteRef s = engine.assets().sprite(w.sprite);

@@ -106,6 +106,7 @@ class SdlRenderer final : public Renderer {
     struct PictureUse {
         SpriteRef sprite;
         float w, h;
+        bool shown;  // its node active in the hierarchy
     };
     void picturesUnder(const SceneNode& n, const Affine& parent, std::vector<PictureUse>& out);
 
@@ -128,6 +129,10 @@ class SdlRenderer final : public Renderer {
     std::vector<WarmPicture> warmQueue_;
     size_t warmNext_ = 0;
     std::vector<SpriteRef> warmHeld_;  // kept alive, with their textures, until the scene loads
+    // The hidden pictures of the scenes prepared so far (later stages, panels), made after the
+    // warm-up's ones, kWarmMsPerDraw a draw: a scene's first draw makes only what it shows.
+    std::vector<PictureUse> later_;
+    size_t laterNext_ = 0;
     /// Level `level` of `s` uploaded: into an atlas page when small, else a texture of its own;
     /// `crisp` (the placeholder's checker) gets its own texture sampled nearest.
     Slot makeLevel(SpriteAsset& s, int level, bool crisp);
