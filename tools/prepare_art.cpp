@@ -1,14 +1,13 @@
 // Build tool: prepares a rasterized picture's smaller levels, and with --mask its touch mask,
-// beside it in the art folder (layout in src/platform/render/picture_levels.h). The picture is
-// decoded as the game decodes it and halved with the renderer's own halving; the levels are
-// written losslessly. The build then tries a palette on each level, as it did on the picture, and
-// keeps it only where it draws the same: a palette can lift the faint edge of a soft shadow into
-// a visible box, which its quality measure lets through.
-// Levels are made of opaque pictures only (the backgrounds, which are most of a scene's pixels):
-// a level's palette changes the colour of see-through pixels, which a filtered edge shows.
-//   kk-prepare-art ART_DIR REL.png STAMP [--mask]   (STAMP is touched once done)
-//   kk-prepare-art --pick LEVEL.png PALETTE.png   keeps PALETTE.png as LEVEL.png if it is close
-//                                                 enough, and removes it either way
+// beside it in the art folder (layout in src/platform/render/picture_levels.h). A level is the
+// picture (decoded as the game decodes it) halved with the renderer's own halving, written
+// losslessly: what the game would have drawn. Levels are made of opaque pictures only (the
+// backgrounds, most of a scene's pixels): a palette changes the colour of see-through pixels,
+// which a filtered edge shows. Beside each level it writes the same halving of the full picture
+// (the one before its palette), which the build gives a palette of its own; --pick keeps that
+// palette level where it draws within the palette test's margins of the full art's halving.
+//   kk-prepare-art ART_DIR FULL_DIR REL.png STAMP [--mask]   (STAMP is touched once done)
+//   kk-prepare-art --pick LEVEL.png PALETTE.png REFERENCE.png
 #include <SDL.h>
 #include <SDL_image.h>
 #include <zlib.h>
@@ -54,11 +53,11 @@ bool writeMask(const std::string& file, const std::vector<uint8_t>& px, int w, i
     return bool(f);
 }
 
-// Close enough to pass for the lossless level, by half the margins the palette test allows the
-// pictures themselves (tests/app/palette_art_test.cpp), so the two errors together stay inside
-// them: the mean over every channel under an eighth of a level, at most 0.1% of the pixels off by
-// more than 4 levels, none of those with all its 8 neighbours off too (an area), none off by
-// more than 20, and no alpha off by more than 4 (a soft shadow's faint edge lifted into a box).
+// Close enough to the full art's halving: the margins of the palette test
+// (tests/app/palette_art_test.cpp) for a screen drawn from palette pictures: the mean over every
+// channel under a quarter of a level, at most 0.2% of the pixels off by more than 4 levels, none
+// of those with all its 8 neighbours off too (an area), none off by more than 40; and no alpha
+// off by more than 4 (a soft shadow's faint edge lifted into a box).
 bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h) {
     if (a.size() != b.size() || a.size() != size_t(w) * size_t(h) * 4) return false;
     std::vector<uint8_t> off(size_t(w) * size_t(h));
@@ -72,11 +71,11 @@ bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, i
             sum += d;
             worst = std::max(worst, d);
         }
-        if (worst > 20) return false;
+        if (worst > 40) return false;
         off[p] = worst > 4;
         above += off[p];
     }
-    if (sum / double(a.size()) > 0.125 || double(above) > 0.001 * double(off.size())) return false;
+    if (sum / double(a.size()) > 0.25 || double(above) > 0.002 * double(off.size())) return false;
     for (int y = 1; y + 1 < h; ++y)
         for (int x = 1; x + 1 < w; ++x) {
             if (!off[size_t(y) * w + x]) continue;
@@ -88,30 +87,42 @@ bool closeEnough(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, i
     return true;
 }
 
-int pick(const std::string& level, const std::string& palette) {
+int pick(const std::string& level, const std::string& palette, const std::string& reference) {
     namespace fs = std::filesystem;
     std::string error;
-    kk::SpriteRef a = kk::readSpriteFile(level, "level", error);
+    kk::SpriteRef a =
+        fs::exists(reference) ? kk::readSpriteFile(reference, "full", error) : nullptr;
     kk::SpriteRef b = fs::exists(palette) ? kk::readSpriteFile(palette, "palette", error) : nullptr;
     const bool keep = a && b && a->width == b->width && a->height == b->height &&
                       closeEnough(a->pixels(), b->pixels(), a->width, a->height);
     std::error_code ec;
     if (keep) fs::rename(palette, level, ec);
     fs::remove(palette, ec);
+    fs::remove(reference, ec);
     return 0;
+}
+
+bool halvedTo(const std::vector<uint8_t>& px, int w, int h, const std::string& file) {
+    namespace fs = std::filesystem;
+    int nw, nh;
+    const std::vector<uint8_t> half = kk::halvePicture(px, w, h, nw, nh);
+    fs::create_directories(fs::path(file).parent_path());
+    if (writePng(file, half, nw, nh)) return true;
+    std::fprintf(stderr, "kk-prepare-art: cannot write %s: %s\n", file.c_str(), IMG_GetError());
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--pick") return pick(argv[2], argv[3]);
-    const bool withMask = argc == 5 && std::string(argv[4]) == "--mask";
-    if (argc != 4 && !withMask) {
-        std::fprintf(stderr, "usage: kk-prepare-art ART_DIR REL.png STAMP [--mask]\n");
+    if (argc == 5 && std::string(argv[1]) == "--pick") return pick(argv[2], argv[3], argv[4]);
+    const bool withMask = argc == 6 && std::string(argv[5]) == "--mask";
+    if (argc != 5 && !withMask) {
+        std::fprintf(stderr, "usage: kk-prepare-art ART_DIR FULL_DIR REL.png STAMP [--mask]\n");
         return 2;
     }
     namespace fs = std::filesystem;
-    const std::string art = argv[1], rel = argv[2];
+    const std::string art = argv[1], full = argv[2], rel = argv[3];
     std::string error;
     kk::SpriteRef s = kk::readSpriteFile(art + "/" + rel, "art/" + rel, error);
     if (!s || s->pixels().empty()) {
@@ -119,8 +130,8 @@ int main(int argc, char** argv) {
                      error.empty() ? "cannot decode" : error.c_str());
         return 1;
     }
-    std::vector<uint8_t> px = s->pixels();
-    int w = s->width, h = s->height;
+    const std::vector<uint8_t>& px = s->pixels();
+    const int w = s->width, h = s->height;
     if (withMask) {
         const std::string mask = art + "/" + kk::maskFileOf(rel);
         fs::create_directories(fs::path(mask).parent_path());
@@ -131,19 +142,15 @@ int main(int argc, char** argv) {
     }
     bool opaque = true;
     for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
-    for (int level = 1; opaque && level <= kk::kPreparedLevels; ++level) {
-        int nw, nh;
-        px = kk::halvePicture(px, w, h, nw, nh);
-        w = nw;
-        h = nh;
-        const std::string file = art + "/" + kk::levelFileOf(rel, level);
-        fs::create_directories(fs::path(file).parent_path());
-        if (!writePng(file, px, w, h)) {
-            std::fprintf(stderr, "kk-prepare-art: cannot write %s: %s\n", file.c_str(),
-                         IMG_GetError());
+    static_assert(kk::kPreparedLevels == 1, "one level is prepared");
+    if (opaque) {
+        const std::string level = art + "/" + kk::levelFileOf(rel, 1);
+        if (!halvedTo(px, w, h, level)) return 1;
+        kk::SpriteRef f = kk::readSpriteFile(full + "/" + rel, "art/" + rel, error);
+        if (f && f->width == w && f->height == h && !f->pixels().empty() &&
+            !halvedTo(f->pixels(), w, h, level + ".full.png"))
             return 1;
-        }
     }
-    std::ofstream(argv[3]) << (opaque ? "levels\n" : "no levels: see-through\n");
+    std::ofstream(argv[4]) << (opaque ? "levels\n" : "no levels: see-through\n");
     return 0;
 }

@@ -32,7 +32,12 @@ std::string AssetPaths::fileFor(const std::string& name) const {
 void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h) {
     const size_t n = static_cast<size_t>(w) * h;
     std::vector<uint8_t> known(n);
-    for (size_t i = 0; i < n; ++i) known[i] = px[i * 4 + 3] > 0;
+    size_t visible = 0;
+    for (size_t i = 0; i < n; ++i) {
+        known[i] = px[i * 4 + 3] > 0;
+        visible += known[i];
+    }
+    if (visible == n || visible == 0) return;  // nothing to colour, or nothing to colour from
     // The first ring: the see-through pixels with a visible neighbour, found by growing the
     // visible pixels by one along each row, then down each column.
     std::vector<uint8_t> near(n);
