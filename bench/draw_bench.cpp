@@ -73,7 +73,11 @@ void BM_DrawWindow(benchmark::State& state) {
     Engine e;
     auto window = bench::openWindow(state, e);
     if (!window) return;
-    buildBusyScene(e);
+    {
+        bench::UndrawnSetUp undrawn(e, *window);
+        buildBusyScene(e);
+    }
+    bench::warmUp(e, *window);
     bench::drawFrames(state, e, *window, 1.0 / 60);
     report(state, e, window->renderer());
 }

@@ -1,7 +1,8 @@
 // Every kitchen in its busiest stage: the cost of one frame's update headless
 // (BM_<Kitchen>BusiestUpdate), and of one frame drawn at 1280 x 720 through the window's renderer
 // (BM_<Kitchen>BusiestDrawWindow, run under `xvfb-run -a`). The follow-the-hints player plays the
-// dish from its start until the stage is on screen.
+// dish from its start until the stage is on screen; those frames are not drawn, and the stage is
+// drawn a few times before the timing so that its textures are made.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -97,10 +98,16 @@ void busiestDrawWindow(benchmark::State& state, const BusiestStage& s) {
     auto window = bench::openWindow(state, e);
     if (!window) return;
     Kitchen k;
-    if (!reachBusiestStage(e, k, s)) {
+    bool reached;
+    {
+        bench::UndrawnSetUp undrawn(e, *window);
+        reached = reachBusiestStage(e, k, s);
+    }
+    if (!reached) {
         state.SkipWithError((std::string(s.stage) + " was not reached").c_str());
         return;
     }
+    bench::warmUp(e, *window);
     bench::drawFrames(state, e, *window, Engine::kHeadlessFrame);
     state.counters["quads"] = window->renderer().lastStats().quads;
     state.counters["batches"] = window->renderer().lastStats().batches;

@@ -13,6 +13,9 @@
 #   cold_start_menu_s       a new process to the menu's first frame presented in the window
 #                           (`--scene 0MainScene --seconds 0`: start, one frame, exit), median
 #   cold_start_first_s      the same from the start-up scene, the first picture a child sees
+# A figure that could not be taken (the window did not open, a benchmark or a run failed) is
+# named with its reason under "figures_not_taken" and printed NOT TAKEN, and the script exits 3
+# once the record is written.
 # Usage: tools/bench_record.sh [BUILD_DIR] [--runs N] [--out DIR] [--no-write] [--commit REV]
 #   BUILD_DIR  a Release build with kk_bench and kids-kitchen (default build/release)
 #   --runs N   counted runs of each whole-process figure (default 5, after one not counted)
@@ -33,7 +36,7 @@ while [ $# -gt 0 ]; do
     --out) out=$2; shift 2 ;;
     --no-write) write=0; shift ;;
     --commit) commit=$(git -C "$here" rev-parse --short=12 "$2"); shift 2 ;;
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
     *) build=$1; shift ;;
   esac
 done
@@ -74,20 +77,26 @@ echo "benchmarks (kk_bench)..." >&2
   --benchmark_out="$tmp/bench_kitchens.json" --benchmark_out_format=json \
   >/dev/null 2>"$tmp/bench.err" || { cat "$tmp/bench.err" >&2; exit 1; }
 
-# One line per run: wall seconds (from the shell's clock in microseconds), user seconds, peak
-# KB, and the dish's game seconds when the game printed them.
+# One line per run: the exit status, wall seconds (from the shell's clock in microseconds), user
+# seconds, peak KB, and the dish's game seconds when the game printed them. A run that failed
+# (a window that did not open, a dish not finished) is kept with its status, so its figure is
+# reported as not taken rather than timed.
 timed() {
   local name=$1; shift
   for i in $(seq 0 "$runs"); do  # run 0 warms the file cache and is not counted
-    local start end
+    local start end rc
     start=$(date +%s%N)
-    /usr/bin/time -f '%U %M' -o "$tmp/t" "$@" >"$tmp/o" 2>&1 || true
+    rc=0
+    /usr/bin/time -f '%U %M' -o "$tmp/t" "$@" >"$tmp/o" 2>&1 || rc=$?
     end=$(date +%s%N)
     [ "$i" = 0 ] && continue
-    echo "$name $(((end - start) / 1000))e-6 $(cat "$tmp/t")" \
+    [ "$rc" = 0 ] || tail -n 2 "$tmp/o" | sed "s|^|$name (exit $rc): |" >>"$tmp/failures.txt"
+    echo "$name $rc $(((end - start) / 1000))e-6" \
+      "$(tail -n 1 "$tmp/t" | grep -Eo '^[0-9.]+ [0-9]+$' || echo '0 0')" \
       "$(grep -o 'in [0-9.]* s game time' "$tmp/o" | tr -dc '0-9.')"
   done >>"$tmp/runs.txt"
 }
+: >"$tmp/failures.txt"
 : >"$tmp/runs.txt"
 kitchens="2CholayBathuray 3Samosay 4Dosa 5VadaPau 6Baryani"
 for k in $kitchens; do
@@ -100,6 +109,7 @@ mkdir -p "$prefs"
 timed cold_menu "$build/kids-kitchen" --scene 0MainScene --seconds 0 --prefs "$prefs" --offline
 timed cold_first "$build/kids-kitchen" --seconds 0 --prefs "$prefs" --offline
 
+set +e
 python3 - "$tmp/bench_engine.json" "$tmp/bench_kitchens.json" "$tmp/runs.txt" "$out" "$commit" "$dirty" "$write" "$source" "$load_before" <<'EOF'
 import json, os, statistics, sys, time, glob
 engine_path, kitchens_path, runs_path, out, commit, dirty, write, source, load_before = sys.argv[1:]
@@ -111,23 +121,38 @@ scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 fig = {}
 def median_of(b, key):
     return b[key] * scale[b["time_unit"]]
+# Every figure a record holds; one that could not be taken is named with the reason under
+# "figures_not_taken", never just left out.
+expected = (["frame_us." + n for n in ("1000", "10000", "100000")] +
+            ["frame_growth." + n for n in ("10000", "100000")] +
+            ["scene_load_ms." + n for n in ("1000", "10000", "20000")] +
+            [k + f for k in kitchen.values()
+             for f in (".update_us", ".draw_ms", ".dish_s", ".dish_speedup")] +
+            ["cold_start_menu_s", "cold_start_first_s"])
+not_taken = {}
+def figure_of(name):
+    if name.startswith("BM_HeadlessFrame/"):
+        return "frame_us." + name.split("/")[1], "cpu_time", 1e6
+    if name.startswith("BM_SceneLoad/"):
+        return "scene_load_ms." + name.split("/")[1], "cpu_time", 1e3
+    for short, scene in kitchen.items():
+        if name.startswith("BM_" + short + "BusiestUpdate"):
+            return scene + ".update_us", "cpu_time", 1e6
+        if name.startswith("BM_" + short + "BusiestDraw"):
+            return scene + ".draw_ms", "real_time", 1e3
+    return None, None, None
 for b in bench["benchmarks"]:
     if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
         continue
+    key, clock, unit = figure_of(b.get("run_name", b["name"]))
     if b.get("error_occurred"):
-        print("benchmark failed:", b["name"], b.get("error_message", ""), file=sys.stderr)
+        why = b.get("error_message", "") or "the benchmark failed"
+        print("benchmark failed:", b["name"], why, file=sys.stderr)
+        if key:
+            not_taken[key] = why
         continue
-    name = b["run_name"]
-    if name.startswith("BM_HeadlessFrame/"):
-        fig["frame_us." + name.split("/")[1]] = median_of(b, "cpu_time") * 1e6
-    elif name.startswith("BM_SceneLoad/"):
-        fig["scene_load_ms." + name.split("/")[1]] = median_of(b, "cpu_time") * 1e3
-    else:
-        for short, scene in kitchen.items():
-            if name.startswith("BM_" + short + "BusiestUpdate"):
-                fig[scene + ".update_us"] = median_of(b, "cpu_time") * 1e6
-            elif name.startswith("BM_" + short + "BusiestDraw"):
-                fig[scene + ".draw_ms"] = median_of(b, "real_time") * 1e3
+    if key:
+        fig[key] = median_of(b, clock) * unit
 for small, big in (("1000", "10000"), ("10000", "100000")):
     if "frame_us." + small in fig and "frame_us." + big in fig:
         fig["frame_growth." + big] = fig["frame_us." + big] / fig["frame_us." + small]
@@ -136,17 +161,32 @@ for line in open(runs_path):
     parts = line.split()
     rows.setdefault(parts[0], []).append(parts[1:])
 for name, rs in rows.items():
-    wall = statistics.median(float(r[0]) for r in rs)
+    ok = [r for r in rs if r[0] == "0"]
+    failed = len(rs) - len(ok)
+    codes = sorted({r[0] for r in rs if r[0] != "0"})
+    why = f"{failed} of {len(rs)} runs failed (exit {', '.join(codes)})"
     if name.startswith("dish."):
         scene = name[5:]
+        if failed:
+            fig[scene + ".dish_failed_runs"] = failed
+            not_taken[scene + ".dish_s"] = not_taken[scene + ".dish_speedup"] = why
+            continue
+        wall = statistics.median(float(r[1]) for r in ok)
         fig[scene + ".dish_s"] = wall
-        games = [float(r[3]) for r in rs if len(r) > 3 and r[3]]
-        if len(games) == len(rs) and wall > 0:
+        games = [float(r[4]) for r in ok if len(r) > 4 and r[4]]
+        if len(games) == len(ok) and wall > 0:
             fig[scene + ".dish_speedup"] = statistics.median(games) / wall
         else:
-            fig[scene + ".dish_failed_runs"] = len(rs) - len(games)
+            not_taken[scene + ".dish_speedup"] = "the game printed no game time"
     else:
-        fig[{"cold_menu": "cold_start_menu_s", "cold_first": "cold_start_first_s"}[name]] = wall
+        key = {"cold_menu": "cold_start_menu_s", "cold_first": "cold_start_first_s"}[name]
+        if failed:  # a window that did not open is no start-up time
+            not_taken[key] = why
+        else:
+            fig[key] = statistics.median(float(r[1]) for r in ok)
+for key in expected:
+    if key not in fig and key not in not_taken:
+        not_taken[key] = "no result (the benchmark did not run)"
 record = {
     "commit": commit,
     "uncommitted_changes": int(dirty) > 0,
@@ -156,6 +196,7 @@ record = {
                 "load_1min_after": os.getloadavg()[0],
                 "mhz_per_cpu": bench.get("context", {}).get("mhz_per_cpu")},
     "figures": {k: round(v, 4) for k, v in sorted(fig.items())},
+    "figures_not_taken": dict(sorted(not_taken.items())),
 }
 older = []
 for p in glob.glob(os.path.join(out, "*.json")):
@@ -177,6 +218,8 @@ for k, v in record["figures"].items():
     if last and k in last.get("figures", {}) and last["figures"][k]:
         line += f"   x{v / last['figures'][k]:.2f}"
     print(line)
+for k, why in record["figures_not_taken"].items():
+    print(f"  {k:36s} NOT TAKEN: {why}")
 if write == "1":
     os.makedirs(out, exist_ok=True)
     path = os.path.join(out, commit + ".json")
@@ -184,4 +227,13 @@ if write == "1":
         json.dump(record, f, indent=1)
         f.write("\n")
     print("written:", path)
+if not_taken:
+    print(f"{len(not_taken)} figure(s) not taken: the record is incomplete", file=sys.stderr)
+    sys.exit(3)
 EOF
+status=$?
+if [ -s "$tmp/failures.txt" ]; then
+  echo "failed runs:" >&2
+  cat "$tmp/failures.txt" >&2
+fi
+exit $status

@@ -5,6 +5,7 @@
 
 #include "ads/mob_ads_network.h"
 #include "platform/core/engine.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/stored_settings.h"
 #include "run/run_state.h"
 
@@ -64,6 +65,8 @@ void MenuStartUp::scheduleMainMenu(bool withAds) {
     pending_ = true;
     from_ = m_.engine().activeSceneGeneration();
     m_.startRoutine(withAds ? LoadMainMenu() : LoadSceneWithoutAds());
+    // The menu's textures are made during the wait, so its first frame is short.
+    if (Renderer* r = m_.engine().renderer()) r->warmScene(m_.engine(), kMainMenu);
 }
 
 void MenuStartUp::followScene() {

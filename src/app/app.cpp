@@ -29,6 +29,7 @@
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_times.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_probe.h"
 #include "platform/backends/web/web_http_client.h"
@@ -106,6 +107,10 @@ constexpr OptionDoc kOptions[] = {
     {"--input", "FILE",
      "play scripted input: lines \"TIME tap NODE|X,Y [SECONDS]\", \"TIME drag FROM TO [SECONDS]\", "
      "\"TIME back\"; with --autoplay, the script first"},
+    {"--frame-report", "",
+     "when the run ends, print the number of frames, the median, 99th percentile and slowest "
+     "frame time in ms and the slowest frame's scene (in a window: real time from one frame's "
+     "start to the next; headless: the engine's work in each frame)"},
     {"--components", "", "print the component classes this build registers, one a line, and exit"},
     {"--help", "", "print the options, one line each, and the exit codes (also -h)"},
     {"--version", "", "print the game's version and exit"},
@@ -257,6 +262,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
                 return error = "--autoplay-idle needs seconds (1 to 1000000)", false;
         } else if (a == "--autoplay-dish") {
             if (!value(out.autoplayDish)) return false;
+        } else if (a == "--frame-report") {
+            out.frameReport = true;
         } else if (a == "--components") {
             out.listComponents = true;
         } else if (a == "--help" || a == "-h") {
@@ -477,8 +484,23 @@ int runApp(int argc, char** argv, void (*registerExtra)(ComponentRegistry&)) {
             std::fprintf(stderr, "kids-kitchen: cannot start in scene %s\n", first.c_str());
         return 1;
     }
+    FrameTimes frameTimes(window ? "window: the real time from one frame's start to the next"
+                                 : "headless: the engine's work in each frame, on the virtual "
+                                   "clock (no display to wait for)");
+    if (opt.frameReport) {
+        if (window)
+            window->setFrameTimes(&frameTimes);
+        else
+            engine.setFrameTimes(&frameTimes);
+    }
     // However the run ends: the screenshot, and the pictures that could not be read.
     auto finishRun = [&](int code) {
+        if (opt.frameReport) {
+            engine.setFrameTimes(nullptr);
+            if (window) window->setFrameTimes(nullptr);
+            std::printf("%s\n", frameTimes.report().c_str());
+            std::fflush(stdout);
+        }
         if (!opt.screenshot.empty() && !saveScreenshot(engine, opt.screenshot)) {
             if (!engine.log().shows(LogLevel::Fault))  // else its fault line said why
                 std::fprintf(stderr, "kids-kitchen: could not write %s\n", opt.screenshot.c_str());

@@ -38,6 +38,7 @@ struct AppOptions {
     std::optional<unsigned long long> clumsy;  // --clumsy SEED: a clumsy child plays first
     double clumsySeconds = 40;                 // --clumsy-for S: for this long
     std::optional<double> soakHours;           // --soak H: menu, every dish, menu, for H hours
+    bool frameReport = false;                  // --frame-report: frame times when the run ends
 };
 
 /// Parses the command line; false with `error` set on a bad option.

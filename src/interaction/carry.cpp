@@ -16,9 +16,15 @@ const ComponentType& CarriedObject::type() {
 
 void CarriedObject::apply() {
     const bool up = trips > 0 || engine().clock().time() < liftedUntil;
-    SortingGroup* g = node().getComponent<SortingGroup>();
+    // Held between calls (this runs every frame of a landed object's life): looked up again
+    // only once the one held is gone or going.
+    SortingGroup* g = group_.get();
+    if (!g || g->destroyPending()) {
+        g = node().getComponent<SortingGroup>();
+        group_ = g;
+    }
     if (!g && !up) return;
-    if (!g) g = &node().addComponent<SortingGroup>();
+    if (!g) group_ = g = &node().addComponent<SortingGroup>();
     g->sortingOrder = carry::kCarriedOrder;
     g->setEnabled(up);
 }

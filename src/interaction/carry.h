@@ -5,6 +5,7 @@
 // object (its children keep their order among themselves); landing takes it off, and the
 // object's own sorting orders, which the recipe steps set, hold again.
 #include "platform/core/component.h"
+#include "platform/ui/ui_components.h"
 
 namespace kk {
 
@@ -41,6 +42,9 @@ class CarriedObject : public Component {
     void update() override;
     void apply();
     static const ComponentType& type();
+
+  private:
+    Ref<SortingGroup> group_;  // the node's sorting group, once looked up
 };
 
 }  // namespace kk

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite_cutouts.h"
 #include "platform/scene_data/fields.h"
 #include "platform/tween/ease.h"
@@ -408,6 +409,9 @@ void tapToEat::onPointerDown(const PointerEvent&) {
         if (auto* anim = next->getComponent<UIAnimator>()) anim->PlayTween(0);
         celebrate(*next);
     }
+    // The next button leads back to the menu: its textures are made while the child looks at
+    // the empty plate, so its first frame is short.
+    if (Renderer* r = engine().renderer()) r->warmScene(engine(), "0MainScene");
     if (SceneNode* label = m->tapToEatLabelNode()) label->setActive(false);
     playCheerUpSound(engine());
     if (GernalDragAndDropManager* g = dragDropManager.get())

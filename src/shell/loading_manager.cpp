@@ -2,6 +2,7 @@
 
 #include "ads/mob_ads_network.h"
 #include "platform/core/engine.h"
+#include "platform/render/renderer.h"
 #include "platform/scene_data/fields.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
@@ -28,6 +29,9 @@ void LoadingManager::start() {
         if (UiImage* img = p->getComponent<UiImage>()) img->sprite = loadingSp;
     startRoutine(ShowAds());
     startRoutine(NextSceneShow());
+    // The next scene's textures are made while this screen stands, so its first frame is short.
+    const std::string& next = MainManager::selectedSceneName(engine());
+    if (Renderer* r = engine().renderer(); r && !next.empty()) r->warmScene(engine(), next);
 }
 
 Routine LoadingManager::ShowAds() {

@@ -166,18 +166,39 @@ ClipRef SoundManager::randomCheerUp() {
     return lastCheer_;
 }
 
+const std::vector<SoundManager::ChildChannel>& SoundManager::childChannels() {
+    const auto& children = node().children();
+    bool same = childChannelsAt_ == engine().componentsRegistered() &&
+                childChannels_.size() == children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) {
+        const ChildChannel& c = childChannels_[i];
+        const SoundChannel* ch = c.channel.get();
+        same =
+            c.node.get() == children[i].get() && (!c.hadChannel || (ch && !ch->destroyPending()));
+    }
+    if (same) return childChannels_;
+    childChannels_.clear();
+    for (auto& child : children) {
+        SoundChannel* ch = child->getComponent<SoundChannel>();
+        childChannels_.push_back({NodeRef(child.get()), Ref<SoundChannel>(ch), ch != nullptr,
+                                  child->name == "loopsound", child->name == kClickChannel});
+    }
+    childChannelsAt_ = engine().componentsRegistered();
+    return childChannels_;
+}
+
 void SoundManager::applyVolume(Engine& engine, float v, bool music, float clickVolume) {
     SoundManager* m = engine.findFirst<SoundManager>();
     if (!m) return;
-    for (auto& child : m->node().children()) {
-        if ((child->name == "loopsound") != music) continue;
-        SoundChannel* ch = child->getComponent<SoundChannel>();
-        const float want = clickVolume >= 0 && child->name == kClickChannel ? clickVolume : v;
+    for (const ChildChannel& c : m->childChannels()) {
+        if (c.music != music) continue;
+        SoundChannel* ch = c.channel.get();
+        const float want = clickVolume >= 0 && c.click ? clickVolume : v;
         // Applied every frame: the backend hears only changes.
         if (ch && ch->volume != want) {
             ch->setVolume(want);
             if (logSounds)
-                engine.log().sound("sound: " + child->name + " volume " +
+                engine.log().sound("sound: " + c.node->name + " volume " +
                                    std::to_string(want).substr(0, 4));
         }
     }

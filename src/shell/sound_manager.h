@@ -146,6 +146,18 @@ class SoundManager : public Component {
     static const ComponentType& type();
 
   private:
+    // Each child's channel as applyVolume reaches it every frame, found again only when a
+    // component has been added since, the children changed or a channel went.
+    struct ChildChannel {
+        Ref<SceneNode> node;
+        Ref<SoundChannel> channel;
+        bool hadChannel;
+        bool music;
+        bool click;
+    };
+    std::vector<ChildChannel> childChannels_;
+    uint64_t childChannelsAt_ = ~uint64_t(0);  // engine.componentsRegistered() when found
+    const std::vector<ChildChannel>& childChannels();
     Ref<SoundChannel> clickSource_;
     ClipRef lastCheer_;
     std::optional<Material> pouring_;

@@ -5,6 +5,7 @@
 
 #include "interaction/guest.h"
 #include "interaction/plate_scene.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite_cutouts.h"
 #include "testkit/test_kitchen.h"
 
@@ -53,6 +54,30 @@ TEST(TapToEat, EachDishEndsAtItsOwnNumberOfBites) {
         EXPECT_TRUE(p.label.activeSelf());
         EXPECT_FALSE(p.finalPs.isPlaying());
     }
+}
+
+// The finale warms the menu the next button leads back to (in the window: its textures are made
+// while the child looks at the empty plate), once, at the last bite.
+TEST(TapToEat, TheFinaleWarmsTheMenu) {
+    struct Recorder : Renderer {
+        std::vector<std::string> warmed;
+        void draw(Engine&) override {}
+        void warmScene(Engine&, const std::string& name) override { warmed.push_back(name); }
+    } rec;
+    ComponentRegistry r;
+    registerKitDishes(r);
+    Plate p(5);
+    p.e.setRenderer(&rec);
+    p.e.setRegistrations(r.extras());
+    p.manager("KitThreeBiteManager");
+    p.show();
+    p.tap(0);
+    p.tap(1);
+    EXPECT_TRUE(rec.warmed.empty()) << "not before the last bite";
+    p.tap(2);
+    p.tap(3);
+    EXPECT_EQ(rec.warmed, std::vector<std::string>{"0MainScene"});
+    p.e.setRenderer(nullptr);
 }
 
 TEST(TapToEat, ASpotBitesOnceAndShowsItsBite) {

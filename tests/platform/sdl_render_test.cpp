@@ -1,8 +1,10 @@
 // The SDL renderer drawn by SDL's software renderer onto a small surface: draw order, transforms,
 // tint, particles, bites and the placeholder for a broken picture, checked pixel by pixel.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_screenshot.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/render/picture_levels.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_cutouts.h"
 #include "platform/ui/camera.h"
@@ -538,6 +542,211 @@ TEST_F(PictureFiles, APreparedSceneShowsItsHiddenPicturesWithoutDecodingThemAgai
     expectNear(at(-0.5f, 0), pxRed, "small, left");
     expectNear(at(0.5f, 0), pxBlue, "small, right");
     expectNear(at(-2, 0), pxGreen, "small: what lies behind shows");
+}
+
+// A PNG of w x h, the left half `left` and the right half `right`.
+void writeTwoColourPng(const fs::path& file, int w, int h, std::array<uint8_t, 4> left,
+                       std::array<uint8_t, 4> right) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, left[0], left[1], left[2], left[3]));
+    SDL_Rect r{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right[0], right[1], right[2], right[3]));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// The level the build prepared is drawn without decoding the picture; the picture itself is
+// decoded only for a level it has no file for, and a prepared file of the wrong size is not
+// used. (The prepared level here is green and white, so the test sees which file was drawn.)
+TEST_F(PictureFiles, APreparedLevelIsDrawnWithoutDecodingThePicture) {
+    writeTwoColourPng(dir / "built" / "pic.png", 64, 64, {255, 0, 0, 255}, {0, 0, 255, 255});
+    writeTwoColourPng(dir / "built" / "levels" / "1" / "pic.png", 32, 32, {0, 255, 0, 255},
+                      {255, 255, 255, 255});
+    writeTwoColourPng(dir / "built" / "wrong.png", 64, 64, {255, 0, 0, 255}, {0, 0, 255, 255});
+    writeTwoColourPng(dir / "built" / "levels" / "1" / "wrong.png", 30, 32, {0, 255, 0, 255},
+                      {255, 255, 255, 255});
+    int decodes = 0;
+    auto counted = [&decodes](SpriteRef s) {
+        s->decode = [&decodes, inner = s->decode](std::vector<uint8_t>& out) {
+            ++decodes;
+            return inner(out);
+        };
+        return s;
+    };
+    // 3 units are 30 pixels: level 1 (32 pixels) is drawn.
+    SceneNode& pic = image("pic", nullptr, {3, 3}, {-2, 0, 0}, {1, 1, 1, 1});
+    pic.getComponent<UiImage>()->sprite = counted(e.assets().sprite("art/pic.png"));
+    render();
+    EXPECT_EQ(decodes, 0) << "the prepared level, not the picture";
+    expectNear(at(-3, 0), pxGreen, "the prepared level, left");
+    expectNear(at(-1, 0), {255, 255, 255}, "the prepared level, right");
+
+    SceneNode& wrong = image("wrong", nullptr, {3, 3}, {2, 0, 0}, {1, 1, 1, 1});
+    wrong.getComponent<UiImage>()->sprite = counted(e.assets().sprite("art/wrong.png"));
+    render();
+    EXPECT_EQ(decodes, 1) << "a prepared file of the wrong size: the picture, halved";
+    expectNear(at(1, 0), pxRed, "halved from the picture, left");
+    expectNear(at(3, 0), pxBlue, "halved from the picture, right");
+
+    pic.setLocalScale({2, 2, 1});  // 60 pixels: the picture itself, once the size settles
+    for (int i = 0; i < 40; ++i) render();
+    EXPECT_EQ(decodes, 2);
+    expectNear(at(-4, 0), pxRed, "the picture, left");
+    expectNear(at(0, 0), pxBlue, "the picture, right");
+}
+
+// A scene warmed while another one stands has its pictures' textures made over the draws before
+// it loads: its first draw decodes nothing. Warming starts some draws after it is asked for, and
+// lets go of the pictures once a scene has loaded.
+TEST_F(PictureFiles, AWarmedSceneDrawsItsFirstFrameWithoutDecoding) {
+    writeHalves(dir / "built" / "halves.png");
+    e.setSceneSource([](Engine& en, const std::string& name, Scene& into, std::string&) {
+        SceneNode& root = en.createRoot(into, "root");
+        root.addComponent<Canvas>();
+        if (name != "kitchen") return true;
+        SceneNode& n = en.createNode("pic", &root);
+        n.rect().size = {6, 6};
+        n.addComponent<UiImage>().sprite = en.assets().sprite("art/halves.png");
+        return true;
+    });
+    for (bool warm : {false, true}) {
+        SCOPED_TRACE(warm ? "warmed" : "not warmed");
+        ASSERT_TRUE(e.loadSceneNow("loading"));
+        renderer->prepareScenes = true;
+        if (warm) renderer->warmScene(e, "kitchen");
+        for (int i = 0; i < 40; ++i) render();
+        int decodes = 0;
+        SpriteRef held = e.assets().sprite("art/halves.png");
+        held->decode = [&decodes, inner = held->decode](std::vector<uint8_t>& out) {
+            ++decodes;
+            return inner(out);
+        };
+        ASSERT_TRUE(e.loadSceneNow("kitchen"));
+        render();
+        EXPECT_EQ(decodes, warm ? 0 : 1);
+        expectNear(at(-2, 0), pxRed, "left");
+        expectNear(at(2, 0), pxBlue, "right");
+        held.reset();
+        ASSERT_TRUE(e.loadSceneNow("loading"));
+        render();
+        EXPECT_EQ(e.assets().liveSprites(), 0u) << "the warm-up let go of the kitchen's pictures";
+    }
+}
+
+// A picture's touch mask from the build is its alpha without decoding it; a mask of another
+// size, or not a mask at all, is not used and the picture's own alpha is read.
+TEST_F(PictureFiles, APreparedMaskIsThePicturesAlphaWithoutDecodingIt) {
+    writeTwoColourPng(dir / "built" / "knife.png", 8, 4, {255, 0, 0, 0}, {0, 0, 255, 255});
+    auto writeMask = [&](const std::string& name, uint32_t w, uint32_t h, std::string payload) {
+        std::string bytes(kMaskMagic);
+        for (uint32_t v : {w, h})
+            for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xff);
+        bytes += payload;
+        fs::create_directories(dir / "built" / "masks");
+        std::ofstream(dir / "built" / "masks" / (name + ".mask"), std::ios::binary) << bytes;
+    };
+    std::vector<uint8_t> alpha(32);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i * 7);  // not the picture's
+    uLongf size = compressBound(uLong(alpha.size()));
+    std::string packed(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, alpha.data(),
+                        uLong(alpha.size()), 9),
+              Z_OK);
+    packed.resize(size);
+    writeMask("knife", 8, 4, packed);
+    SpriteRef knife = e.assets().sprite("art/knife.png");
+    int decodes = 0;
+    knife->decode = [&decodes, inner = knife->decode](std::vector<uint8_t>& out) {
+        ++decodes;
+        return inner(out);
+    };
+    EXPECT_EQ(knife->alpha(), alpha);
+    EXPECT_EQ(decodes, 0);
+
+    const std::vector<uint8_t> own = {0, 0, 0, 0, 255, 255, 255, 255};
+    for (const char* name : {"tall", "junk"}) {
+        SCOPED_TRACE(name);
+        writeTwoColourPng(dir / "built" / (std::string(name) + ".png"), 8, 4, {255, 0, 0, 0},
+                          {0, 0, 255, 255});
+        if (std::string(name) == "tall")
+            writeMask(name, 8, 5, packed);
+        else
+            writeMask(name, 8, 4, "not deflated at all");
+        SpriteRef s = e.assets().sprite("art/" + std::string(name) + ".png");
+        ASSERT_EQ(s->alpha().size(), 32u);
+        EXPECT_EQ(std::vector<uint8_t>(s->alpha().begin(), s->alpha().begin() + 8), own);
+    }
+}
+
+// The colouring of see-through pixels as it was first written, four whole passes over every
+// pixel: the reference the faster one must match byte for byte.
+void bleedByWholePasses(std::vector<uint8_t>& px, int w, int h) {
+    std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < known.size(); ++i) known[i] = px[i * 4 + 3] > 0;
+    std::vector<size_t> fresh;
+    for (int pass = 0; pass < 4; ++pass) {
+        fresh.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * w + x;
+                if (known[i]) continue;
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = static_cast<size_t>(ny) * w + nx;
+                        if (!known[j]) continue;
+                        r += px[j * 4];
+                        g += px[j * 4 + 1];
+                        b += px[j * 4 + 2];
+                        ++n;
+                    }
+                if (!n) continue;
+                px[i * 4] = static_cast<uint8_t>(r / n);
+                px[i * 4 + 1] = static_cast<uint8_t>(g / n);
+                px[i * 4 + 2] = static_cast<uint8_t>(b / n);
+                fresh.push_back(i);
+            }
+        if (fresh.empty()) break;
+        for (size_t i : fresh) known[i] = 1;
+    }
+}
+
+TEST(SpriteFile, SeeThroughPixelsAreColouredAsFourWholePassesColourThem) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int visiblePercent;  // of the pixels, in blobs
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0},      {"one visible pixel", 1, 1, 100},
+        {"a row", 37, 1, 10},        {"a column", 1, 29, 10},
+        {"sparse", 64, 48, 2},       {"half", 50, 50, 50},
+        {"nearly full", 40, 30, 95}, {"none visible", 20, 20, 0},
+        {"wide", 300, 7, 5},
+    };
+    Random rnd;
+    rnd.seed(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> px(size_t(c.w) * c.h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(rnd.range(256));
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
+        const int blobs = c.w * c.h * c.visiblePercent / 100 / 4 + (c.visiblePercent == 100);
+        for (int k = 0; k < blobs; ++k) {
+            const int x = rnd.range(c.w), y = rnd.range(c.h);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    if (x + dx < c.w && y + dy < c.h)
+                        px[(size_t(y + dy) * c.w + x + dx) * 4 + 3] = uint8_t(1 + rnd.range(255));
+        }
+        std::vector<uint8_t> want = px, got = px;
+        bleedByWholePasses(want, c.w, c.h);
+        bleedTransparentColours(got, c.w, c.h);
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST(SpriteFile, TransparentPixelsTakeTheirNeighboursColour) {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/log.h"
+#include "platform/render/assets.h"
 #include "platform/render/image_decode.h"
+#include "platform/render/picture_levels.h"
 #include "support/test_images.h"
 
 namespace kk {
@@ -156,6 +161,7 @@ TEST(ShippedArt, EveryBuiltPictureIsWithinTheLimit) {
     int largest = 0;
     for (auto& entry : fs::recursive_directory_iterator(KK_BUILT_ART_DIR)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        if (entry.path().string().find("/levels/") != std::string::npos) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string head(64, '\0');
         in.read(head.data(), std::streamsize(head.size()));
@@ -166,6 +172,94 @@ TEST(ShippedArt, EveryBuiltPictureIsWithinTheLimit) {
     }
     EXPECT_GT(pictures, 0u);
     EXPECT_LE(largest, kMaxSpriteSide);
+}
+
+// The build's level 1 of each shipped opaque picture (and of no see-through one) has that
+// level's size and shows what halving the picture shows (it may have a palette of its own, so
+// within a few steps of each channel on average), and the pictures hit-tested by their alpha
+// have their masks, exactly their alpha.
+TEST(ShippedArt, EveryPictureHasItsPreparedLevelAndTheHitTestedOnesTheirMasks) {
+    const fs::path art = KK_BUILT_ART_DIR;
+    size_t pictures = 0;
+    for (auto& entry : fs::recursive_directory_iterator(art)) {
+        const std::string rel = fs::relative(entry.path(), art).generic_string();
+        if (!entry.is_regular_file() || entry.path().extension() != ".png" ||
+            rel.starts_with("levels/"))
+            continue;
+        SCOPED_TRACE(rel);
+        std::string error;
+        SpriteRef full = readSpriteFile(entry.path().string(), "art/" + rel, error);
+        ASSERT_TRUE(full) << error;
+        bool opaque = true;
+        for (size_t i = 3; i < full->pixels().size() && opaque; i += 4)
+            opaque = full->pixels()[i] == 255;
+        if (fs::exists(art / maskFileOf(rel))) {
+            std::vector<uint8_t> own(size_t(full->width) * full->height);
+            for (size_t i = 0; i < own.size(); ++i) own[i] = full->pixels()[i * 4 + 3];
+            AssetPaths paths{std::string(KK_SOURCE_DIR) + "/assets", KK_BUILT_ART_DIR};
+            Log log;
+            Assets assets(log);
+            installSpriteLoader(assets, paths);
+            SpriteRef loaded = assets.sprite("art/" + rel);
+            loaded->decode = nullptr;  // the mask alone must give the alpha
+            EXPECT_EQ(loaded->alpha(), own);
+        }
+        ++pictures;
+        const fs::path levelFile = art / levelFileOf(rel, 1);
+        ASSERT_EQ(fs::exists(levelFile), opaque);
+        if (!opaque) continue;
+        SpriteRef level = readSpriteFile(levelFile.string(), "level", error);
+        ASSERT_TRUE(level) << error;
+        ASSERT_EQ(level->width, levelSide(full->width, 1));
+        ASSERT_EQ(level->height, levelSide(full->height, 1));
+        int w = 0, h = 0;
+        const std::vector<uint8_t> halved =
+            halvePicture(full->pixels(), full->width, full->height, w, h);
+        const std::vector<uint8_t>& got = level->pixels();
+        ASSERT_EQ(got.size(), halved.size());
+        double colour = 0, alpha = 0, weight = 0;
+        int worstAlpha = 0;
+        for (size_t i = 0; i < got.size(); i += 4) {
+            const double a = halved[i + 3] / 255.0;
+            for (int c = 0; c < 3; ++c)
+                colour += a * std::abs(int(got[i + c]) - int(halved[i + c]));
+            weight += 3 * a;
+            const int da = std::abs(int(got[i + 3]) - int(halved[i + 3]));
+            alpha += da;
+            worstAlpha = std::max(worstAlpha, da);
+        }
+        EXPECT_LT(weight > 0 ? colour / weight : 0, 4.0) << "mean colour step where visible";
+        EXPECT_LT(alpha / double(got.size() / 4), 2.0) << "mean alpha step";
+        EXPECT_LE(worstAlpha, 64);
+    }
+    EXPECT_GT(pictures, 200u);
+}
+
+// Every picture a shipped scene hit-tests by its alpha (an image with an AlphaButtonClickMask)
+// has its mask in the built art: the build's list of masked pictures follows the scenes.
+TEST(ShippedArt, EveryPictureHitTestedByItsAlphaHasAMask) {
+    std::set<std::string> masked;
+    for (auto& entry : fs::directory_iterator(std::string(KK_SOURCE_DIR) + "/assets/scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false, true);
+        ASSERT_FALSE(scene.is_discarded()) << entry.path();
+        auto walk = [&](auto&& self, const nlohmann::json& n) -> void {
+            if (n.contains("components") && n.contains("image"))
+                for (const auto& c : n["components"])
+                    if (c.value("type", "") == "AlphaButtonClickMask")
+                        masked.insert(n["image"].value("sprite", ""));
+            if (n.contains("children"))
+                for (const auto& ch : n["children"]) self(self, ch);
+        };
+        for (const auto& n : scene.value("nodes", nlohmann::json::array())) walk(walk, n);
+    }
+    ASSERT_FALSE(masked.empty());
+    for (const std::string& sprite : masked) {
+        ASSERT_TRUE(sprite.starts_with("art/")) << sprite;
+        EXPECT_TRUE(fs::exists(fs::path(KK_BUILT_ART_DIR) / maskFileOf(sprite.substr(4))))
+            << sprite << " has no mask: add it to KK_MASKED_ART in CMakeLists.txt";
+    }
 }
 
 }  // namespace

@@ -172,6 +172,47 @@ TEST_F(CarryRule, AKitMoveLiftsForItsWayAndTripsNest) {
     carry::land(nullptr);
 }
 
+// The carried node's sorting group is held between frames: one taken away by someone else (at
+// once, or at the end of the frame) is not the one the next trip uses, and a node that brings a
+// sorting group of its own has that one raised and given back.
+TEST_F(CarryRule, ASortingGroupTakenAwayIsMadeAgainForTheNextTrip) {
+    carry::lift(&jug);
+    frames(1);
+    expectJugOnTop("lifted");
+    carry::land(&jug);
+    frames(1);
+    expectJugAtItsOwnOrders("landed");
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "destroyed at once" : "destroyed at the end of the frame");
+        SortingGroup* held = jug.getComponent<SortingGroup>();
+        ASSERT_NE(held, nullptr);
+        if (atOnce)
+            e.destroyImmediate(*held);
+        else
+            e.destroy(*held);
+        carry::lift(&jug);
+        frames(1);
+        expectJugOnTop("lifted again");
+        SortingGroup* now = jug.getComponent<SortingGroup>();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->enabled());
+        carry::land(&jug);
+        frames(1);
+        expectJugAtItsOwnOrders("landed again");
+    }
+
+    SceneNode& own = draggable("ownGroup", {-5, 2, 0});
+    SortingGroup& mine = own.addComponent<SortingGroup>();
+    mine.sortingOrder = 7;
+    mine.setEnabled(false);
+    carry::lift(&own);
+    EXPECT_TRUE(mine.enabled());
+    EXPECT_EQ(mine.sortingOrder, carry::kCarriedOrder);
+    carry::land(&own);
+    EXPECT_FALSE(mine.enabled());
+    EXPECT_EQ(own.getComponent<SortingGroup>(), &mine) << "no second group";
+}
+
 TEST_F(CarryRule, ACanvasTakenAwayLetsItsNodeDrawWithItsParent) {
     SceneNode& dish = element("dish", {2, -1.5f, 0}, 35, &pot, {2, 1});
     dish.setSiblingIndex(0);

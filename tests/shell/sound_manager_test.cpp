@@ -277,6 +277,42 @@ TEST_F(SoundTest, TheVolumeRulesRunEveryFrameButTheBackendHearsOnlyChanges) {
     EXPECT_EQ(volumeCalls, 0u);  // a long run does not pile up identical calls
 }
 
+// The channels the volume rules reach every frame are held between frames: a channel replaced
+// on its child (at once or at the end of a frame) and a channel child added later get the
+// switch's volume on the next frame, as the channels found the first time do.
+TEST_F(SoundTest, TheVolumeRulesReachChannelsReplacedOrAddedAfterTheFirstFrames) {
+    GameRun& g = start();
+    g.engine.settings().setInt("SoundStatusIsOff", 1);
+    g.toMenu();
+    g.engine.runFrames(2);
+    ASSERT_EQ(g.volume("loop2"), 0.0f);
+    SceneNode& manager = g.sound().node();
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "replaced at once" : "replaced at the end of a frame");
+        SceneNode* child = manager.find("loop2");
+        ASSERT_NE(child, nullptr);
+        SoundChannel& old = *child->getComponent<SoundChannel>();
+        if (atOnce)
+            g.engine.destroyImmediate(old);
+        else
+            g.engine.destroy(old);
+        SoundChannel& now = child->addComponent<SoundChannel>();
+        now.setVolume(1);
+        g.engine.runFrames(2);
+        EXPECT_EQ(&g.channel("loop2"), &now);
+        EXPECT_EQ(now.volume, 0.0f);
+    }
+    SceneNode& extra = g.engine.createNode("extraloop", &manager);
+    SoundChannel& added = extra.addComponent<SoundChannel>();
+    added.setVolume(1);
+    g.engine.runFrames(1);
+    EXPECT_EQ(added.volume, 0.0f);
+    g.engine.settings().setInt("SoundStatusIsOff", 0);
+    g.engine.runFrames(1);
+    EXPECT_EQ(added.volume, 1.0f);
+    EXPECT_EQ(g.volume("loop2"), 1.0f);
+}
+
 TEST_F(SoundTest, EnteringAnySceneWithGenericFunctionsStopsTheLoopsLeftRunning) {
     GameRun& g = start();
     g.toMenu();

@@ -70,6 +70,7 @@ class Component : public Object {
   private:
     friend class Engine;
     friend class SceneNode;
+    friend class ComponentIndex;
     /// Called every frame, in creation order, once started and while active and enabled; a class
     /// that acts each frame overrides it (an override may be public). This one does nothing and
     /// takes the component off the engine's list of updates for good, so the frame does not
@@ -86,6 +87,8 @@ class Component : public Object {
     bool destroyed_ = false;      // onDestroy ran
     uint32_t registryIndex_ = 0;  // slot in the engine's list of components
     uint32_t updateIndex_ = 0;    // slot in the engine's list of updates
+    uint32_t indexBucket_ = 0;    // the list of its class in the engine's index by class
+    uint32_t indexSlot_ = 0;      // and its slot there
 };
 
 }  // namespace kk

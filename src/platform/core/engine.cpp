@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "platform/core/frame_times.h"
 #include "platform/net/http_client.h"
 #include "platform/os/os_services.h"
 #include "platform/physics/physics.h"
@@ -129,6 +131,7 @@ void Engine::registerComponent(Component& c) {
     ++registered_;
     c.updateIndex_ = static_cast<uint32_t>(updates_.size());
     updates_.push_back(&c);
+    index_.add(c);
 }
 
 void Engine::stopUpdates(Component& c) {
@@ -141,7 +144,15 @@ void Engine::unregister(Component& c) {
     if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
         registry_[c.registryIndex_] = nullptr;
     registryHoles_ = true;
+    index_.remove(c);
     stopUpdates(c);
+}
+
+bool Engine::foundBy(const Component& c, bool includeInactive) {
+    if (c.destroyPending()) return false;
+    Scene* s = c.node().scene();
+    if (!s || s->building) return false;
+    return includeInactive || c.node().activeInHierarchy();
 }
 
 void Engine::refresh(SceneNode& root) {
@@ -324,6 +335,7 @@ void Engine::compactRegistry() {
         for (uint32_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHoles_ = false;
     }
+    index_.compact();
     if (updateHoles_) {
         std::erase(updates_, nullptr);
         for (uint32_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
@@ -398,6 +410,21 @@ bool Engine::switchScene(const std::string& name) {
     return true;
 }
 
+bool Engine::buildDetached(const std::string& name, Scene& into, std::string& error) {
+    into.building = true;
+    if (sceneSource_ && sceneSource_(*this, name, into, error)) return true;
+    if (!sceneSource_) error = "no scene source";
+    discardScene(into);
+    return false;
+}
+
+void Engine::discardScene(Scene& scene) {
+    clearScene(scene);
+    nodeGraveyard_.clear();
+    componentGraveyard_.clear();
+    compactRegistry();
+}
+
 void Engine::performSceneLoad() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);
@@ -420,6 +447,8 @@ void Engine::frame(double realDelta) {
         ~Restore() { flag = value; }
     } restore{inFrame_, inFrame_};
     inFrame_ = true;
+    const auto began =
+        frameTimes_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     clock_.advance(realDelta);
     phase(1);
     // A component enabled late in the last frame starts before it can get a pointer event.
@@ -441,6 +470,10 @@ void Engine::frame(double realDelta) {
     performSceneLoad();
     phase(7);
     if (renderer_) renderer_->draw(*this);
+    if (frameTimes_)
+        frameTimes_->add(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+            activeSceneGeneration(), activeSceneName());
 }
 
 void Engine::runFrames(int n) {

@@ -1,11 +1,14 @@
 #pragma once
 // The engine object: owns the scenes and every service of the frame loop. Tests create a fresh
 // one; nothing in the loop is a global.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
+#include "platform/core/component_index.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -28,6 +31,7 @@ class Renderer;
 class StoredSettings;
 struct FileOps;
 class HttpClient;
+class FrameTimes;
 
 /// Builds scene `name` into `into` (nodes and components); false with `error` set to refuse it.
 using SceneSource =
@@ -127,6 +131,13 @@ class Engine {
     std::vector<T*> findAll(bool includeInactive = false) const;
 
     void setSceneSource(SceneSource s) { sceneSource_ = std::move(s); }
+    const SceneSource& sceneSource() const { return sceneSource_; }
+    /// Builds scene `name` into `into` without loading it (nothing is woken, enabled or started),
+    /// for a look at what it holds; false, with `into` emptied, if it was refused. Hand it to
+    /// discardScene once done.
+    bool buildDetached(const std::string& name, Scene& into, std::string& error);
+    /// Tears down a scene made by buildDetached, at once.
+    void discardScene(Scene& scene);
     /// Asks for scene `name` to replace the active scene at the end of this frame.
     void loadScene(std::string name) { pendingScene_ = std::move(name); }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
@@ -150,6 +161,9 @@ class Engine {
     void runFrames(int n);
     /// Runs headless frames until `seconds` of real time have passed.
     void runSeconds(double seconds);
+    /// Records the wall time of each frame's work (all seven phases) into `times`, with the
+    /// scene it ended on; null stops. The window records its real frame times itself.
+    void setFrameTimes(FrameTimes* times) { frameTimes_ = times; }
     /// Observes the phases in order (tests of the frame order).
     std::function<void(int phase)> phaseObserver;
 
@@ -185,6 +199,9 @@ class Engine {
     void clearScene(Scene& scene);
     void compactRegistry();
     void unregister(Component& c);
+    // What findFirst and findAll return: a live component of a built scene, on an active node
+    // unless inactive ones are asked for.
+    static bool foundBy(const Component& c, bool includeInactive);
     void phase(int p) {
         if (phaseObserver) phaseObserver(p);
     }
@@ -208,6 +225,7 @@ class Engine {
     FileOps* settingsOps_ = nullptr;
     std::unique_ptr<HttpClient> http_;
     Renderer* renderer_ = nullptr;
+    FrameTimes* frameTimes_ = nullptr;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -216,6 +234,9 @@ class Engine {
     uint64_t sceneLoads_ = 0;
 
     std::vector<Component*> registry_;  // creation order; null where destroyed
+    // The registry's components by class, for lookups by type. Mutable: a lookup learns which
+    // classes are a T on its first call.
+    mutable ComponentIndex index_;
     bool registryHoles_ = false;
     // The registry's components but those whose class has no update: creation order; null where
     // destroyed or found to have no update.
@@ -232,30 +253,50 @@ class Engine {
     uint64_t registered_ = 0;  // components registered so far
 };
 
+namespace detail {
+template <class T>
+T* asA(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // a class beside Component: only for those known to be a T
+}
+}  // namespace detail
+
 template <class T>
 T* Engine::findFirst(bool includeInactive) const {
-    for (Component* c : registry_) {
-        if (!c || c->destroyPending()) continue;
-        auto* t = dynamic_cast<T*>(c);
-        if (!t) continue;
-        Scene* s = c->node().scene();
-        if (!s || s->building) continue;
-        if (includeInactive || c->node().activeInHierarchy()) return t;
+    // The first by creation order: the earliest match of each class's list, then the earliest
+    // of those.
+    Component* best = nullptr;
+    for (const ComponentIndex::Bucket* b : index_.bucketsOf<T>()) {
+        for (Component* c : b->members) {
+            if (best && c && c->registryIndex_ > best->registryIndex_) break;
+            if (c && foundBy(*c, includeInactive)) {
+                best = c;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return best ? detail::asA<T>(best) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::findAll(bool includeInactive) const {
-    std::vector<T*> out;
-    for (Component* c : registry_) {
-        if (!c || c->destroyPending()) continue;
-        auto* t = dynamic_cast<T*>(c);
-        if (!t) continue;
-        Scene* s = c->node().scene();
-        if (!s || s->building) continue;
-        if (includeInactive || c->node().activeInHierarchy()) out.push_back(t);
+    std::vector<Component*> found;
+    size_t classes = 0;
+    for (const ComponentIndex::Bucket* b : index_.bucketsOf<T>()) {
+        const size_t before = found.size();
+        for (Component* c : b->members)
+            if (c && foundBy(*c, includeInactive)) found.push_back(c);
+        classes += found.size() > before;
     }
+    if (classes > 1)
+        std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
+            return a->registryIndex_ < b->registryIndex_;
+        });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(detail::asA<T>(c));
     return out;
 }
 

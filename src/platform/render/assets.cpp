@@ -43,6 +43,10 @@ bool SpriteAsset::releasePixels() {
 const std::vector<uint8_t>& SpriteAsset::alpha() {
     const size_t n =
         static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height));
+    if (alpha_.size() != n && readMask) {
+        // The build's mask: no picture decoded for a hit test.
+        if (!readMask(alpha_) || alpha_.size() != n) alpha_.clear();
+    }
     if (alpha_.size() != n) {
         alpha_.clear();
         const bool wasHeld = !rgba.empty();

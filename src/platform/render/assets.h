@@ -39,6 +39,13 @@ struct SpriteAsset {
     /// it cannot. Set by loaders that keep the picture's file bytes; empty for pictures made in
     /// memory, whose pixels are never let go.
     std::function<bool(std::vector<uint8_t>& out)> decode;
+    /// Decodes the level `level` the build prepared (see picture_levels.h: each side halved that
+    /// many times, pixel for pixel what halving the decoded picture gives) into `out`; false when
+    /// there is none. Empty when the loader knows of no prepared levels.
+    std::function<bool(int level, std::vector<uint8_t>& out)> decodeLevel;
+    /// Reads the touch mask the build made (width x height bytes of alpha) into `out`; false when
+    /// there is none. Empty when the loader knows of no masks.
+    std::function<bool(std::vector<uint8_t>& out)> readMask;
 
     /// True when pixels are held or can be decoded again.
     bool readable() const { return !rgba.empty() || static_cast<bool>(decode); }
@@ -47,8 +54,8 @@ struct SpriteAsset {
     const std::vector<uint8_t>& pixels();
     /// Lets the decoded pixels go when `decode` can bring them back; true when it freed some.
     bool releasePixels();
-    /// One byte of alpha a pixel, made once from the pixels and kept, so hit tests never need the
-    /// pixels themselves; empty when not readable.
+    /// One byte of alpha a pixel, read once from the prepared mask or else made from the pixels,
+    /// and kept, so hit tests never need the pixels themselves; empty when not readable.
     const std::vector<uint8_t>& alpha();
 
   private:

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace kk {
 
@@ -9,6 +10,9 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void draw(Engine& engine) = 0;
+    /// Starts making, a little each draw, the textures scene `name` will draw when it loads, so
+    /// its first frame has little to upload (a loading screen's wait); nothing by default.
+    virtual void warmScene(Engine& /*engine*/, const std::string& /*name*/) {}
 };
 
 }  // namespace kk

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/image_decode.h"
+#include "platform/render/picture_levels.h"
 
 namespace kk {
 
@@ -27,42 +29,81 @@ std::string AssetPaths::fileFor(const std::string& name) const {
     return assetsDir + "/" + name;
 }
 
-namespace {
-
-// Gives fully transparent pixels the average colour of their visible neighbours, a few rings
-// deep: a bilinear sample across an edge then mixes in the edge's own colour, not black.
 void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h) {
-    std::vector<uint8_t> known(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < known.size(); ++i) known[i] = px[i * 4 + 3] > 0;
-    std::vector<size_t> fresh;
-    for (int pass = 0; pass < 4; ++pass) {
+    const size_t n = static_cast<size_t>(w) * h;
+    std::vector<uint8_t> known(n);
+    size_t visible = 0;
+    for (size_t i = 0; i < n; ++i) {
+        known[i] = px[i * 4 + 3] > 0;
+        visible += known[i];
+    }
+    if (visible == n || visible == 0) return;  // nothing to colour, or nothing to colour from
+    // The first ring: the see-through pixels with a visible neighbour, found by growing the
+    // visible pixels by one along each row, then down each column.
+    std::vector<uint8_t> near(n);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* k = &known[static_cast<size_t>(y) * w];
+        uint8_t* r = &near[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x)
+            r[x] = k[x] | (x > 0 ? k[x - 1] : 0) | (x + 1 < w ? k[x + 1] : 0);
+    }
+    std::vector<size_t> ring, fresh;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (known[i]) continue;
+            const bool any = near[i] || (y > 0 && near[i - static_cast<size_t>(w)]) ||
+                             (y + 1 < h && near[i + static_cast<size_t>(w)]);
+            if (any) ring.push_back(i);
+        }
+    // Each pass colours its ring from the pixels known when it began; the next ring is the
+    // see-through neighbours of the pixels it coloured (no other pixel can have gained a known
+    // neighbour).
+    std::vector<uint8_t>& queued = near;  // reused: the pass that last queued each pixel
+    std::fill(queued.begin(), queued.end(), uint8_t(0));
+    for (int pass = 0; pass < 4 && !ring.empty(); ++pass) {
         fresh.clear();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                size_t i = static_cast<size_t>(y) * w + x;
-                if (known[i]) continue;
-                int r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        size_t j = static_cast<size_t>(ny) * w + nx;
-                        if (!known[j]) continue;
-                        r += px[j * 4];
-                        g += px[j * 4 + 1];
-                        b += px[j * 4 + 2];
-                        ++n;
-                    }
-                if (!n) continue;
-                px[i * 4] = static_cast<uint8_t>(r / n);
-                px[i * 4 + 1] = static_cast<uint8_t>(g / n);
-                px[i * 4 + 2] = static_cast<uint8_t>(b / n);
-                fresh.push_back(i);
-            }
-        if (fresh.empty()) break;
+        for (size_t i : ring) {
+            const int x = static_cast<int>(i % static_cast<size_t>(w));
+            const int y = static_cast<int>(i / static_cast<size_t>(w));
+            int r = 0, g = 0, b = 0, c = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = static_cast<size_t>(ny) * w + nx;
+                    if (!known[j]) continue;
+                    r += px[j * 4];
+                    g += px[j * 4 + 1];
+                    b += px[j * 4 + 2];
+                    ++c;
+                }
+            if (!c) continue;
+            px[i * 4] = static_cast<uint8_t>(r / c);
+            px[i * 4 + 1] = static_cast<uint8_t>(g / c);
+            px[i * 4 + 2] = static_cast<uint8_t>(b / c);
+            fresh.push_back(i);
+        }
         for (size_t i : fresh) known[i] = 1;
+        ring.clear();
+        const uint8_t mark = static_cast<uint8_t>(pass + 1);
+        for (size_t i : fresh) {
+            const int x = static_cast<int>(i % static_cast<size_t>(w));
+            const int y = static_cast<int>(i / static_cast<size_t>(w));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = static_cast<size_t>(ny) * w + nx;
+                    if (known[j] || queued[j] == mark) continue;
+                    queued[j] = mark;
+                    ring.push_back(j);
+                }
+        }
     }
 }
+
+namespace {
 
 // Decodes a picture whose header has been checked into `out`: RGBA, row 0 on top, the colours of
 // see-through pixels bled from their neighbours.
@@ -110,6 +151,51 @@ bool decodePicture(const std::string& bytes, const ImageHeader& header, std::vec
     }
     SDL_FreeSurface(raw);
     bleedTransparentColours(out, header.width, header.height);
+    return true;
+}
+
+// The prepared file `rel` (levels/... or masks/...) of the art folder the picture came from.
+std::string preparedFile(const AssetPaths& paths, const std::string& rel) {
+    if (!paths.builtArtDir.empty()) return paths.builtArtDir + "/" + rel;
+    return paths.assetsDir + "/art/" + rel;
+}
+
+// Level `level` prepared by the build for a picture of w x h: a PNG of exactly that level's size,
+// decoded as the picture is.
+bool decodePreparedLevel(const AssetFiles& files, const std::string& file, int w, int h,
+                         std::vector<uint8_t>& out) {
+    std::string bytes, error;
+    if (!files.exists(file) || !files.read(file, kMaxSpriteFileBytes, bytes, error)) return false;
+    const ImageHeader header = readImageHeader(bytes);
+    if (header.format != ImageFormat::Png || header.width != w || header.height != h) return false;
+    return decodePicture(bytes, header, out, error);
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+
+// The mask the build made for a picture of w x h (see picture_levels.h).
+bool readPreparedMask(const AssetFiles& files, const std::string& file, int w, int h,
+                      std::vector<uint8_t>& out) {
+    std::string bytes, error;
+    const size_t n = size_t(w) * size_t(h);
+    if (!files.exists(file) || !files.read(file, n + (1 << 20), bytes, error)) return false;
+    const size_t head = kMaskMagic.size() + 8;
+    if (bytes.size() < head || std::string_view(bytes).substr(0, kMaskMagic.size()) != kMaskMagic ||
+        le32(bytes, kMaskMagic.size()) != uint32_t(w) ||
+        le32(bytes, kMaskMagic.size() + 4) != uint32_t(h))
+        return false;
+    out.resize(n);
+    uLongf size = uLongf(n);
+    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data() + head),
+                   uLong(bytes.size() - head)) != Z_OK ||
+        size != n) {
+        out.clear();
+        return false;
+    }
     return true;
 }
 
@@ -178,7 +264,21 @@ void installSpriteLoader(Assets& assets, const AssetPaths& paths) {
         }
         std::string file = paths.fileFor(name);
         std::string error;
-        if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) return s;
+        if (SpriteRef s = readSpriteFile(file, name, error, *paths.files)) {
+            const std::string rel = name.substr(4);  // below art/
+            const int w = s->width, h = s->height;
+            s->decodeLevel = [paths, rel, w, h](int level, std::vector<uint8_t>& out) {
+                return level >= 1 && level <= kPreparedLevels &&
+                       decodePreparedLevel(*paths.files,
+                                           preparedFile(paths, levelFileOf(rel, level)),
+                                           levelSide(w, level), levelSide(h, level), out);
+            };
+            s->readMask = [paths, rel, w, h](std::vector<uint8_t>& out) {
+                return readPreparedMask(*paths.files, preparedFile(paths, maskFileOf(rel)), w, h,
+                                        out);
+            };
+            return s;
+        }
         log.fault("image " + logQuote(name, 120) + " (" + logQuote(file, 200) + "): " + error +
                   "; drawing a placeholder");
         return makePlaceholderSprite(name);

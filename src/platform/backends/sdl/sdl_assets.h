@@ -30,6 +30,11 @@ struct AssetPaths {
 inline constexpr size_t kMaxSpriteFileBytes =
     size_t(kMaxSpriteSide) * kMaxSpriteSide * 4 + (1 << 20);
 
+/// Gives each fully transparent pixel of `px` (w x h RGBA) within four pixels of a visible one
+/// the average colour of its visible neighbours, ring by ring, so a filtered edge mixes in the
+/// edge's own colour, not black; alpha is untouched.
+void bleedTransparentColours(std::vector<uint8_t>& px, int w, int h);
+
 /// Reads a picture file (PNG, JPEG or BMP) into a sprite that decodes itself into RGBA pixels,
 /// row 0 on top, when first asked (SpriteAsset::pixels). The format and size come from the file's
 /// header: a picture wider or taller than kMaxSpriteSide, or a file that is not a regular one or

@@ -11,6 +11,7 @@
 #include "platform/backends/sdl/sdl_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/picture_levels.h"
 #include "platform/render/render_components.h"
 #include "platform/render/sprite_cutouts.h"
 #include "platform/ui/camera.h"
@@ -41,33 +42,6 @@ SDL_Color tintFor(const SpriteRef& sprite, Rgba color) {
     SDL_Color c = toColor(color);
     if (sprite && (sprite->placeholder || !sprite->readable())) c.r = c.g = c.b = 255;
     return c;
-}
-
-// Halves a picture with a 2x2 box filter weighted by alpha, so edge colours do not darken; a
-// fully transparent result keeps the plain average colour (the bled edge colour).
-std::vector<uint8_t> halve(const std::vector<uint8_t>& src, int w, int h, int& ow, int& oh) {
-    ow = std::max(1, w / 2);
-    oh = std::max(1, h / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(ow) * oh * 4);
-    for (int y = 0; y < oh; ++y)
-        for (int x = 0; x < ow; ++x) {
-            int sum[4] = {0, 0, 0, 0}, plain[3] = {0, 0, 0};
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    int sx = std::min(w - 1, x * 2 + dx), sy = std::min(h - 1, y * 2 + dy);
-                    const uint8_t* p = &src[(static_cast<size_t>(sy) * w + sx) * 4];
-                    for (int c = 0; c < 3; ++c) {
-                        sum[c] += p[c] * p[3];
-                        plain[c] += p[c];
-                    }
-                    sum[3] += p[3];
-                }
-            uint8_t* o = &out[(static_cast<size_t>(y) * ow + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<uint8_t>(sum[3] ? (sum[c] + sum[3] / 2) / sum[3] : plain[c] / 4);
-            o[3] = static_cast<uint8_t>((sum[3] + 2) / 4);
-        }
-    return out;
 }
 
 }  // namespace
@@ -139,6 +113,15 @@ void SdlRenderer::draw(Engine& engine) {
         }
         prepared_.swap(seen_);
     }
+    // A scene loaded since the warm-up was asked for holds its own pictures now (and the first
+    // draw above found their textures made): the warm-up lets go of them.
+    if ((!warmHeld_.empty() || !warmQueue_.empty() || !warmName_.empty()) &&
+        engine.activeSceneGeneration() != warmFrom_) {
+        warmHeld_.clear();
+        warmQueue_.clear();
+        warmNext_ = 0;
+        warmName_.clear();
+    }
 
     items_.clear();
     nextIndex_ = 0;
@@ -165,6 +148,7 @@ void SdlRenderer::draw(Engine& engine) {
         }
     }
     flush();
+    warmSome(engine);
     if (++frames_ % 60 == 0) purge();
     for (auto& [_, set] : textures_)
         for (const Slot& sl : set.levels) stats_.textures += sl.texture && sl.page < 0;
@@ -242,6 +226,19 @@ void SdlRenderer::drawParticles(ParticleEffect& pe) {
 }
 
 void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
+    std::vector<PictureUse> uses;
+    picturesUnder(n, parent, uses);
+    for (PictureUse& u : uses) {
+        if (!u.sprite->readable()) continue;
+        if (u.shown)
+            textureFor(u.sprite, u.w, u.h, true);
+        else
+            later_.push_back(std::move(u));
+    }
+}
+
+void SdlRenderer::picturesUnder(const SceneNode& n, const Affine& parent,
+                                std::vector<PictureUse>& out) {
     if (n.destroyPending()) return;
     // Pictures that pop in grow from a scale of about zero: prepared at their full size.
     auto full = [](float v) { return std::abs(v) < 0.05f ? 1.0f : v; };
@@ -262,12 +259,62 @@ void SdlRenderer::prepare(const SceneNode& n, const Affine& parent) {
             hi = {sr->size.x * 0.5f, sr->size.y * 0.5f, 0};
             sprite = sr->sprite;
         }
-        if (!sprite || !sprite->readable()) continue;
+        if (!sprite) continue;
         const Vec2 tl = toScreen(m.apply({lo.x, hi.y, 0})), tr = toScreen(m.apply({hi.x, hi.y, 0})),
                    bl = toScreen(m.apply({lo.x, lo.y, 0}));
-        textureFor(sprite, length(tr - tl), length(bl - tl), true);
+        out.push_back({sprite, length(tr - tl), length(bl - tl), n.activeInHierarchy()});
     }
-    for (auto& ch : n.children()) prepare(*ch, m);
+    for (auto& ch : n.children()) picturesUnder(*ch, m, out);
+}
+
+void SdlRenderer::warmScene(Engine& engine, const std::string& name) {
+    warmQueue_.clear();
+    warmNext_ = 0;
+    warmHeld_.clear();
+    warmName_ = name;
+    warmAskedAt_ = frames_;
+    warmFrom_ = engine.activeSceneGeneration();
+}
+
+void SdlRenderer::warmSome(Engine& engine) {
+    if (!warmName_.empty() && frames_ - warmAskedAt_ >= kWarmAfterDraws) {
+        // Built apart: an engine of its own, whose pictures are only names (it has no loader),
+        // seen through this screen's camera.
+        Engine apart;
+        apart.camera() = engine.camera();
+        apart.setSceneSource(engine.sceneSource());
+        Scene built(warmName_);
+        std::string error;
+        if (apart.buildDetached(warmName_, built, error)) {
+            std::vector<PictureUse> uses;
+            for (auto& root : built.roots) picturesUnder(*root, Affine{}, uses);
+            for (const PictureUse& u : uses)
+                if (isPictureName(u.sprite->name)) warmQueue_.push_back({u.sprite->name, u.w, u.h});
+            apart.discardScene(built);
+        }
+        warmName_.clear();
+    }
+    if (warmNext_ >= warmQueue_.size() && laterNext_ >= later_.size()) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t until =
+        SDL_GetPerformanceCounter() + uint64_t(double(freq) * kWarmMsPerDraw / 1000.0);
+    while (laterNext_ < later_.size()) {
+        const PictureUse& u = later_[laterNext_++];
+        if (u.sprite->readable()) textureFor(u.sprite, u.w, u.h, true);
+        if (SDL_GetPerformanceCounter() >= until) break;
+    }
+    if (laterNext_ >= later_.size()) {
+        later_.clear();
+        laterNext_ = 0;
+    }
+    if (warmNext_ >= warmQueue_.size() || SDL_GetPerformanceCounter() >= until) return;
+    do {
+        const WarmPicture& w = warmQueue_[warmNext_++];
+        SpriteRef s = engine.assets().sprite(w.sprite);
+        if (!s || !s->readable()) continue;
+        textureFor(s, w.w, w.h, true);
+        warmHeld_.push_back(std::move(s));
+    } while (warmNext_ < warmQueue_.size() && SDL_GetPerformanceCounter() < until);
 }
 
 SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW, float screenH,
@@ -314,6 +361,18 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
         }
     }
     const bool wasHeld = !src->rgba.empty();
+    if (!wasHeld && level > 0 && src->decodeLevel) {
+        // A level the build prepared (or one finer, halved the rest of the way): the same pixels
+        // as halving the picture, without decoding it.
+        for (int k = std::min(level, kPreparedLevels); k >= 1; --k) {
+            std::vector<uint8_t> px;
+            if (!src->decodeLevel(k, px)) continue;
+            slot = makeLevel(std::move(px), levelSide(set.width, k), levelSide(set.height, k),
+                             level - k, src->name, false);
+            set.madeAt = frames_;
+            return slot;
+        }
+    }
     if (src->pixels().empty()) {
         log_.fault("image " + logQuote(sprite->name, 120) +
                    ": cannot decode its pixels; drawing a placeholder");
@@ -326,12 +385,16 @@ SdlRenderer::Slot SdlRenderer::textureFor(const SpriteRef& sprite, float screenW
 }
 
 SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) {
+    return makeLevel(s.pixels(), s.width, s.height, level, s.name, crisp);
+}
+
+SdlRenderer::Slot SdlRenderer::makeLevel(const std::vector<uint8_t>& pixels, int w, int h,
+                                         int halvings, const std::string& name, bool crisp) {
     std::vector<uint8_t> scratch;
-    const std::vector<uint8_t>* px = &s.pixels();
-    int w = s.width, h = s.height;
-    for (int k = 0; k < level; ++k) {
+    const std::vector<uint8_t>* px = &pixels;
+    for (int k = 0; k < halvings; ++k) {
         int nw, nh;
-        scratch = halve(*px, w, h, nw, nh);
+        scratch = halvePicture(*px, w, h, nw, nh);
         px = &scratch;
         w = nw;
         h = nh;
@@ -341,7 +404,7 @@ SdlRenderer::Slot SdlRenderer::makeLevel(SpriteAsset& s, int level, bool crisp) 
     slot.texture =
         SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!slot.texture) {
-        log_.fault("texture for " + logQuote(s.name, 120) + ": " + SDL_GetError());
+        log_.fault("texture for " + logQuote(name, 120) + ": " + SDL_GetError());
         return {};
     }
     SDL_UpdateTexture(slot.texture, nullptr, px->data(), w * 4);

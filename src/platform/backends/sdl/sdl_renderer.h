@@ -102,9 +102,43 @@ class SdlRenderer final : public Renderer {
     /// Textures of every picture under `n` (see prepareScenes); `parent` is the parent's world
     /// matrix with scales of about zero taken as one.
     void prepare(const SceneNode& n, const Affine& parent);
+    /// What prepare makes under `n`: each picture with its size on screen at full scale.
+    struct PictureUse {
+        SpriteRef sprite;
+        float w, h;
+        bool shown;  // its node active in the hierarchy
+    };
+    void picturesUnder(const SceneNode& n, const Affine& parent, std::vector<PictureUse>& out);
+
+  public:
+    void warmScene(Engine& engine, const std::string& name) override;
+
+  private:
+    /// Builds the scene asked for by warmScene (apart, in an engine of its own) and lists its
+    /// pictures by name and size; then, each draw, makes textures for some for kWarmMsPerDraw.
+    void warmSome(Engine& engine);
+    static constexpr double kWarmMsPerDraw = 3.0;
+    static constexpr int kWarmAfterDraws = 20;  // the loading screen's own first frames first
+    struct WarmPicture {
+        std::string sprite;
+        float w, h;
+    };
+    std::string warmName_;  // the scene to warm, until it is built
+    int warmAskedAt_ = 0;
+    uint64_t warmFrom_ = 0;  // the active scene's load when asked: its end ends the warm-up
+    std::vector<WarmPicture> warmQueue_;
+    size_t warmNext_ = 0;
+    std::vector<SpriteRef> warmHeld_;  // kept alive, with their textures, until the scene loads
+    // The hidden pictures of the scenes prepared so far (later stages, panels), made after the
+    // warm-up's ones, kWarmMsPerDraw a draw: a scene's first draw makes only what it shows.
+    std::vector<PictureUse> later_;
+    size_t laterNext_ = 0;
     /// Level `level` of `s` uploaded: into an atlas page when small, else a texture of its own;
     /// `crisp` (the placeholder's checker) gets its own texture sampled nearest.
     Slot makeLevel(SpriteAsset& s, int level, bool crisp);
+    /// The texture of `pixels` (w x h RGBA) halved `halvings` times.
+    Slot makeLevel(const std::vector<uint8_t>& pixels, int w, int h, int halvings,
+                   const std::string& name, bool crisp);
     bool placeInAtlas(int w, int h, const std::vector<uint8_t>& px, Slot& out);
     void releaseSlot(const Slot& slot);
     void quad(const Slot& tex, const Vec2 corners[4], SDL_Color color);

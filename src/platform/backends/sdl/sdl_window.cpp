@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/frame_times.h"
 #include "platform/core/log.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
@@ -322,8 +323,18 @@ void SdlWindow::run(std::optional<double> seconds) {
     const double began = last;
     const uint64_t firstFrame = engine_.clock().frame();
     double deadline = last + kTargetFrameSeconds;
+    // The frame before this one, for the frame times: when it started (negative: none to
+    // count) and the scene it ended on.
+    double frameStart = -1;
+    auto recordFrame = [&](double until) {
+        if (frameTimes_ && frameStart >= 0)
+            frameTimes_->add(until - frameStart, engine_.activeSceneGeneration(),
+                             engine_.activeSceneName());
+        frameStart = -1;
+    };
     while (!engine_.quitRequested()) {
         if (pause_.paused()) {
+            recordFrame(now());
             // No frame runs while paused: sleep in SDL until an event comes.
             SDL_Event e;
             if (SDL_WaitEvent(&e)) handle(e);
@@ -332,6 +343,8 @@ void SdlWindow::run(std::optional<double> seconds) {
             continue;
         }
         double t = now();
+        recordFrame(t);
+        frameStart = t;
         step(std::min(kMaxFrameSeconds, t - last));
         last = t;
         if (engine_.quitRequested() || (seconds && engine_.clock().reachedReal(end))) break;
@@ -341,6 +354,7 @@ void SdlWindow::run(std::optional<double> seconds) {
         if (t < deadline) SDL_Delay(static_cast<Uint32>((deadline - t) * 1000.0));
         deadline = std::max(deadline + kTargetFrameSeconds, now());
     }
+    recordFrame(now());
     const double took = now() - began;
     const auto frames = static_cast<double>(engine_.clock().frame() - firstFrame);
     char line[96];

@@ -14,6 +14,8 @@
 
 namespace kk {
 
+class FrameTimes;
+
 class Engine;
 
 class SdlWindow {
@@ -60,6 +62,10 @@ class SdlWindow {
     void run(std::optional<double> seconds);
     /// Draws the scene as it stands and presents it, running no frame.
     void redraw();
+    /// While set, run() records each frame's real time into `times`: from its start to the next
+    /// frame's start (the frame's work, its present and the cap's wait), the last one to the end
+    /// of the run; time paused does not count.
+    void setFrameTimes(FrameTimes* times) { frameTimes_ = times; }
     /// Switches between a window and desktop full screen (not on Android, always full screen).
     void toggleFullscreen();
 
@@ -94,6 +100,7 @@ class SdlWindow {
     AppPause pause_;
     std::map<SDL_FingerID, int> fingers_;  // touch fingers by SDL id; the mouse is finger 0
     int nextFinger_ = 1;
+    FrameTimes* frameTimes_ = nullptr;
 };
 
 }  // namespace kk
