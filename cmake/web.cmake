@@ -18,6 +18,7 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${KK_WEB_SDL_PREFIX}/include/SDL2"
   INTERFACE_LINK_LIBRARIES "${KK_WEB_SDL_PREFIX}/lib/libSDL2_mixer.a;${KK_WEB_SDL_PREFIX}/lib/libSDL2_image.a;${KK_WEB_SDL_PREFIX}/lib/libSDL2.a")
 add_library(PkgConfig::KK_PNG INTERFACE IMPORTED)
+add_library(PkgConfig::KK_ZLIB INTERFACE IMPORTED)  # no zlib: the prepared masks are not read
 add_library(PkgConfig::KK_CURL INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 # nlohmann-json is headers only; the system's folder holds other headers too, so only a link to

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -177,7 +179,8 @@ uint32_t le32(const std::string& b, size_t at) {
     return v;
 }
 
-// The mask the build made for a picture of w x h (see picture_levels.h).
+// The mask the build made for a picture of w x h (see picture_levels.h). The browser build has
+// no zlib (it would be a download): there the picture's own alpha is read, as without masks.
 bool readPreparedMask(const AssetFiles& files, const std::string& file, int w, int h,
                       std::vector<uint8_t>& out) {
     std::string bytes, error;
@@ -188,6 +191,10 @@ bool readPreparedMask(const AssetFiles& files, const std::string& file, int w, i
         le32(bytes, kMaskMagic.size()) != uint32_t(w) ||
         le32(bytes, kMaskMagic.size() + 4) != uint32_t(h))
         return false;
+#ifdef __EMSCRIPTEN__
+    (void)out;
+    return false;
+#else
     out.resize(n);
     uLongf size = uLongf(n);
     if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data() + head),
@@ -197,6 +204,7 @@ bool readPreparedMask(const AssetFiles& files, const std::string& file, int w, i
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace
