@@ -68,7 +68,7 @@ struct VadaPauTools : test::KitScene {
         return n;
     }
     BottleToggle vadaPauBottle() {
-        BottleToggle b{&bottle, 1, &rest, &pourPlace, &shelfShadow, &pourShadow};
+        BottleToggle b{&bottle, {"marker", 1}, &rest, &pourPlace, &shelfShadow, &pourShadow};
         b.returnPourShadowSeconds = 0.5f;
         b.enableAgainStep = "EnableOilFlaskAgain1";
         return b;

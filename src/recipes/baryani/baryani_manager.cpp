@@ -135,7 +135,7 @@ void BaryaniManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVaria
 
 void BaryaniManager::placeRiceBowlOnShelf() {
     BowlShuttle s{newBowlOfRice.get(),
-                  baryani::kBowlTap.index,
+                  baryani::kBowlTap,
                   false,
                   // First tap: to the shelf, small, while the cutting stage fades in.
                   {riceBowlPosOnShelf.get(),
@@ -159,7 +159,7 @@ void BaryaniManager::EnableRiceAndChnayAddition() {
 }
 
 void BaryaniManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, newBowlOfRice.get(), baryani::kBowlBack.index,
+    bowlShuttleBack(*this, newBowlOfRice.get(), baryani::kBowlBack,
                     {riceBowlPosOnShelf.get(),
                      kOne * 0.6f,
                      {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow3.get(), kZero, 1}},
@@ -258,8 +258,8 @@ void BaryaniManager::TurnOnStove() {
 }
 
 void BaryaniManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       baryani::kOilMarker.index, oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       baryani::kOilMarker,   oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b) && !oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;

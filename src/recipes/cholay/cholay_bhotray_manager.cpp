@@ -142,7 +142,7 @@ void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
 // its 1 s move.
 void CholayBhotrayManager::PlaceCholayOnShelf() {
     BowlShuttle s{CholayBowlNew.get(),
-                  cholay::kBowlTap.index,
+                  cholay::kBowlTap,
                   true,
                   // First tap: to the shelf at half size while the cutting stage fades in.
                   {cholayPosOnShelf.get(),
@@ -169,7 +169,7 @@ void CholayBhotrayManager::EnableCholayAddition() {
 }
 
 void CholayBhotrayManager::PlaceCholayPlateBack() {
-    bowlShuttleBack(*this, CholayBowlNew.get(), cholay::kBowlBack.index,
+    bowlShuttleBack(*this, CholayBowlNew.get(), cholay::kBowlBack,
                     {cholayPosOnShelf.get(),
                      kHalf,
                      {{potShadow3.get(), kZero, 0.3f}, {potShadow4.get(), kOne, 1}},
@@ -212,7 +212,7 @@ void CholayBhotrayManager::OilFlaskClicked() {
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
     BottleToggle b{oilBottle.get(),
-                   cholay::kOilMarker.index,
+                   cholay::kOilMarker,
                    oilFlaskOrignalPos.get(),
                    oilFlaskNewPos.get(),
                    nullptr,

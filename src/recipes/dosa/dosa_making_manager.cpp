@@ -215,7 +215,7 @@ void DosaMakingManager::RiceMixingCompleted() {
 
 void DosaMakingManager::placeRiceBowlOnShelf() {
     BowlShuttle s{garviOfDosa.get(),
-                  dosa::kClayTap.index,
+                  dosa::kClayTap,
                   false,
                   // First tap: to the shelf at 0.6 while the cutting stage fades in.
                   {riceBowlPosOnShelf.get(),
@@ -239,7 +239,7 @@ void DosaMakingManager::EnableRiceAndChnayAddition() {
 }
 
 void DosaMakingManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack.index,
+    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack,
                     {riceBowlPosOnShelf.get(),
                      kOne * 0.6f,
                      {{riceBowlShadow1.get(), kOne * 0.7f, 1}},
@@ -288,8 +288,8 @@ void DosaMakingManager::TurnOnStove() {
 }
 
 void DosaMakingManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       dosa::kOilMarker.index, oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),  oilflaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       dosa::kOilMarker,      oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilflaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (!bottleToggle(*this, b)) return;
@@ -403,8 +403,8 @@ void DosaMakingManager::EnableMilkAddition() {
 }
 
 void DosaMakingManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     dosa::kMilkMarker.index, oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), oilFlaskShadow.get(),    milkbottleShadow2.get()};
+    BottleToggle b{milkBottle.get(),     dosa::kMilkMarker,    oilFlaskOrignalPos.get(),
+                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkbottleShadow2.get()};
     b.liftScale = 1;
     b.restScale = 0.5f;
     b.disarmAtTap = true;

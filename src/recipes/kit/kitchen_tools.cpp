@@ -2,12 +2,22 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
+#include "platform/scene_data/fields.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 namespace {
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
+// A tool's check of a child it takes by index from the node in its field `field` (its own
+// node when `field` is empty): one text when the child is missing or another node.
+void checkToolChild(std::vector<std::string>& out, std::string_view tool, std::string_view field,
+                    const SceneNode* parent, ChildSlot slot) {
+    std::string fault = childFault(parent, slot);
+    if (fault.empty()) return;
+    out.push_back(std::string(tool) +
+                  (field.empty() ? std::string() : ": field \"" + std::string(field) + "\"") +
+                  ": " + fault);
+}
 }  // namespace
 
 void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
@@ -27,7 +37,7 @@ void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
 
 bool bottleToggle(RecipeManager& m, const BottleToggle& b) {
     m.click();
-    RecipeManager::hide(child(b.bottle, b.markerChild));
+    RecipeManager::hide(b.marker.in(b.bottle));
     if (b.disarmAtTap) RecipeManager::arm(b.bottle, false);
     if (!b.hideHandAfterLiftOnly) m.hideHand();
     if (RecipeManager::samePlace(b.bottle, b.restPlace)) {
@@ -71,9 +81,277 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2) {
     RecipeManager::light(m.steamPs.get());
     RecipeManager::arm(knob, false);
     m.handOn(m.oilBottle.get());
-    RecipeManager::show(child(m.oilBottle.get(), 1));
+    RecipeManager::show(kit::kOilMarker.in(m.oilBottle));
 }
 
+// --- cutting board ---
+
+void CuttingBoard::moveVegetable(RecipeManager& m) {
+    m.click();
+    m.hideHand();
+    SceneNode* veg = cuttingCalledOnce ? onion.get() : tomato.get();
+    if (!veg) return;
+    RecipeManager::hit(veg, false);
+    veg->setSiblingIndex(veg->parent() ? veg->parent()->childCount() - 1 : veg->siblingIndex());
+    Vec3 at = RecipeManager::pos(board());
+    m.move(veg, {at.x, at.y + 0.3f, 0}, 1);
+    cuttingCalledOnce = true;
+    m.flow("EnableKnife");
+}
+
+void CuttingBoard::enableKnife(RecipeManager& m) {
+    RecipeManager::arm(cuttingKnife.get(), true);
+    m.pointHandAt(cuttingKnife.get());
+}
+
+void CuttingBoard::useKnife(RecipeManager& m) {
+    if (knifeClicks) m.click();
+    SceneNode* knife = cuttingKnife.get();
+    RecipeManager::arm(knife, false);
+    knifeAnimation(knife, true, true);
+    m.hideHand();
+    m.flow("DisableKnifeAnimation");
+    m.move(knife, RecipeManager::pos(knifeOrignalPos.get()), 1, 2);
+    m.rotate(knife, RecipeManager::kZero, 1, 2);
+}
+
+void CuttingBoard::disableKnifeAnimation(RecipeManager& m) {
+    knifeAnimation(cuttingKnife.get(), false, false);
+    m.showHand();
+    if (!cuttingKnifeCalledOnce) {
+        RecipeManager::hide(tomato.get());
+        RecipeManager::show(cuttedTomato.get());
+        m.pointHandAt(cuttedTomato.get());
+        cuttingKnifeCalledOnce = true;
+    } else {
+        RecipeManager::hide(onion.get());
+        RecipeManager::show(cuttedOnion.get());
+        m.pointHandAt(cuttedOnion.get());
+    }
+}
+
+void CuttingBoard::moveCutPieces(RecipeManager& m) {
+    m.click();
+    SceneNode* pieces = moveVegitablesCalledOnce ? cuttedOnion.get() : cuttedTomato.get();
+    SceneNode* dest = moveVegitablesCalledOnce ? cuttedOnionPos.get() : cuttedTomatoPos.get();
+    RecipeManager::arm(pieces, false);
+    m.move(pieces, RecipeManager::pos(dest), 1);
+    m.hideHand();
+    m.flow("EnableOnionCutting");
+}
+
+void CuttingBoard::enableOnion(RecipeManager& m, const std::function<void()>& continueRecipe) {
+    if (!moveVegitablesCalledOnce) {
+        m.pointHandAt(onion.get());
+        moveVegitablesCalledOnce = true;
+        RecipeManager::arm(onion.get(), true);
+        return;
+    }
+    continueRecipe();
+}
+
+const ComponentType& CuttingBoard::type() {
+    using T = CuttingBoard;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("CuttingBoard");
+        b.field("tomato", &T::tomato)
+            .field("onion", &T::onion)
+            .field("cuttingKnife", &T::cuttingKnife)
+            .field("knifeOrignalPos", &T::knifeOrignalPos)
+            .field("cuttedTomato", &T::cuttedTomato)
+            .field("cuttedOnion", &T::cuttedOnion)
+            .field("cuttedTomatoPos", &T::cuttedTomatoPos)
+            .field("cuttedOnionPos", &T::cuttedOnionPos)
+            .field("knifeClicks", &T::knifeClicks);
+        return b.build();
+    }();
+    return t;
+}
+
+// --- potato knife ---
+
+void PotatoKnife::clicked(RecipeManager& m) {
+    m.click();
+    RecipeManager::arm(knife(), false);
+    knifeAnimation(knife(), true, false);
+    m.hideHand();
+    m.flow("EnablePotatoAddition");
+    m.flow("RemoveKnifeParent");
+}
+
+void PotatoKnife::enableAddition() {
+    RecipeManager::show(potatoNew.get());
+    RecipeManager::hide(potatoOrignal.get());
+}
+
+void PotatoKnife::removeParent(RecipeManager& m) {
+    knifeAnimation(knife(), false, false);
+    if (SceneNode* to = parentAfterCut.get()) {
+        knife()->setParent(to, true);
+        knife()->setAsFirstSibling();
+    }
+    m.hint(potatoPlate.get());
+    RecipeManager::arm(potatoPlate.get(), true);
+}
+
+const ComponentType& PotatoKnife::type() {
+    using T = PotatoKnife;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("PotatoKnife");
+        b.field("potatoOrignal", &T::potatoOrignal)
+            .field("potatoNew", &T::potatoNew)
+            .field("potatoPlate", &T::potatoPlate)
+            .field("parentAfterCut", &T::parentAfterCut);
+        return b.build();
+    }();
+    return t;
+}
+
+// --- water pot and lid ---
+
+void WaterPot::open(RecipeManager& m) {
+    m.click();
+    SceneNode* lid = m.selectedNode();
+    if (lid) {
+        Vec3 p = lid->worldPosition();
+        m.jump(lid, {p.x - 1, p.y - 0.8f, 0});
+    }
+    m.showHand();
+    RecipeManager::hit(lid, false);
+    m.handOn(pot());
+    RecipeManager::hit(pot(), true);
+    RecipeManager::show(kit::kPotMarker.in(pot()));
+    m.flow("SetDhakanOrder");
+}
+
+void WaterPot::setLidBehindPot() { RecipeManager::sort(potLed.get(), 0); }
+
+void WaterPot::clicked(RecipeManager& m) {
+    m.click();
+    RecipeManager::hide(kit::kPotMarker.in(pot()));
+    bool lift = RecipeManager::samePlace(pot(), waterPosOrignalPos.get());
+    if (lift) {
+        m.move(pot(), RecipeManager::pos(waterPosNewPos.get()), 1);
+        m.scale(pot(), RecipeManager::kOne, 1);
+        m.scale(waterPotShadow.get(), RecipeManager::kZero, 0.5f);
+        m.scale(pourShadow.get(), RecipeManager::kOne, 0.5f);
+    } else {
+        m.move(pot(), RecipeManager::pos(waterPosOrignalPos.get()), 1);
+        m.scale(waterPotShadow.get(), RecipeManager::kOne, 1);
+        m.scale(pot(), RecipeManager::kHalf, 1);
+        m.scale(pourShadow.get(), RecipeManager::kZero, 1);
+    }
+    RecipeManager::hit(pot(), false);
+    RecipeManager::arm(pot(), false);
+    m.hideHand();
+    m.flow(lift ? "EnableWaterPotAgain" : "EnableWaterPotLedAgain");
+}
+
+void WaterPot::enableAgain(RecipeManager& m) {
+    RecipeManager::hit(pot(), true);
+    m.hint(pot());
+    if (tagSelectable) pot()->tag = GernalDragAndDropManager::kSelectableTag;
+    RecipeManager::arm(pot(), true);
+}
+
+void WaterPot::enableLidAgain(RecipeManager& m) {
+    if (sortBeforeLidHint) {
+        RecipeManager::sort(pot(), -3);
+        RecipeManager::sort(potLed.get(), -2);
+    }
+    m.showHand();
+    m.pointHandAt(potLed.get());
+    RecipeManager::show(kit::kLidMarker.in(potLed));
+}
+
+void WaterPot::close(RecipeManager& m) {
+    m.click();
+    SceneNode* lid = potLed.get();
+    if (dosaLidOrders) {
+        RecipeManager::sort(lid, -2);
+        RecipeManager::sort(pot(), -3);
+        RecipeManager::sort(waterPotShadow.get(), -4);
+    } else {
+        RecipeManager::sort(lid, 22);
+    }
+    Vec3 p = RecipeManager::pos(lid);
+    m.jump(lid, {p.x + 1, p.y + 0.8f, 0});
+    m.hideHand();
+    RecipeManager::hit(lid, false);
+    RecipeManager::hide(kit::kLidMarker.in(lid));
+    m.hint(saltBowl.get());
+    RecipeManager::arm(saltBowl.get(), true);
+}
+
+const ComponentType& WaterPot::type() {
+    using T = WaterPot;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("WaterPot");
+        b.field("potLed", &T::potLed)
+            .field("waterPosOrignalPos", &T::waterPosOrignalPos)
+            .field("waterPosNewPos", &T::waterPosNewPos)
+            .field("waterPotShadow", &T::waterPotShadow)
+            .field("saltBowl", &T::saltBowl)
+            .field("pourShadow", &T::pourShadow)
+            .field("tagSelectable", &T::tagSelectable)
+            .field("sortBeforeLidHint", &T::sortBeforeLidHint)
+            .field("dosaLidOrders", &T::dosaLidOrders)
+            .validate([](const T& w, const Scene&) {
+                // The markers its steps show and hide.
+                std::vector<std::string> out;
+                checkToolChild(out, "WaterPot", "", w.pot(), kit::kPotMarker);
+                checkToolChild(out, "WaterPot", "potLed", w.potLed.get(), kit::kLidMarker);
+                return out;
+            });
+        return b.build();
+    }();
+    return t;
+}
+
+void registerKitTools(ComponentRegistry& r) {
+    for (const ComponentType* t : {&CuttingBoard::type(), &PotatoKnife::type(), &WaterPot::type()})
+        r.add(*t);
+}
+
+// --- bowl shuttle ---
+
+namespace {
+void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
+    for (std::string_view step : t.calls) m.flow(step);
+    if (t.hideHand) m.hideHand();
+    m.move(bowl, RecipeManager::pos(t.place), 1);
+    m.scale(bowl, t.bowlScale, 1);
+    for (auto& s : t.shadows) m.scale(s.node, s.to, s.seconds);
+    if (t.setSort) RecipeManager::sort(bowl, t.sort);
+    for (auto [slot, order] : t.childSorts) RecipeManager::sort(slot.in(bowl), order);
+}
+}  // namespace
+
+void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce) {
+    m.click();
+    SceneNode* tap = s.tap.in(s.bowl);
+    if (s.tapChildIsArmed)
+        RecipeManager::arm(tap, false);
+    else
+        RecipeManager::hide(tap);
+    if (!tappedOnce) {
+        runBowlTap(m, s.bowl, s.first);
+        tappedOnce = true;
+    } else {
+        runBowlTap(m, s.bowl, s.second);
+    }
+}
+
+void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, ChildSlot backMarker, const BowlTap& back) {
+    m.click();
+    RecipeManager::hide(backMarker.in(bowl));
+    runBowlTap(m, bowl, back);
+}
+
+// LEGACY
+namespace {
+SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
+}  // namespace
 // --- cutting chain ---
 
 void cuttingMoveTomato(RecipeManager& m, CuttingChainFields& f) {
@@ -244,41 +522,6 @@ void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v
     RecipeManager::hide(child(lid, 0));
     m.hint(f.saltBowl.get());
     RecipeManager::arm(f.saltBowl.get(), true);
-}
-
-// --- bowl shuttle ---
-
-namespace {
-void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
-    for (std::string_view step : t.calls) m.flow(step);
-    if (t.hideHand) m.hideHand();
-    m.move(bowl, RecipeManager::pos(t.place), 1);
-    m.scale(bowl, t.bowlScale, 1);
-    for (auto& s : t.shadows) m.scale(s.node, s.to, s.seconds);
-    if (t.setSort) RecipeManager::sort(bowl, t.sort);
-    for (auto [k, order] : t.childSorts) RecipeManager::sort(child(bowl, k), order);
-}
-}  // namespace
-
-void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce) {
-    m.click();
-    SceneNode* tap = child(s.bowl, s.tapChild);
-    if (s.tapChildIsArmed)
-        RecipeManager::arm(tap, false);
-    else
-        RecipeManager::hide(tap);
-    if (!tappedOnce) {
-        runBowlTap(m, s.bowl, s.first);
-        tappedOnce = true;
-    } else {
-        runBowlTap(m, s.bowl, s.second);
-    }
-}
-
-void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, int backChild, const BowlTap& back) {
-    m.click();
-    RecipeManager::hide(child(bowl, backChild));
-    runBowlTap(m, bowl, back);
 }
 
 }  // namespace kk

@@ -1,12 +1,16 @@
 #pragma once
 // The kitchen tool steps that several recipe managers share: the bottle toggle, the stove
 // knob, the cutting chain, the potato knife, the water pot with its lid and the bowl shuttle.
-// Each family is written once; what differs between kitchens is a parameter record.
+// Each family is written once. The cutting board, the potato knife and the water pot are
+// components on the nodes they drive, with their own fields, held by the manager (ToolRef); the
+// others take a parameter record of what differs between kitchens.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/core/component_type.h"
 #include "recipes/kit/recipe_manager.h"
 
 namespace kk {
@@ -14,7 +18,7 @@ namespace kk {
 // --- bottle toggle ---
 struct BottleToggle {
     SceneNode* bottle;
-    int markerChild;
+    ChildSlot marker;
     SceneNode* restPlace;
     SceneNode* pourPlace;
     SceneNode* shelfShadow;
@@ -45,6 +49,146 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2);
 /// it. Nothing for null or a knife without one.
 void knifeAnimation(SceneNode* knife, bool on, bool rewind);
 
+// --- the tools a manager holds ---
+
+/// A kit tool on a node of the kitchen, held by a recipe manager: the scene names the node, and
+/// the tool on it is found as the scene loads. The manager's check (ManagerType::tool) names a
+/// node without the tool, or no node, with the dish and the field; the node is kept either way,
+/// so the checks of its children name only their own faults.
+template <class T>
+class ToolRef {
+  public:
+    ToolRef() = default;
+    /// Holds `t` and its node (a hand-built kitchen).
+    ToolRef(T* t) : tool_(t), node_(t ? &t->node() : nullptr) {}
+    T* get() const { return tool_.get(); }
+    /// The tool; an empty or dead one throws, as a Ref does.
+    T* operator->() const { return tool_.operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    /// The node the scene names, with or without its tool.
+    SceneNode* node() const { return node_.get(); }
+    /// The path the scene gave, empty when it gave none.
+    const std::string& path() const { return path_; }
+    /// As the scene load sets it: the node at `path` (or none) and the tool on it.
+    void resolve(std::string path, SceneNode* n) {
+        path_ = std::move(path);
+        node_ = n;
+        tool_ = n ? n->getComponent<T>() : nullptr;
+    }
+    void reset() { *this = ToolRef(); }
+
+  private:
+    Ref<T> tool_;
+    NodeRef node_;
+    std::string path_;
+};
+
+// Children the kit's tool steps take by index, the same in every kitchen.
+namespace kit {
+inline constexpr ChildSlot kPotMarker{"marker", 3};     // the water pot's tap marker
+inline constexpr ChildSlot kLidMarker{"lidMarker", 0};  // the lid's tap marker
+inline constexpr ChildSlot kOilMarker{"marker", 1};  // the oil bottle's, shown once the stove is on
+}  // namespace kit
+
+// --- cutting board: the tomato and the onion, cut one after the other with one knife ---
+/// On the cutting board. Each vegetable goes to the board, the knife cuts it, the pieces go to
+/// their bowl; after the onion the dish continues.
+class CuttingBoard : public Component {
+  public:
+    NodeRef tomato, onion, cuttingKnife, knifeOrignalPos;
+    NodeRef cuttedTomato, cuttedOnion, cuttedTomatoPos, cuttedOnionPos;
+    /// Whether the knife's tap clicks (all but Vada Pau).
+    bool knifeClicks = true;
+    bool cuttingCalledOnce = false;
+    bool cuttingKnifeCalledOnce = false;
+    bool moveVegitablesCalledOnce = false;
+
+    /// The board itself.
+    SceneNode* board() const { return &node(); }
+    void moveVegetable(RecipeManager& m);
+    void enableKnife(RecipeManager& m);
+    void useKnife(RecipeManager& m);
+    void disableKnifeAnimation(RecipeManager& m);
+    void moveCutPieces(RecipeManager& m);
+    /// After the tomato pass points at the onion; after the onion pass runs `continueRecipe`.
+    void enableOnion(RecipeManager& m, const std::function<void()>& continueRecipe);
+
+    static const ComponentType& type();
+};
+
+// --- potato knife ---
+/// On the knife that cuts the potato: the cut potato shows, the knife moves to `parentAfterCut`
+/// and the plate of cut potatoes becomes the pending hint.
+class PotatoKnife : public Component {
+  public:
+    NodeRef potatoOrignal, potatoNew, potatoPlate;
+    /// Where the knife goes once it has cut (first among its new siblings).
+    NodeRef parentAfterCut;
+
+    SceneNode* knife() const { return &node(); }
+    void clicked(RecipeManager& m);
+    void enableAddition();
+    void removeParent(RecipeManager& m);
+
+    static const ComponentType& type();
+};
+
+// --- water pot and lid ---
+/// On the water pot: the lid opens, the pot is tapped up to its pour place, poured by its
+/// ingredient controller, tapped back, and the lid closes; then the salt is next.
+class WaterPot : public Component {
+  public:
+    NodeRef potLed, waterPosOrignalPos, waterPosNewPos, waterPotShadow, saltBowl;
+    /// The shadow at the pour place, grown while the pot is up.
+    NodeRef pourShadow;
+    bool tagSelectable = true;       // Cholay tags the pot "SelectAble" when it becomes draggable
+    bool sortBeforeLidHint = false;  // Dosa, Biryani: Sort waterPot = -3, potLed = -2 first
+    bool dosaLidOrders = false;      // Dosa: closing sorts potLed -2, waterPot -3, shelf shadow -4
+
+    SceneNode* pot() const { return &node(); }
+    void open(RecipeManager& m);
+    void setLidBehindPot();
+    void clicked(RecipeManager& m);
+    void enableAgain(RecipeManager& m);
+    void enableLidAgain(RecipeManager& m);
+    void close(RecipeManager& m);
+
+    static const ComponentType& type();
+};
+
+/// Registers the tools above with the scene loader.
+void registerKitTools(ComponentRegistry& r);
+
+// --- bowl shuttle ---
+struct ScaleTo {
+    SceneNode* node;
+    Vec3 to;
+    float seconds;
+};
+struct BowlTap {
+    SceneNode* place;  // shelf or table place
+    Vec3 bowlScale;
+    std::vector<ScaleTo> shadows;
+    /// The steps the tap calls by time, each with the delay of its row in the dish's flow table.
+    std::vector<std::string_view> calls;
+    bool hideHand = true;
+    bool setSort = false;
+    int sort = 0;
+    /// Sorting orders for children of the bowl, set with the bowl's own.
+    std::vector<std::pair<ChildSlot, int>> childSorts;
+};
+struct BowlShuttle {
+    SceneNode* bowl;
+    ChildSlot tap;
+    bool tapChildIsArmed;  // Cholay: the tap child is a button disarmed instead of hidden
+    BowlTap first, second;
+};
+/// One tap of the bowl: the first sends it to the shelf, every later one to the table.
+void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce);
+/// The bowl back to the shelf from the table (its back marker `back`).
+void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, ChildSlot backMarker, const BowlTap& back);
+
+// LEGACY: the field groups as manager bases, until every kitchen holds its tools.
 // --- cutting chain ---
 struct CuttingChainFields {
     NodeRef tomato, onion, cuttingBoard, cuttingKnife, knifeOrignalPos;
@@ -86,35 +230,6 @@ void waterPotClicked(RecipeManager& m, WaterPotFields& f, const WaterPotVariant&
 void enableWaterPotAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
 void enableWaterPotLidAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
 void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
-
-// --- bowl shuttle ---
-struct ScaleTo {
-    SceneNode* node;
-    Vec3 to;
-    float seconds;
-};
-struct BowlTap {
-    SceneNode* place;  // shelf or table place
-    Vec3 bowlScale;
-    std::vector<ScaleTo> shadows;
-    /// The steps the tap calls by time, each with the delay of its row in the dish's flow table.
-    std::vector<std::string_view> calls;
-    bool hideHand = true;
-    bool setSort = false;
-    int sort = 0;
-    /// Sorting orders for children of the bowl (child index, order), set with the bowl's own.
-    std::vector<std::pair<int, int>> childSorts;
-};
-struct BowlShuttle {
-    SceneNode* bowl;
-    int tapChild;
-    bool tapChildIsArmed;  // Cholay: the tap child is a button disarmed instead of hidden
-    BowlTap first, second;
-};
-/// One tap of the bowl: the first sends it to the shelf, every later one to the table.
-void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce);
-/// The bowl back to the shelf from the table (its back marker `backChild`).
-void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, int backChild, const BowlTap& back);
 
 // The field groups above in a manager's type description (the manager derives from the group),
 // so every kitchen names them alike.

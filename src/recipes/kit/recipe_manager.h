@@ -99,6 +99,7 @@ class RecipeManager : public Component, public RecipeManagerLink {
     static constexpr Vec3 kHalf{0.5f, 0.5f, 0.5f};
 };
 
+// LEGACY
 /// Field list of the shared fields, for each manager's type description.
 template <class B>
 B& describeRecipeManagerFields(B& b) {

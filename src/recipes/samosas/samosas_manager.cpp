@@ -140,7 +140,7 @@ void SamosasManager::start() {
 // --- dough ---
 
 void SamosasManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     kMilkMarker.index,    oilFlaskOrignalPos.get(),
+    BottleToggle b{milkBottle.get(),     kMilkMarker,          oilFlaskOrignalPos.get(),
                    oilFlaskNewPos.get(), oilFlaskShadow.get(), milkflaskShadow2.get()};
     b.liftScale = 1.0f;
     b.restScale = 0.5f;
@@ -238,7 +238,7 @@ void SamosasManager::DoughMakingWithMixerCompleted() {
 
 void SamosasManager::PlacePotatoMixtureOnShelf() {
     BowlShuttle s{newPatatoMixtureBowl.get(),
-                  kBowlTap.index,
+                  kBowlTap,
                   false,
                   // First tap: to the shelf at 0.6 while the pastry stage comes back.
                   {patatoMixturePosOnShelf.get(),
@@ -279,8 +279,8 @@ void SamosasManager::PlaceBowlBack() {
                  {"EnablePatiFolding"}};
     back.setSort = true;
     back.sort = -2;
-    back.childSorts = {{kBowlFilling.index, -1}, {kBowlFront.index, 0}};
-    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), kBowlBack.index, back);
+    back.childSorts = {{kBowlFilling, -1}, {kBowlFront, 0}};
+    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), kBowlBack, back);
 }
 
 // --- folding ---
@@ -344,8 +344,9 @@ void SamosasManager::TurnOnStove() {
 }
 
 void SamosasManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       kOilMarker.index,      oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),           kOilMarker,
+                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
+                   oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (bottleToggle(*this, b)) {

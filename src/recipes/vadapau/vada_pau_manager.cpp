@@ -175,8 +175,8 @@ void VadaPauManager::EnableStoveTurningOn() { pointHandAt(stoveButton.get()); }
 void VadaPauManager::TurnOnStove() { lightStove(stoveButton.get()); }
 
 void VadaPauManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       vadapau::kOilMarker.index, oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),     oilFaskShadow2.get()};
+    BottleToggle b{oilBottle.get(),       vadapau::kOilMarker,   oilFlaskOrignalPos1.get(),
+                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFaskShadow2.get()};
     b.returnPourShadowSeconds = 0.5f;
     b.enableAgainStep = "EnableOilFlaskAgain1";
     if (!bottleToggle(*this, b)) return;
