@@ -1,109 +1,94 @@
 #include "recipes/cholay/cholay_bhotray_manager.h"
 
 #include "platform/core/engine.h"
-#include "platform/scene_data/fields.h"
 #include "recipes/cholay/cholay_flow.h"
+#include "recipes/kit/manager_type.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 const StepTable<CholayBhotrayManager>& CholayBhotrayManager::steps() {
     using M = CholayBhotrayManager;
-    static const StepTable<M> t{
-        {"openWaterPot", &M::openWaterPot},
-        {"SetDhakanOrder", &M::SetDhakanOrder},
-        {"waterPostClicked", &M::waterPostClicked},
-        {"EnableWaterPotAgain", &M::EnableWaterPotAgain},
-        {"EnableWaterPotLedAgain", &M::EnableWaterPotLedAgain},
-        {"CloseWaterPot", &M::CloseWaterPot},
-        {"EnableHandIndicatorForTomato", &M::EnableHandIndicatorForTomato},
-        {"EnableCholayPlacemntonShelf", &M::EnableCholayPlacemntonShelf},
-        {"PlaceCholayOnShelf", &M::PlaceCholayOnShelf},
-        {"ShowFadingDemo", &M::ShowFadingDemo},
-        {"HideWaterLayer", &M::HideWaterLayer},
-        {"EnableCholayAddition", &M::EnableCholayAddition},
-        {"PlaceCholayPlateBack", &M::PlaceCholayPlateBack},
-        {"EnableVegitablesAddition", &M::EnableVegitablesAddition},
-        {"HandforTomato", &M::HandforTomato},
-        {"MoveTomato", &M::MoveTomato},
-        {"EnableKnife", &M::EnableKnife},
-        {"UseKnifeFOrTomatoCutting", &M::UseKnifeFOrTomatoCutting},
-        {"DisableKnifeAnimation", &M::DisableKnifeAnimation},
-        {"MoveCuttedTomatos", &M::MoveCuttedTomatos},
-        {"EnableOnionCutting", &M::EnableOnionCutting},
-        {"EnableStoveClick", &M::EnableStoveClick},
-        {"TurnOnStove", &M::TurnOnStove},
-        {"OilFlaskClicked", &M::OilFlaskClicked},
-        {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
-        {"CholayCookingCompleted1", &M::CholayCookingCompleted1},
-        {"CholayCookingCompleted", &M::CholayCookingCompleted},
-        {"ShowFinalEatingScene", &M::ShowFinalEatingScene},
-        {"loadSelectionScene", &M::loadSelectionScene},
-        {"loadSelectionScene1", &M::loadSelectionScene1},
-        {"loadfirstInt", &M::loadfirstInt},
-        {"PlayKnifeCuttingSound", &M::PlayKnifeCuttingSound},
-    };
+    static const ToolSteps<M> tools{waterPotSteps<M>(&M::waterPot),
+                                    cuttingBoardSteps<M>(&M::cuttingBoard)};
+    static const StepTable<M> t{&tools,
+                                {{"EnableHandIndicatorForTomato", &M::EnableHandIndicatorForTomato},
+                                 {"EnableCholayPlacemntonShelf", &M::EnableCholayPlacemntonShelf},
+                                 {"PlaceCholayOnShelf", &M::PlaceCholayOnShelf},
+                                 {"ShowFadingDemo", &M::ShowFadingDemo},
+                                 {"HideWaterLayer", &M::HideWaterLayer},
+                                 {"EnableCholayAddition", &M::EnableCholayAddition},
+                                 {"PlaceCholayPlateBack", &M::PlaceCholayPlateBack},
+                                 {"EnableVegitablesAddition", &M::EnableVegitablesAddition},
+                                 {"HandforTomato", &M::HandforTomato},
+                                 {"EnableOnionCutting", &M::EnableOnionCutting},
+                                 {"EnableStoveClick", &M::EnableStoveClick},
+                                 {"TurnOnStove", &M::TurnOnStove},
+                                 {"OilFlaskClicked", &M::OilFlaskClicked},
+                                 {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
+                                 {"CholayCookingCompleted1", &M::CholayCookingCompleted1},
+                                 {"CholayCookingCompleted", &M::CholayCookingCompleted},
+                                 {"ShowFinalEatingScene", &M::ShowFinalEatingScene},
+                                 {"loadSelectionScene", &M::loadSelectionScene},
+                                 {"loadSelectionScene1", &M::loadSelectionScene1},
+                                 {"loadfirstInt", &M::loadfirstInt},
+                                 {"PlayKnifeCuttingSound", &M::PlayKnifeCuttingSound}}};
     return t;
 }
 
 const ComponentType& CholayBhotrayManager::type() {
     using M = CholayBhotrayManager;
-    static const ComponentType t = [] {
-        TypeBuilder<M> b("CholayBhotrayManager");
-        describeRecipeManagerFields(b);
-        describeWaterPotFields(b);
-        describeCuttingChainFields(b);
-        b.field("canvas", &M::canvas)
-            .field("waterInPotLayer", &M::waterInPotLayer)
-            .field("waterLayerFinalPos", &M::waterLayerFinalPos)
-            .field("cholayPlate", &M::cholayPlate)
-            .field("cholayLayerInWater", &M::cholayLayerInWater)
-            .field("cholayLayerInWaterPos", &M::cholayLayerInWaterPos)
-            .field("oilFlaskShadow", &M::oilFlaskShadow)
-            .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
-            .field("oilFlaskNewPos", &M::oilFlaskNewPos)
-            .field("oilLayerInPan", &M::oilLayerInPan)
-            .field("vegitablesPlate", &M::vegitablesPlate)
-            .field("beensLayerInPan", &M::beensLayerInPan)
-            .field("vegitablesPos", &M::vegitablesPos)
-            .field("lalMirchi", &M::lalMirchi)
-            .field("haldi", &M::haldi)
-            .field("misalaPlate", &M::misalaPlate)
-            .field("mini1", &M::mini1)
-            .field("max1", &M::max1)
-            .field("CuttingMachine2", &M::CuttingMachine2)
-            .field("cholayCookedFinalLayer", &M::cholayCookedFinalLayer)
-            .field("cholayBowlOld", &M::cholayBowlOld)
-            .field("CholayBowlNew", &M::CholayBowlNew)
-            .field("cholayPosOnShelf", &M::cholayPosOnShelf)
-            .field("cholayPosOnTable", &M::cholayPosOnTable)
-            .field("taptoEatText", &M::taptoEatText)
-            .field("shadowWater2", &M::shadowWater2)
-            .field("potShadow2", &M::potShadow2)
-            .field("potShadow3", &M::potShadow3)
-            .field("potShadow4", &M::potShadow4)
-            .field("oilFlaskShadow2", &M::oilFlaskShadow2)
-            .field("pan1", &M::pan1)
-            .field("pan2", &M::pan2)
-            .field("cholayBowl", &M::cholayBowl)
-            .field("cholayBowlShadow", &M::cholayBowlShadow)
-            .field("handSpoonMixing", &M::handSpoonMixing)
-            .field("demo1", &M::demo1)
-            .field("demo2", &M::demo2)
-            .field("demo3", &M::demo3)
-            .field("demo4", &M::demo4)
-            .field("waterPS", &M::waterPS)
-            .field("saltPS", &M::saltPS)
-            .field("cholayPS", &M::cholayPS)
-            .field("cholayPS1", &M::cholayPS1)
-            .field("oilPs", &M::oilPs)
-            .field("lalMirchiPs", &M::lalMirchiPs)
-            .field("haldiPs", &M::haldiPs)
-            .field("finalCholayPs", &M::finalCholayPs)
-            .steps(steps())
-            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
-        return b.build();
-    }();
+    static const ComponentType t =
+        ManagerType<M>("CholayBhotrayManager")
+            .tool("waterPot", &M::waterPot)
+            .tool("cuttingBoard", &M::cuttingBoard)
+            .nodes({{"canvas", &M::canvas},
+                    {"waterInPotLayer", &M::waterInPotLayer},
+                    {"waterLayerFinalPos", &M::waterLayerFinalPos},
+                    {"cholayPlate", &M::cholayPlate},
+                    {"cholayLayerInWater", &M::cholayLayerInWater},
+                    {"cholayLayerInWaterPos", &M::cholayLayerInWaterPos},
+                    {"oilFlaskShadow", &M::oilFlaskShadow},
+                    {"oilFlaskOrignalPos", &M::oilFlaskOrignalPos},
+                    {"oilFlaskNewPos", &M::oilFlaskNewPos},
+                    {"oilLayerInPan", &M::oilLayerInPan},
+                    {"vegitablesPlate", &M::vegitablesPlate},
+                    {"beensLayerInPan", &M::beensLayerInPan},
+                    {"vegitablesPos", &M::vegitablesPos},
+                    {"lalMirchi", &M::lalMirchi},
+                    {"haldi", &M::haldi},
+                    {"misalaPlate", &M::misalaPlate},
+                    {"mini1", &M::mini1},
+                    {"max1", &M::max1},
+                    {"CuttingMachine2", &M::CuttingMachine2},
+                    {"cholayCookedFinalLayer", &M::cholayCookedFinalLayer},
+                    {"cholayBowlOld", &M::cholayBowlOld},
+                    {"CholayBowlNew", &M::CholayBowlNew},
+                    {"cholayPosOnShelf", &M::cholayPosOnShelf},
+                    {"cholayPosOnTable", &M::cholayPosOnTable},
+                    {"taptoEatText", &M::taptoEatText},
+                    {"potShadow2", &M::potShadow2},
+                    {"potShadow3", &M::potShadow3},
+                    {"potShadow4", &M::potShadow4},
+                    {"oilFlaskShadow2", &M::oilFlaskShadow2},
+                    {"pan1", &M::pan1},
+                    {"pan2", &M::pan2},
+                    {"cholayBowl", &M::cholayBowl},
+                    {"cholayBowlShadow", &M::cholayBowlShadow},
+                    {"handSpoonMixing", &M::handSpoonMixing}})
+            .lists({{"demo1", &M::demo1},
+                    {"demo2", &M::demo2},
+                    {"demo3", &M::demo3},
+                    {"demo4", &M::demo4}})
+            .effects({{"waterPS", &M::waterPS},
+                      {"saltPS", &M::saltPS},
+                      {"cholayPS", &M::cholayPS},
+                      {"cholayPS1", &M::cholayPS1},
+                      {"oilPs", &M::oilPs},
+                      {"lalMirchiPs", &M::lalMirchiPs},
+                      {"haldiPs", &M::haldiPs},
+                      {"finalCholayPs", &M::finalCholayPs}})
+            .build(steps());
     return t;
 }
 
@@ -113,19 +98,6 @@ void CholayBhotrayManager::start() {
     sceneStart(DragManagerFrom::OwnNode);
     flow("loadfirstInt");
 }
-
-// --- water pot and lid ---
-
-void CholayBhotrayManager::openWaterPot() { kk::openWaterPot(*this, *this); }
-void CholayBhotrayManager::SetDhakanOrder() { setLidBehindPot(*this); }
-void CholayBhotrayManager::waterPostClicked() { waterPotClicked(*this, *this, waterPotVariant()); }
-void CholayBhotrayManager::EnableWaterPotAgain() {
-    enableWaterPotAgain(*this, *this, waterPotVariant());
-}
-void CholayBhotrayManager::EnableWaterPotLedAgain() {
-    enableWaterPotLidAgain(*this, *this, waterPotVariant());
-}
-void CholayBhotrayManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVariant()); }
 
 // --- soaked chickpeas and the bowl shuttle ---
 
@@ -183,14 +155,9 @@ void CholayBhotrayManager::EnableVegitablesAddition() {
 
 // --- cutting chain ---
 
-void CholayBhotrayManager::HandforTomato() { pointHandAt(tomato.get()); }
-void CholayBhotrayManager::MoveTomato() { cuttingMoveTomato(*this, *this); }
-void CholayBhotrayManager::EnableKnife() { cuttingEnableKnife(*this, *this); }
-void CholayBhotrayManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, true); }
-void CholayBhotrayManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
-void CholayBhotrayManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
+void CholayBhotrayManager::HandforTomato() { pointHandAt(cuttingBoard->tomato.get()); }
 void CholayBhotrayManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] {
+    cuttingBoard->enableOnion(*this, [this] {
         stageChange(demo3, demo2);
         flow("EnableStoveClick");
     });

@@ -102,6 +102,18 @@ std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, NodeRef Owne
     };
 }
 
+/// As above, for a place in the field `place` of the manager's tool in `tool`.
+template <class M, class Owner, class Tool, class T>
+std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, Tool Owner::*tool,
+                                             NodeRef T::*place) {
+    return [manager, tool, place](SceneNode&) {
+        const M* m = manager.get();
+        const T* t = m ? (m->*tool).get() : nullptr;
+        const SceneNode* n = t ? (t->*place).get() : nullptr;
+        return n ? n->worldPosition() : Vec3{};
+    };
+}
+
 class IngredientController : public Component, public DragControllable {
   public:
     /// The physics layers on which this ingredient's targets lie.
