@@ -89,9 +89,9 @@ PourRow water(C& c, const Ref<M>& mr) {
             m.engine().tweens().scaleTo(kPotWater.in(&d), RM::kZero, 5);
         });
     r.sortOnReturn = 20;
-    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.returnPos = managerPlace(mr, &M::waterPot, &WaterPot::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
-        c.markD(d, kPotMarker.index);
+        c.markD(d, kit::kPotMarker.index);
         RM::arm(&d, false);
     };
     return r;

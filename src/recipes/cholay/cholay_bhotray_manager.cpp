@@ -11,28 +11,14 @@ const StepTable<CholayBhotrayManager>& CholayBhotrayManager::steps() {
     using M = CholayBhotrayManager;
     static const ToolSteps<M> tools{waterPotSteps<M>(&M::waterPot),
                                     cuttingBoardSteps<M>(&M::cuttingBoard)};
-    static const StepTable<M> t{&tools,
-                                {{"EnableHandIndicatorForTomato", &M::EnableHandIndicatorForTomato},
-                                 {"EnableCholayPlacemntonShelf", &M::EnableCholayPlacemntonShelf},
-                                 {"PlaceCholayOnShelf", &M::PlaceCholayOnShelf},
-                                 {"ShowFadingDemo", &M::ShowFadingDemo},
-                                 {"HideWaterLayer", &M::HideWaterLayer},
-                                 {"EnableCholayAddition", &M::EnableCholayAddition},
-                                 {"PlaceCholayPlateBack", &M::PlaceCholayPlateBack},
-                                 {"EnableVegitablesAddition", &M::EnableVegitablesAddition},
-                                 {"HandforTomato", &M::HandforTomato},
-                                 {"EnableOnionCutting", &M::EnableOnionCutting},
-                                 {"EnableStoveClick", &M::EnableStoveClick},
-                                 {"TurnOnStove", &M::TurnOnStove},
-                                 {"OilFlaskClicked", &M::OilFlaskClicked},
-                                 {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
-                                 {"CholayCookingCompleted1", &M::CholayCookingCompleted1},
-                                 {"CholayCookingCompleted", &M::CholayCookingCompleted},
-                                 {"ShowFinalEatingScene", &M::ShowFinalEatingScene},
-                                 {"loadSelectionScene", &M::loadSelectionScene},
-                                 {"loadSelectionScene1", &M::loadSelectionScene1},
-                                 {"loadfirstInt", &M::loadfirstInt},
-                                 {"PlayKnifeCuttingSound", &M::PlayKnifeCuttingSound}}};
+    static const StepTable<M> t{
+        &tools,
+        {KK_NAMED(M, EnableHandIndicatorForTomato, EnableCholayPlacemntonShelf, PlaceCholayOnShelf,
+                  ShowFadingDemo, HideWaterLayer, EnableCholayAddition, PlaceCholayPlateBack,
+                  EnableVegitablesAddition, HandforTomato, EnableOnionCutting, EnableStoveClick,
+                  TurnOnStove, OilFlaskClicked, EnableOilFlaskAgain, CholayCookingCompleted1,
+                  CholayCookingCompleted, ShowFinalEatingScene, loadSelectionScene,
+                  loadSelectionScene1, loadfirstInt, PlayKnifeCuttingSound)}};
     return t;
 }
 
@@ -42,52 +28,17 @@ const ComponentType& CholayBhotrayManager::type() {
         ManagerType<M>("CholayBhotrayManager")
             .tool("waterPot", &M::waterPot)
             .tool("cuttingBoard", &M::cuttingBoard)
-            .nodes({{"canvas", &M::canvas},
-                    {"waterInPotLayer", &M::waterInPotLayer},
-                    {"waterLayerFinalPos", &M::waterLayerFinalPos},
-                    {"cholayPlate", &M::cholayPlate},
-                    {"cholayLayerInWater", &M::cholayLayerInWater},
-                    {"cholayLayerInWaterPos", &M::cholayLayerInWaterPos},
-                    {"oilFlaskShadow", &M::oilFlaskShadow},
-                    {"oilFlaskOrignalPos", &M::oilFlaskOrignalPos},
-                    {"oilFlaskNewPos", &M::oilFlaskNewPos},
-                    {"oilLayerInPan", &M::oilLayerInPan},
-                    {"vegitablesPlate", &M::vegitablesPlate},
-                    {"beensLayerInPan", &M::beensLayerInPan},
-                    {"vegitablesPos", &M::vegitablesPos},
-                    {"lalMirchi", &M::lalMirchi},
-                    {"haldi", &M::haldi},
-                    {"misalaPlate", &M::misalaPlate},
-                    {"mini1", &M::mini1},
-                    {"max1", &M::max1},
-                    {"CuttingMachine2", &M::CuttingMachine2},
-                    {"cholayCookedFinalLayer", &M::cholayCookedFinalLayer},
-                    {"cholayBowlOld", &M::cholayBowlOld},
-                    {"CholayBowlNew", &M::CholayBowlNew},
-                    {"cholayPosOnShelf", &M::cholayPosOnShelf},
-                    {"cholayPosOnTable", &M::cholayPosOnTable},
-                    {"taptoEatText", &M::taptoEatText},
-                    {"potShadow2", &M::potShadow2},
-                    {"potShadow3", &M::potShadow3},
-                    {"potShadow4", &M::potShadow4},
-                    {"oilFlaskShadow2", &M::oilFlaskShadow2},
-                    {"pan1", &M::pan1},
-                    {"pan2", &M::pan2},
-                    {"cholayBowl", &M::cholayBowl},
-                    {"cholayBowlShadow", &M::cholayBowlShadow},
-                    {"handSpoonMixing", &M::handSpoonMixing}})
-            .lists({{"demo1", &M::demo1},
-                    {"demo2", &M::demo2},
-                    {"demo3", &M::demo3},
-                    {"demo4", &M::demo4}})
-            .effects({{"waterPS", &M::waterPS},
-                      {"saltPS", &M::saltPS},
-                      {"cholayPS", &M::cholayPS},
-                      {"cholayPS1", &M::cholayPS1},
-                      {"oilPs", &M::oilPs},
-                      {"lalMirchiPs", &M::lalMirchiPs},
-                      {"haldiPs", &M::haldiPs},
-                      {"finalCholayPs", &M::finalCholayPs}})
+            .nodes({KK_NAMED(M, canvas, waterInPotLayer, waterLayerFinalPos, cholayPlate,
+                             cholayLayerInWater, cholayLayerInWaterPos, oilFlaskShadow,
+                             oilFlaskOrignalPos, oilFlaskNewPos, oilLayerInPan, vegitablesPlate,
+                             beensLayerInPan, vegitablesPos, lalMirchi, haldi, misalaPlate, mini1,
+                             max1, CuttingMachine2, cholayCookedFinalLayer, cholayBowlOld,
+                             CholayBowlNew, cholayPosOnShelf, cholayPosOnTable, taptoEatText,
+                             potShadow2, potShadow3, potShadow4, oilFlaskShadow2, pan1, pan2,
+                             cholayBowl, cholayBowlShadow, handSpoonMixing)})
+            .lists({KK_NAMED(M, demo1, demo2, demo3, demo4)})
+            .effects({KK_NAMED(M, waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs,
+                               finalCholayPs)})
             .build(steps());
     return t;
 }

@@ -15,6 +15,19 @@
 #include "recipes/kit/kitchen_tools.h"
 #include "recipes/kit/recipe_manager.h"
 
+/// `{"a", &C::a}, {"b", &C::b}, ...` for the members `a, b, ...` of class `C`: a field or step
+/// list that names each member once, by the name the scenes and the flow table use.
+#define KK_NAMED(C, ...) __VA_OPT__(KK_NAMED_EXPAND(KK_NAMED_ONE(C, __VA_ARGS__)))
+#define KK_NAMED_ONE(C, m, ...) \
+    {#m, &C::m} __VA_OPT__(, KK_NAMED_NEXT KK_NAMED_PARENS(C, __VA_ARGS__))
+#define KK_NAMED_NEXT() KK_NAMED_ONE
+#define KK_NAMED_PARENS ()
+#define KK_NAMED_EXPAND(...) KK_NAMED_EXPAND3(KK_NAMED_EXPAND3(KK_NAMED_EXPAND3(__VA_ARGS__)))
+#define KK_NAMED_EXPAND3(...) KK_NAMED_EXPAND2(KK_NAMED_EXPAND2(KK_NAMED_EXPAND2(__VA_ARGS__)))
+#define KK_NAMED_EXPAND2(...) KK_NAMED_EXPAND1(KK_NAMED_EXPAND1(KK_NAMED_EXPAND1(__VA_ARGS__)))
+#define KK_NAMED_EXPAND1(...) KK_NAMED_EXPAND0(KK_NAMED_EXPAND0(KK_NAMED_EXPAND0(__VA_ARGS__)))
+#define KK_NAMED_EXPAND0(...) __VA_ARGS__
+
 namespace kk {
 
 /// A tool reference: the path of the tool's node. A node that is missing or has no such tool is
