@@ -43,7 +43,7 @@ struct DosaKitchen : test::KitchenTest<DosaMakingManager> {
 
 TEST_F(DosaKitchen, TheOilBottleOilsThePanFirstAndTheGriddleAfterThroughTheSameSteps) {
     SceneNode* bottle = m->oilBottle.get();
-    SceneNode* knife = m->knifePotatoCutting.get();
+    SceneNode* knife = m->knifePotatoCutting.node();
     SceneNode* ladle = m->doiForDosa.get();
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first pour: the filling pan" : "second pour: the griddle");

@@ -54,8 +54,6 @@ SceneNode* BaryaniManager::piecesInPot() const {
 
 void BaryaniManager::start() { sceneStart(DragManagerFrom::Scene); }
 
-// --- water pot and lid ---
-
 // --- the rice bowl between shelf and table ---
 
 void BaryaniManager::placeRiceBowlOnShelf() {

@@ -115,9 +115,9 @@ PourRow water(C& c, const Ref<M>& mr) {
         loop2(mr, &SoundManager::waterPourOut, &M::waterPS, 5, kPitcherWater, [](M& m, SceneNode&) {
             rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5, true);
         });
-    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.returnPos = managerPlace(mr, &M::waterPot, &WaterPot::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
-        c.markD(d, kPitcherMarker.index);
+        c.markD(d, kit::kPotMarker.index);
         RM::arm(&d, false);
     };
     return r;
