@@ -12,11 +12,10 @@
 
 namespace kk {
 
-class SamosasManager : public RecipeManager,
-                       public PotatoKnifeFields,
-                       public DoughMixerLink,
-                       public GarvieMixerLink {
+class SamosasManager : public RecipeManager, public DoughMixerLink, public GarvieMixerLink {
   public:
+    /// The kit's potato knife, with its steps.
+    ToolRef<PotatoKnife> knifePotatoCutting;
     NodeRef milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow;
     NodeRef milkLayerInPot, milkLayerFinalPos;
     NodeRef egg, eggAnimation;
@@ -71,9 +70,6 @@ class SamosasManager : public RecipeManager,
     void ShowDemo3();
     // Potato filling.
     void EnableHand();
-    void KnifePotatoCuttingClicked();
-    void EnablePotatoAddition();
-    void RemoveKnifeParent();
     void DoughMakingWithMixerCompleted();
     void PlacePotatoMixtureOnShelf();
     void MoveToDemo2Scene();
