@@ -18,7 +18,7 @@
 namespace kk {
 namespace {
 
-class ToolKitchen : public RecipeManager, public CuttingChainFields {
+class ToolKitchen : public RecipeManager {
   public:
     SceneNode* tapToEatLabelNode() const override { return nullptr; }
 };
@@ -82,10 +82,12 @@ TEST_F(VadaPauTools, TheKnifeCutsWithoutAClickAndGlidesHomeAfterTwoSeconds) {
     auto& anim = knife.addComponent<FrameAnimation>();
     anim.frames = {e.assets().sprite("art/a.png"), e.assets().sprite("art/b.png")};
     anim.setEnabled(false);
-    m.cuttingKnife = &knife;
-    m.knifeOrignalPos = &knifeHome;
+    CuttingBoard& board = e.createNode("cuttingBoard").addComponent<CuttingBoard>();
+    board.cuttingKnife = &knife;
+    board.knifeOrignalPos = &knifeHome;
+    board.knifeClicks = false;  // as the Vada Pau scene sets it
     frames(1);
-    cuttingUseKnife(m, m, false);
+    board.useKnife(m);
     EXPECT_EQ(played("sound/click.ogg"), 0) << "no click";
     EXPECT_TRUE(anim.enabled() && anim.isPlaying()) << "the cutting motion plays";
     EXPECT_FALSE(knife.getComponent<Button>()->interactable);
@@ -94,7 +96,8 @@ TEST_F(VadaPauTools, TheKnifeCutsWithoutAClickAndGlidesHomeAfterTwoSeconds) {
     seconds(1.6);
     test::expectNear(knife.worldPosition(), {4, -2, 0}, "home by 3 s");
 
-    cuttingUseKnife(m, m, true);
+    board.knifeClicks = true;
+    board.useKnife(m);
     EXPECT_EQ(played("sound/click.ogg"), 1) << "the other kitchens' knife clicks";
 }
 

@@ -161,9 +161,9 @@ class ManagerType {
     ManagerType& nodes(Fields<NodeRef> f) { return add(f); }
     ManagerType& lists(Fields<std::vector<NodeRef>> f) { return add(f); }
     ManagerType& effects(Fields<Ref<ParticleEffect>> f) { return add(f); }
-    /// A field of any other kind.
-    template <class F>
-    ManagerType& field(std::string name, F M::*member) {
+    /// A field of any other kind (of M or of one of its bases).
+    template <class C, class F>
+    ManagerType& field(std::string name, F C::*member) {
         b_.field(std::move(name), member);
         return *this;
     }

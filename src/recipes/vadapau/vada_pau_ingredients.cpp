@@ -155,7 +155,9 @@ PourRow powder(C& c, const Ref<M>& mr, Ref<ParticleEffect> M::*e, NodeRef M::*th
 PourRow redChilli(C& c, const Ref<M>& mr) {
     return powder(c, mr, &M::redMirchiPs, &M::salt1, [&c, mr](SceneNode& d) {
         if (SceneNode* p = kChilliPowder.in(&d)) c.engine().tweens().scaleTo(p, {1, 0, 1}, 3);
-        if (M* m = mr.get()) tint(m->potatoNew.get(), kChilliTint, 1.2f);
+        if (M* m = mr.get())
+            tint(m->knifePotatoCutting ? m->knifePotatoCutting->potatoNew.get() : nullptr,
+                 kChilliTint, 1.2f);
     });
 }
 

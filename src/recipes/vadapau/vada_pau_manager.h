@@ -14,12 +14,11 @@
 
 namespace kk {
 
-class VadaPauManager : public RecipeManager,
-                       public CuttingChainFields,
-                       public PotatoKnifeFields,
-                       public VadaPauManagerFields,
-                       public DoughMixerLink {
+class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public DoughMixerLink {
   public:
+    // The kit's tools, with their steps.
+    ToolRef<CuttingBoard> cuttingBoard;
+    ToolRef<PotatoKnife> knifePotatoCutting;
     NodeRef knifeBunCutting, knifeBunCuttingButton;
     NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
     NodeRef oilLayerInPot, salt1, oilSecondLayerOnStove, vegitablesPlate;
@@ -51,11 +50,6 @@ class VadaPauManager : public RecipeManager,
     void ShowVegitablesScene();
     void EnableHandForVegitables();
     // Cutting chain.
-    void MoveTomato();
-    void EnableKnife();
-    void UseKnifeFOrTomatoCutting();
-    void DisableKnifeAnimation();
-    void MoveCuttedTomatos();
     void EnableOnionCutting();
     // First stove, oil and the potato filling.
     void EnableStoveTurningOn();
@@ -63,9 +57,6 @@ class VadaPauManager : public RecipeManager,
     void OilFlaskClicked1();
     void EnableOilFlaskAgain1();
     void EnableHandForPotato();
-    void KnifePotatoCuttingClicked();
-    void EnablePotatoAddition();
-    void RemoveKnifeParent();
     void DoughMakingWithMixerVadaPauCompleted();
     // Egg and tikis.
     void ShowDemo4Working();
@@ -89,7 +80,9 @@ class VadaPauManager : public RecipeManager,
     SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }
     SceneNode* doughMixerHand() const override { return handMisalaMixer.get(); }
     SceneNode* doughMixerAnimation() const override { return finalMixture.get(); }
-    SceneNode* doughMixerBobbingItem() const override { return potatoNew.get(); }
+    SceneNode* doughMixerBobbingItem() const override {
+        return knifePotatoCutting ? knifePotatoCutting->potatoNew.get() : nullptr;
+    }
     void doughMixerCompleted() override { DoughMakingWithMixerVadaPauCompleted(); }
     const DishFlow& flowTable() const override;
 
