@@ -99,17 +99,4 @@ class RecipeManager : public Component, public RecipeManagerLink {
     static constexpr Vec3 kHalf{0.5f, 0.5f, 0.5f};
 };
 
-// LEGACY
-/// Field list of the shared fields, for each manager's type description.
-template <class B>
-B& describeRecipeManagerFields(B& b) {
-    return b.field("hand", &RecipeManager::hand)
-        .field("fadingImage", &RecipeManager::fadingImage)
-        .field("firePs", &RecipeManager::firePs)
-        .field("steamPs", &RecipeManager::steamPs)
-        .field("stoveButton", &RecipeManager::stoveButton)
-        .field("oilBottle", &RecipeManager::oilBottle)
-        .field("nextButton", &RecipeManager::nextButton);
-}
-
 }  // namespace kk
