@@ -5,6 +5,7 @@
 #include "platform/scene_data/fields.h"
 #include "recipes/baryani/baryani_manager.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 
 namespace kk {
 
@@ -29,16 +30,8 @@ template <>
 struct EnumNames<baryani::enIngredientName> {
     using enIngredientName = baryani::enIngredientName;
     static std::vector<std::pair<std::string_view, enIngredientName>> values() {
-        return {{"Water", enIngredientName::Water},
-                {"SugarBowl", enIngredientName::SugarBowl},
-                {"RiceBowl", enIngredientName::RiceBowl},
-                {"Rice", enIngredientName::Rice},
-                {"Oil", enIngredientName::Oil},
-                {"VegitablesPlate", enIngredientName::VegitablesPlate},
-                {"MisalaPlate", enIngredientName::MisalaPlate},
-                {"DryedRiceBowl", enIngredientName::DryedRiceBowl},
-                {"ChickenPlate", enIngredientName::ChickenPlate},
-                {"FinalBaryani", enIngredientName::FinalBaryani}};
+        return {KK_NAMES(enIngredientName, Water, SugarBowl, RiceBowl, Rice, Oil, VegitablesPlate,
+                         MisalaPlate, DryedRiceBowl, ChickenPlate, FinalBaryani)};
     }
 };
 

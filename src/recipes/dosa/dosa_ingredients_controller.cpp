@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "recipes/dosa/dosa_flow.h"
+#include "recipes/kit/named.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -11,25 +12,9 @@ namespace kk {
 std::vector<std::pair<std::string_view, DosaIngredientsController::enIngredientName>>
 EnumNames<DosaIngredientsController::enIngredientName>::values() {
     using E = DosaIngredientsController::enIngredientName;
-    return {{"Water", E::Water},
-            {"SugarBowl", E::SugarBowl},
-            {"RiceBowl", E::RiceBowl},
-            {"CholayPlate", E::CholayPlate},
-            {"Milk", E::Milk},
-            {"Egg", E::Egg},
-            {"Salt", E::Salt},
-            {"Flour", E::Flour},
-            {"RiceAndCholay", E::RiceAndCholay},
-            {"PotatoPlate", E::PotatoPlate},
-            {"RedMirchi", E::RedMirchi},
-            {"GreenMirchi", E::GreenMirchi},
-            {"Oil1", E::Oil1},
-            {"Salt1", E::Salt1},
-            {"Vegitables1", E::Vegitables1},
-            {"DosaDoi", E::DosaDoi},
-            {"DoiForMixtureAddition", E::DoiForMixtureAddition},
-            {"cuttedTomatos", E::cuttedTomatos},
-            {"cuttedOnions", E::cuttedOnions}};
+    return {KK_NAMES(E, Water, SugarBowl, RiceBowl, CholayPlate, Milk, Egg, Salt, Flour,
+                     RiceAndCholay, PotatoPlate, RedMirchi, GreenMirchi, Oil1, Salt1, Vegitables1,
+                     DosaDoi, DoiForMixtureAddition, cuttedTomatos, cuttedOnions)};
 }
 
 const ComponentType& DosaIngredientsController::type() {

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/scene_data/fields.h"
+#include "recipes/kit/named.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -17,6 +18,14 @@ void checkToolChild(std::vector<std::string>& out, std::string_view tool, std::s
     out.push_back(std::string(tool) +
                   (field.empty() ? std::string() : ": field \"" + std::string(field) + "\"") +
                   ": " + fault);
+}
+
+// A tool's node fields, each named once.
+template <class T>
+TypeBuilder<T>& nodeFields(TypeBuilder<T>& b,
+                           std::initializer_list<std::pair<const char*, NodeRef T::*>> fields) {
+    for (auto& [name, member] : fields) b.field(name, member);
+    return b;
 }
 }  // namespace
 
@@ -154,14 +163,8 @@ const ComponentType& CuttingBoard::type() {
     using T = CuttingBoard;
     static const ComponentType t = [] {
         TypeBuilder<T> b("CuttingBoard");
-        b.field("tomato", &T::tomato)
-            .field("onion", &T::onion)
-            .field("cuttingKnife", &T::cuttingKnife)
-            .field("knifeOrignalPos", &T::knifeOrignalPos)
-            .field("cuttedTomato", &T::cuttedTomato)
-            .field("cuttedOnion", &T::cuttedOnion)
-            .field("cuttedTomatoPos", &T::cuttedTomatoPos)
-            .field("cuttedOnionPos", &T::cuttedOnionPos)
+        nodeFields(b, {KK_NAMED(T, tomato, onion, cuttingKnife, knifeOrignalPos, cuttedTomato,
+                                cuttedOnion, cuttedTomatoPos, cuttedOnionPos)})
             .field("knifeClicks", &T::knifeClicks);
         return b.build();
     }();
@@ -198,10 +201,7 @@ const ComponentType& PotatoKnife::type() {
     using T = PotatoKnife;
     static const ComponentType t = [] {
         TypeBuilder<T> b("PotatoKnife");
-        b.field("potatoOrignal", &T::potatoOrignal)
-            .field("potatoNew", &T::potatoNew)
-            .field("potatoPlate", &T::potatoPlate)
-            .field("parentAfterCut", &T::parentAfterCut);
+        nodeFields(b, {KK_NAMED(T, potatoOrignal, potatoNew, potatoPlate, parentAfterCut)});
         return b.build();
     }();
     return t;
@@ -287,12 +287,8 @@ const ComponentType& WaterPot::type() {
     using T = WaterPot;
     static const ComponentType t = [] {
         TypeBuilder<T> b("WaterPot");
-        b.field("potLed", &T::potLed)
-            .field("waterPosOrignalPos", &T::waterPosOrignalPos)
-            .field("waterPosNewPos", &T::waterPosNewPos)
-            .field("waterPotShadow", &T::waterPotShadow)
-            .field("saltBowl", &T::saltBowl)
-            .field("pourShadow", &T::pourShadow)
+        nodeFields(b, {KK_NAMED(T, potLed, waterPosOrignalPos, waterPosNewPos, waterPotShadow,
+                                saltBowl, pourShadow)})
             .field("tagSelectable", &T::tagSelectable)
             .field("sortBeforeLidHint", &T::sortBeforeLidHint)
             .field("dosaLidOrders", &T::dosaLidOrders)

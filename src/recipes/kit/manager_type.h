@@ -13,20 +13,8 @@
 #include "platform/scene_data/fields.h"
 #include "platform/time/step_table.h"
 #include "recipes/kit/kitchen_tools.h"
+#include "recipes/kit/named.h"
 #include "recipes/kit/recipe_manager.h"
-
-/// `{"a", &C::a}, {"b", &C::b}, ...` for the members `a, b, ...` of class `C`: a field or step
-/// list that names each member once, by the name the scenes and the flow table use.
-#define KK_NAMED(C, ...) __VA_OPT__(KK_NAMED_EXPAND(KK_NAMED_ONE(C, __VA_ARGS__)))
-#define KK_NAMED_ONE(C, m, ...) \
-    {#m, &C::m} __VA_OPT__(, KK_NAMED_NEXT KK_NAMED_PARENS(C, __VA_ARGS__))
-#define KK_NAMED_NEXT() KK_NAMED_ONE
-#define KK_NAMED_PARENS ()
-#define KK_NAMED_EXPAND(...) KK_NAMED_EXPAND3(KK_NAMED_EXPAND3(KK_NAMED_EXPAND3(__VA_ARGS__)))
-#define KK_NAMED_EXPAND3(...) KK_NAMED_EXPAND2(KK_NAMED_EXPAND2(KK_NAMED_EXPAND2(__VA_ARGS__)))
-#define KK_NAMED_EXPAND2(...) KK_NAMED_EXPAND1(KK_NAMED_EXPAND1(KK_NAMED_EXPAND1(__VA_ARGS__)))
-#define KK_NAMED_EXPAND1(...) KK_NAMED_EXPAND0(KK_NAMED_EXPAND0(KK_NAMED_EXPAND0(__VA_ARGS__)))
-#define KK_NAMED_EXPAND0(...) __VA_ARGS__
 
 namespace kk {
 

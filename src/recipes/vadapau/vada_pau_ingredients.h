@@ -5,6 +5,7 @@
 // spoon onto the bun. Class-wide counters take the three tikis through each stage.
 #include "platform/scene_data/fields.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 #include "recipes/vadapau/vada_pau_links.h"
 #include "recipes/vadapau/vada_pau_manager.h"
 
@@ -60,19 +61,9 @@ struct EnumNames<VadaPauIngredientsController::enIngredientName> {
     static std::vector<std::pair<std::string_view, VadaPauIngredientsController::enIngredientName>>
     values() {
         using E = VadaPauIngredientsController::enIngredientName;
-        return {{"PotatoPlate", E::PotatoPlate},
-                {"RedMirchi", E::RedMirchi},
-                {"GreenMirchi", E::GreenMirchi},
-                {"Oil1", E::Oil1},
-                {"Salt1", E::Salt1},
-                {"Vegitables1", E::Vegitables1},
-                {"Egg", E::Egg},
-                {"SpoonTiki", E::SpoonTiki},
-                {"SpoonTikiCollection", E::SpoonTikiCollection},
-                {"TikiWithEgg", E::TikiWithEgg},
-                {"Souce", E::Souce},
-                {"TikiwithOutEgg", E::TikiwithOutEgg},
-                {"FriedTikes", E::FriedTikes}};
+        return {KK_NAMES(E, PotatoPlate, RedMirchi, GreenMirchi, Oil1, Salt1, Vegitables1, Egg,
+                         SpoonTiki, SpoonTikiCollection, TikiWithEgg, Souce, TikiwithOutEgg,
+                         FriedTikes)};
     }
 };
 

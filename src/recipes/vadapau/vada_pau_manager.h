@@ -39,7 +39,6 @@ class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public
     std::vector<NodeRef> tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture, friedTikies;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5, demo6;
     SpriteRef backedTickiLayer;
-    bool oilFunctionCalledOnce = false;
     int32_t tikiMakingCounter = 0;
 
     void start() override;
@@ -55,6 +54,7 @@ class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public
     void EnableStoveTurningOn();
     void TurnOnStove();
     void OilFlaskClicked1();
+    bool oilFunctionCalledOnce = false;  // the first pan is oiled
     void EnableOilFlaskAgain1();
     void EnableHandForPotato();
     void DoughMakingWithMixerVadaPauCompleted();
