@@ -140,8 +140,13 @@ TEST_F(KitTools, AMissingToolOrAWrongReferenceIsOneErrorNamingTheDishAndTheField
         {"the lid lost its marker",
          R"({"name": "lidMarker", "active": false})",
          R"({"name": "marker", "active": false})",
-         {R"(probe.json: node "pot": WaterPot: field "potLed": "lid" has "marker" where it )"
-          R"(needs child 0 "lidMarker")"}},
+         {dish + R"(field "waterPot": its potLed "lid" has "marker" where it needs child 0 )"
+                 R"("lidMarker")"}},
+        {"the pot lost its marker",
+         R"({"name": "marker", "active": false}],)",
+         R"({"name": "markers", "active": false}],)",
+         {dish + R"(field "waterPot": its node "pot" has "markers" where it needs child 3 )"
+                 R"("marker")"}},
         {"the cut pieces lost their piece",
          R"({"name": "pieces", "children": [{"name": "piece"}]})",
          R"({"name": "pieces"})",

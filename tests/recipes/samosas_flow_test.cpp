@@ -50,6 +50,15 @@ TEST_F(SamosasScene, EachFaultOfTheSceneAgainstTheTableIsNamedByItsStepAndField)
          R"("step": "KnifeClicked")",
          R"("step": "KnifeClickd")",
          {R"(unknown step "KnifeClickd" of SamosasManager)"}},
+        {"the potato knife has lost its PotatoKnife",
+         R"(, {"type": "PotatoKnife", "fields": {)"
+         R"("potatoOrignal": "kitchen/demo3/plateSlot/SamosaDragableIngredient/potatoOrignal", )"
+         R"("potatoNew": "kitchen/demo3/plateSlot/SamosaDragableIngredient/potatoNew", )"
+         R"("potatoPlate": "kitchen/demo3/plateSlot/SamosaDragableIngredient", )"
+         R"("parentAfterCut": "kitchen/knifeHolder"}})",
+         "",
+         {dish + R"(field "knifePotatoCutting": node "kitchen/demo3/knifePotatoCutting" has no )"
+                 R"(PotatoKnife)"}},
     });
 }
 

@@ -11,13 +11,12 @@ namespace kk {
 namespace {
 // A tool's check of a child it takes by index from the node in its field `field` (its own
 // node when `field` is empty): one text when the child is missing or another node.
-void checkToolChild(std::vector<std::string>& out, std::string_view tool, std::string_view field,
-                    const SceneNode* parent, ChildSlot slot) {
+void checkToolChild(std::vector<std::string>& out, std::string_view field, const SceneNode* parent,
+                    ChildSlot slot) {
     std::string fault = childFault(parent, slot);
     if (fault.empty()) return;
-    out.push_back(std::string(tool) +
-                  (field.empty() ? std::string() : ": field \"" + std::string(field) + "\"") +
-                  ": " + fault);
+    out.push_back((field.empty() ? std::string("its node") : "its " + std::string(field)) + " " +
+                  fault);
 }
 
 // A tool's node fields, each named once.
@@ -283,6 +282,14 @@ void WaterPot::close(RecipeManager& m) {
     RecipeManager::arm(saltBowl.get(), true);
 }
 
+std::vector<std::string> WaterPot::faults() const {
+    // The markers its steps show and hide.
+    std::vector<std::string> out;
+    checkToolChild(out, "", pot(), kit::kPotMarker);
+    checkToolChild(out, "potLed", potLed.get(), kit::kLidMarker);
+    return out;
+}
+
 const ComponentType& WaterPot::type() {
     using T = WaterPot;
     static const ComponentType t = [] {
@@ -291,14 +298,7 @@ const ComponentType& WaterPot::type() {
                                 saltBowl, pourShadow)})
             .field("tagSelectable", &T::tagSelectable)
             .field("sortBeforeLidHint", &T::sortBeforeLidHint)
-            .field("dosaLidOrders", &T::dosaLidOrders)
-            .validate([](const T& w, const Scene&) {
-                // The markers its steps show and hide.
-                std::vector<std::string> out;
-                checkToolChild(out, "WaterPot", "", w.pot(), kit::kPotMarker);
-                checkToolChild(out, "WaterPot", "potLed", w.potLed.get(), kit::kLidMarker);
-                return out;
-            });
+            .field("dosaLidOrders", &T::dosaLidOrders);
         return b.build();
     }();
     return t;

@@ -153,6 +153,9 @@ class WaterPot : public Component {
     void enableLidAgain(RecipeManager& m);
     void close(RecipeManager& m);
 
+    /// What is wrong with the pot in its scene, one text a fault: the markers its steps show.
+    /// The manager that holds it names them with its dish (ManagerType::tool).
+    std::vector<std::string> faults() const;
     static const ComponentType& type();
 };
 

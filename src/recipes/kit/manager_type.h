@@ -130,19 +130,11 @@ class ManagerType {
     }
 
     /// A tool the manager holds: the scene names its node; a node without the tool, no node or
-    /// no path is a fault of the dish's field.
+    /// no path is a fault of the dish's field, and so is each of the tool's own faults.
     template <class T>
     ManagerType& tool(std::string field, ToolRef<T> M::*ref) {
         b_.field(field, ref);
-        tools_.push_back({std::move(field), [ref](const M& m) -> std::string {
-                              const ToolRef<T>& r = m.*ref;
-                              const std::string& cls = T::type().name;
-                              if (r) return {};
-                              if (r.path().empty())
-                                  return "not set: it names the node of its " + cls;
-                              if (!r.node()) return "no node \"" + r.path() + "\" in the scene";
-                              return "node \"" + r.path() + "\" has no " + cls;
-                          }});
+        tools_.push_back({std::move(field), [ref](const M& m) { return toolFaults(m.*ref); }});
         return *this;
     }
 
@@ -162,7 +154,7 @@ class ManagerType {
             std::vector<std::string> out;
             const std::string& dish = m.flowTable().dish();
             for (const Tool& t : tools)
-                if (std::string e = t.check(m); !e.empty())
+                for (const std::string& e : t.check(m))
                     out.push_back("dish \"" + dish + "\": field \"" + t.field + "\": " + e);
             for (std::string& e : m.flowTable().validate(m, s)) out.push_back(std::move(e));
             return out;
@@ -173,8 +165,21 @@ class ManagerType {
   private:
     struct Tool {
         std::string field;
-        std::function<std::string(const M&)> check;
+        std::function<std::vector<std::string>(const M&)> check;
     };
+    template <class T>
+    static std::vector<std::string> toolFaults(const ToolRef<T>& r) {
+        const std::string& cls = T::type().name;
+        if (const T* t = r.get()) {
+            if constexpr (requires { t->faults(); })
+                return t->faults();
+            else
+                return {};
+        }
+        if (r.path().empty()) return {"not set: it names the node of its " + cls};
+        if (!r.node()) return {"no node \"" + r.path() + "\" in the scene"};
+        return {"node \"" + r.path() + "\" has no " + cls};
+    }
     template <class F>
     ManagerType& add(Fields<F> f) {
         for (auto& [name, member] : f) b_.field(name, member);
