@@ -35,13 +35,12 @@ struct EnumNames<baryani::enIngredientName> {
     }
 };
 
-class BaryaniIngredientsController : public IngredientController {
+class BaryaniIngredientsController : public RowPourController<BaryaniIngredientsController, true> {
   public:
     using enIngredientName = baryani::enIngredientName;
     Ref<BaryaniManager> dosaManager;
     enIngredientName ingredientType = enIngredientName::Water;
 
-    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The branch of `ingredientType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "BaryaniIngredientsController"; }
@@ -49,10 +48,6 @@ class BaryaniIngredientsController : public IngredientController {
 
   protected:
     RecipeManager* recipeManager() const override { return dosaManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override {
-        startRoutine(WaterPotAnimtion(&d, &t));
-    }
-    bool clearsPendingHintOnHit() const override { return true; }
 };
 
 }  // namespace kk

@@ -57,23 +57,19 @@ void BaryaniManager::start() { sceneStart(DragManagerFrom::Scene); }
 // --- the rice bowl between shelf and table ---
 
 void BaryaniManager::placeRiceBowlOnShelf() {
-    BowlShuttle s{newBowlOfRice.get(),
-                  baryani::kBowlTap,
-                  false,
-                  // First tap: to the shelf, small, while the cutting stage fades in.
-                  {riceBowlPosOnShelf.get(),
-                   kOne * 0.6f,
-                   {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow1.get(), kZero, 1}},
-                   {"ShowDemo2"}},
-                  // Second tap: to the table at full size, in front, ready to drain.
-                  {riceBowlPosOnTable.get(),
-                   kOne,
-                   {{riceBowlShadow2.get(), kZero, 1}, {riceBowlShadow3.get(), kOne, 1}},
-                   {"EnableRiceAndChnayAddition"},
-                   true,
-                   true,
-                   21}};
-    bowlShuttleTap(*this, s, riceBowlPlacedonce);
+    // First tap: to the shelf, small, while the cutting stage fades in.
+    const BowlTap shelf{riceBowlPosOnShelf.get(),
+                        kOne * 0.6f,
+                        {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow1.get(), kZero, 1}},
+                        {"ShowDemo2"}};
+    // Second tap: to the table at full size, in front, ready to drain.
+    const BowlTap table{riceBowlPosOnTable.get(),
+                        kOne,
+                        {{riceBowlShadow2.get(), kZero, 1}, {riceBowlShadow3.get(), kOne, 1}},
+                        {"EnableRiceAndChnayAddition"}};
+    bowlShuttleTap(*this,
+                   {newBowlOfRice.get(), baryani::kBowlTap, false, shelf, table.sortedAt(21)},
+                   riceBowlPlacedonce);
 }
 
 void BaryaniManager::EnableRiceAndChnayAddition() {
@@ -82,14 +78,11 @@ void BaryaniManager::EnableRiceAndChnayAddition() {
 }
 
 void BaryaniManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, newBowlOfRice.get(), baryani::kBowlBack,
-                    {riceBowlPosOnShelf.get(),
-                     kOne * 0.6f,
-                     {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow3.get(), kZero, 1}},
-                     {"ShowDemo4"},
-                     true,
-                     true,
-                     -2});
+    const BowlTap back{riceBowlPosOnShelf.get(),
+                       kOne * 0.6f,
+                       {{riceBowlShadow2.get(), kOne, 1}, {riceBowlShadow3.get(), kZero, 1}},
+                       {"ShowDemo4"}};
+    bowlShuttleBack(*this, newBowlOfRice.get(), baryani::kBowlBack, back.sortedAt(-2));
 }
 
 // --- stages ---

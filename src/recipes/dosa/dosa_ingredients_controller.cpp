@@ -29,10 +29,6 @@ const ComponentType& DosaIngredientsController::type() {
     return t;
 }
 
-Routine DosaIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
-}
-
 // Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
 // routine supplies the waits, the return and the order of the phases.
 namespace {

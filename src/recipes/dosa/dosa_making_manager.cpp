@@ -94,23 +94,19 @@ void DosaMakingManager::RiceMixingCompleted() {
 }
 
 void DosaMakingManager::placeRiceBowlOnShelf() {
-    BowlShuttle s{garviOfDosa.get(),
-                  dosa::kClayTap,
-                  false,
-                  // First tap: to the shelf at 0.6 while the cutting stage fades in.
-                  {riceBowlPosOnShelf.get(),
-                   kOne * 0.6f,
-                   {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
-                   {"ShowDemo2"}},
-                  // Any later tap: to the table at full size, ready to pour.
-                  {riceBowlPosOnTable.get(),
-                   kOne,
-                   {{riceBowlShadow1.get(), kZero, 1}},
-                   {"EnableRiceAndChnayAddition"},
-                   true,
-                   true,
-                   21}};
-    bowlShuttleTap(*this, s, riceBowlPlacedonce);
+    // First tap: to the shelf at 0.6 while the cutting stage fades in; any later tap: to the
+    // table at full size, ready to pour.
+    const BowlTap shelf{
+        riceBowlPosOnShelf.get(),
+        kOne * 0.6f,
+        {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
+        {"ShowDemo2"}};
+    const BowlTap table{riceBowlPosOnTable.get(),
+                        kOne,
+                        {{riceBowlShadow1.get(), kZero, 1}},
+                        {"EnableRiceAndChnayAddition"}};
+    bowlShuttleTap(*this, {garviOfDosa.get(), dosa::kClayTap, false, shelf, table.sortedAt(21)},
+                   riceBowlPlacedonce);
 }
 
 void DosaMakingManager::EnableRiceAndChnayAddition() {
@@ -119,14 +115,10 @@ void DosaMakingManager::EnableRiceAndChnayAddition() {
 }
 
 void DosaMakingManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack,
-                    {riceBowlPosOnShelf.get(),
-                     kOne * 0.6f,
-                     {{riceBowlShadow1.get(), kOne * 0.7f, 1}},
-                     {},
-                     false,
-                     true,
-                     -2});
+    // Back to the shelf; the hand stays as it is.
+    const BowlTap back{
+        riceBowlPosOnShelf.get(), kOne * 0.6f, {{riceBowlShadow1.get(), kOne * 0.7f, 1}}, {}};
+    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack, back.keepingHand().sortedAt(-2));
 }
 
 void DosaMakingManager::ShowDemo2() {

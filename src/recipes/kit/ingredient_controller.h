@@ -170,4 +170,23 @@ class IngredientController : public Component, public DragControllable {
     Vec3 home() const;
 };
 
+/// A dish's controller whose drop runs the kit's pour with the row of its ingredient: `Self` gives
+/// `PourRow pourRow()`. Dosa, Vada Pau and Biryani (`clearsHint`) cancel a hint that became
+/// pending during the drag.
+template <class Self, bool clearsHint>
+class RowPourController : public IngredientController {
+  public:
+    /// The pour of `waterPot` dropped on `hitcollider`, with this ingredient's row.
+    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
+        return pourRoutine(std::move(waterPot), std::move(hitcollider),
+                           static_cast<Self&>(*this).pourRow());
+    }
+
+  protected:
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(WaterPotAnimtion(&d, &t));
+    }
+    bool clearsPendingHintOnHit() const override { return clearsHint; }
+};
+
 }  // namespace kk

@@ -179,6 +179,20 @@ struct BowlTap {
     int sort = 0;
     /// Sorting orders for children of the bowl, set with the bowl's own.
     std::vector<std::pair<ChildSlot, int>> childSorts;
+
+    /// This tap, also putting the bowl at sorting order `order`.
+    BowlTap sortedAt(int order) const {
+        BowlTap t = *this;
+        t.setSort = true;
+        t.sort = order;
+        return t;
+    }
+    /// This tap, leaving the hand as it is.
+    BowlTap keepingHand() const {
+        BowlTap t = *this;
+        t.hideHand = false;
+        return t;
+    }
 };
 struct BowlShuttle {
     SceneNode* bowl;

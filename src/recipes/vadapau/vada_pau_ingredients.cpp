@@ -411,10 +411,6 @@ const ComponentType& VadaPauIngredientsController::type() {
     return t;
 }
 
-Routine VadaPauIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
-}
-
 PourRow VadaPauIngredientsController::pourRow() {
     return rows().row(ingredientType, *this, dosaManager);
 }

@@ -11,7 +11,7 @@
 
 namespace kk {
 
-class VadaPauIngredientsController : public IngredientController,
+class VadaPauIngredientsController : public RowPourController<VadaPauIngredientsController, true>,
                                      public VadaPauIngredientsCounters {
   public:
     /// What an ingredient of this class is; its own enumeration, so that the names of the other
@@ -38,7 +38,6 @@ class VadaPauIngredientsController : public IngredientController,
     /// Every instance's start puts the class-wide counters back to 0.
     void start() override { resetCounters(engine()); }
 
-    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The row of `ingredientType` for the kit's pour: poured and brought back (types 0 to 5), or
     /// set down at once in its own opening (types 6 to 12).
     PourRow pourRow();
@@ -50,10 +49,6 @@ class VadaPauIngredientsController : public IngredientController,
 
   protected:
     RecipeManager* recipeManager() const override { return dosaManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override {
-        startRoutine(WaterPotAnimtion(&d, &t));
-    }
-    bool clearsPendingHintOnHit() const override { return true; }
 };
 
 template <>
