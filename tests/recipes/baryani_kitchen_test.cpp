@@ -56,7 +56,7 @@ TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {
     ASSERT_GE(bowl->childCount(), 6);
     EXPECT_TRUE(bowl->child(4)->activeSelf()) << "the rice pot's tap area waits for its first tap";
     EXPECT_FALSE(bowl->child(5)->activeSelf());
-    EXPECT_TRUE(m->waterPot.node()->child(3) && m->oilBottle->child(1) &&
+    EXPECT_TRUE(m->waterPot.node()->child(3) && m->oilBottle.node()->child(1) &&
                 m->waterPot->potLed->child(0));
     EXPECT_EQ(m->waterPot.node()->tag, GernalDragAndDropManager::kSelectableTag)
         << "nothing tags the water pot in this kitchen: the scene does";
@@ -67,11 +67,11 @@ TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {
 }
 
 TEST_F(BaryaniKitchen, OnlyTheFirstOilPourFillsTheOilLayer) {
-    SceneNode* oil = m->oilBottle.get();
+    SceneNode* oil = m->oilBottle.node();
     SceneNode* layer = m->oilLayerInPot.get();
     const Vec3 low = layer->worldPosition();
     const Vec3 full = m->oilLayerFinalPosOnPot->worldPosition();
-    drag->initialPos = m->oilFlaskNewPos1->worldPosition();
+    drag->initialPos = m->oilBottle->pourPlace->worldPosition();
     pour(*oil, "kitchen/demo4/potTargets/oilTarget", "kitchen/demo4");
     seconds(1 + 5.01 + 1.01 + 0.05);
     expectNear(layer->worldPosition(), full, "the first pour fills the pot");

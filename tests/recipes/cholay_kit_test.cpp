@@ -192,9 +192,11 @@ TEST_F(Kitchen, OilBottleTogglesBetweenShelfAndPouringPlace) {
     SceneNode& bottle = draggable("waterPot", rest.worldPosition(), 1);
     SceneNode& bowl = button("CholayBowlNew", {0, -3, 0});
     for (int i = 0; i < 6; ++i) button("bowlChild" + std::to_string(i), {0, -3, 0}, &bowl, false);
-    m->oilBottle = &bottle;
-    m->oilFlaskOrignalPos = &rest;
-    m->oilFlaskNewPos = &pour;
+    Bottle& b = bottle.addComponent<Bottle>();
+    b.restPlace = &rest;
+    b.pourPlace = &pour;
+    b.hideHandAfterLiftOnly = true;  // as the Cholay scene sets it
+    m->oilBottle = &b;
     m->CholayBowlNew = &bowl;
     e.runFrames(1);
     m->OilFlaskClicked();

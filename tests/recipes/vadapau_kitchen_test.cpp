@@ -72,7 +72,7 @@ struct VadaPauKitchen : test::KitchenTest<VadaPauManager> {
 };
 
 TEST_F(VadaPauKitchen, TheOilBottleOilsTheFirstPanThenTheSecondThroughTheSameSteps) {
-    SceneNode* bottle = m->oilBottle.get();
+    SceneNode* bottle = m->oilBottle.node();
     SceneNode* knife = m->knifePotatoCutting.node();
     show(m->demo3);
     for (int pass = 0; pass < 2; ++pass) {

@@ -28,17 +28,16 @@ const ComponentType& BaryaniManager::type() {
         ManagerType<M>("BaryaniManager")
             .tool("waterPot", &M::waterPot)
             .tool("cuttingBoard", &M::cuttingBoard)
-            .nodes({KK_NAMED(M, waterInPotLayer, waterLayerFinalPos, riceBowl, riceLayerInPot,
-                             riceFinalPos, newBowlOfRice, oldBowlOfRice, riceBowlShadow2,
-                             riceBowlShadow1, riceBowlPosOnShelf, riceBowlPosOnTable,
-                             meatForCutting, meatCuttingKnife, meatCuttingKnifeButton, cuttedMeat,
-                             cuttedMeatButton, cuttedMeatPlatePos, riceLayerInBowl,
-                             oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1, oilLayerInPot,
-                             oilLayerFinalPosOnPot, vegitablesPlate, misalaPlate, riceDryiedBowl,
-                             chickenPlate, dryedriceLayerInBowl, dryedriceLayerInBowlPos,
-                             finalBaryaniLayer, spoonBaryaniMixing, finalBaryaniLayerInPlate,
-                             finalBaryaniPlate, tapToEatText, oilFlaskShadow2, riceBowlShadow3,
-                             finalDishShadow, ingredientsParent, handBaryaniMixer)})
+            .tool("oilBottle", &M::oilBottle)
+            .nodes({KK_NAMED(
+                M, waterInPotLayer, waterLayerFinalPos, riceBowl, riceLayerInPot, riceFinalPos,
+                newBowlOfRice, oldBowlOfRice, riceBowlShadow2, riceBowlShadow1, riceBowlPosOnShelf,
+                riceBowlPosOnTable, meatForCutting, meatCuttingKnife, meatCuttingKnifeButton,
+                cuttedMeat, cuttedMeatButton, cuttedMeatPlatePos, riceLayerInBowl, oilLayerInPot,
+                oilLayerFinalPosOnPot, vegitablesPlate, misalaPlate, riceDryiedBowl, chickenPlate,
+                dryedriceLayerInBowl, dryedriceLayerInBowlPos, finalBaryaniLayer,
+                spoonBaryaniMixing, finalBaryaniLayerInPlate, finalBaryaniPlate, tapToEatText,
+                riceBowlShadow3, finalDishShadow, ingredientsParent, handBaryaniMixer)})
             .lists({KK_NAMED(M, demo1, demo2, demo3, demo4, demo5)})
             .effects(
                 {KK_NAMED(M, sugarPS, ricePS, waterPS, ricePs1, oilPs, ricePs2, waterSplashPs)})
@@ -169,16 +168,14 @@ void BaryaniManager::TurnOnStove() {
 }
 
 void BaryaniManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       baryani::kOilMarker,   oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (bottleToggle(*this, b) && !oilFunctionCalledOnce) {
+    if (oilBottle->toggle(*this, baryani::kOilMarker, "EnableOilFlaskAgain1") &&
+        !oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
         flow("EnableVegitablesAddition");
     }
 }
 
-void BaryaniManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get()); }
+void BaryaniManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this); }
 
 void BaryaniManager::EnableVegitablesAddition() {
     hint(vegitablesPlate.get());

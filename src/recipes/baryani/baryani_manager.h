@@ -21,13 +21,12 @@ class BaryaniManager : public RecipeManager {
     NodeRef meatForCutting, meatCuttingKnife, meatCuttingKnifeButton;
     NodeRef cuttedMeat, cuttedMeatButton, cuttedMeatPlatePos;
     NodeRef riceLayerInBowl;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1;
     NodeRef oilLayerInPot, oilLayerFinalPosOnPot;
     NodeRef vegitablesPlate, misalaPlate, riceDryiedBowl, chickenPlate;
     NodeRef dryedriceLayerInBowl, dryedriceLayerInBowlPos;
     NodeRef finalBaryaniLayer, spoonBaryaniMixing, finalBaryaniLayerInPlate, finalBaryaniPlate;
     NodeRef tapToEatText;
-    NodeRef oilFlaskShadow2, riceBowlShadow3, finalDishShadow;
+    NodeRef riceBowlShadow3, finalDishShadow;
     NodeRef ingredientsParent, handBaryaniMixer;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5;
     Ref<ParticleEffect> sugarPS, ricePS, waterPS, ricePs1, oilPs, ricePs2, waterSplashPs;

@@ -28,14 +28,15 @@ const ComponentType& CholayBhotrayManager::type() {
         ManagerType<M>("CholayBhotrayManager")
             .tool("waterPot", &M::waterPot)
             .tool("cuttingBoard", &M::cuttingBoard)
-            .nodes({KK_NAMED(M, canvas, waterInPotLayer, waterLayerFinalPos, cholayPlate,
-                             cholayLayerInWater, cholayLayerInWaterPos, oilFlaskShadow,
-                             oilFlaskOrignalPos, oilFlaskNewPos, oilLayerInPan, vegitablesPlate,
-                             beensLayerInPan, vegitablesPos, lalMirchi, haldi, misalaPlate, mini1,
-                             max1, CuttingMachine2, cholayCookedFinalLayer, cholayBowlOld,
-                             CholayBowlNew, cholayPosOnShelf, cholayPosOnTable, taptoEatText,
-                             potShadow2, potShadow3, potShadow4, oilFlaskShadow2, pan1, pan2,
-                             cholayBowl, cholayBowlShadow, handSpoonMixing)})
+            .tool("oilBottle", &M::oilBottle)
+            .nodes(
+                {KK_NAMED(M, canvas, waterInPotLayer, waterLayerFinalPos, cholayPlate,
+                          cholayLayerInWater, cholayLayerInWaterPos, oilFlaskShadow, oilLayerInPan,
+                          vegitablesPlate, beensLayerInPan, vegitablesPos, lalMirchi, haldi,
+                          misalaPlate, mini1, max1, CuttingMachine2, cholayCookedFinalLayer,
+                          cholayBowlOld, CholayBowlNew, cholayPosOnShelf, cholayPosOnTable,
+                          taptoEatText, potShadow2, potShadow3, potShadow4, oilFlaskShadow2, pan1,
+                          pan2, cholayBowl, cholayBowlShadow, handSpoonMixing)})
             .lists({KK_NAMED(M, demo1, demo2, demo3, demo4)})
             .effects({KK_NAMED(M, waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs,
                                finalCholayPs)})
@@ -126,18 +127,10 @@ void CholayBhotrayManager::TurnOnStove() {
 void CholayBhotrayManager::OilFlaskClicked() {
     // The bottle's shadows follow it: the one it leaves fades as it lifts off, the one where it
     // lands grows as it arrives, so none lies on an empty place while it flies.
-    const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
+    const bool lift = samePlace(oilBottle.node(), oilBottle->restPlace.get());
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
-    BottleToggle b{oilBottle.get(),
-                   cholay::kOilMarker,
-                   oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(),
-                   nullptr,
-                   nullptr};
-    b.hideHandAfterLiftOnly = true;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    const bool back = bottleToggle(*this, b);
+    const bool back = oilBottle->toggle(*this, cholay::kOilMarker, "EnableOilFlaskAgain");
     scale(leaves, kZero, 0.3f);
     scale(lands, kOne, 0.3f, 0.7f);
     if (back) {
@@ -147,7 +140,7 @@ void CholayBhotrayManager::OilFlaskClicked() {
     }
 }
 
-void CholayBhotrayManager::EnableOilFlaskAgain() { enableBottleAgain(*this, oilBottle.get()); }
+void CholayBhotrayManager::EnableOilFlaskAgain() { oilBottle->enableAgain(*this); }
 
 // --- cooking done, serving and eating ---
 

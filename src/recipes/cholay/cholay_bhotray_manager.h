@@ -17,7 +17,7 @@ class CholayBhotrayManager : public RecipeManager {
     NodeRef canvas;
     NodeRef waterInPotLayer, waterLayerFinalPos;
     NodeRef cholayPlate, cholayLayerInWater, cholayLayerInWaterPos;
-    NodeRef oilFlaskShadow, oilFlaskOrignalPos, oilFlaskNewPos;
+    NodeRef oilFlaskShadow;
     NodeRef oilLayerInPan, vegitablesPlate, beensLayerInPan, vegitablesPos;
     NodeRef lalMirchi, haldi, misalaPlate;
     NodeRef mini1, max1, CuttingMachine2, cholayCookedFinalLayer;

@@ -185,7 +185,7 @@ PourRow oil(C& c, const Ref<M>& mr) {
     r.pourSeconds = 3.01;
     r.stopPour = stopLoop1And(mr, &M::oilPs);
     r.sortOnReturn = 20;
-    r.returnPos = managerPlace(mr, &M::oilFlaskNewPos);
+    r.returnPos = managerPlace(mr, &M::oilBottle, &Bottle::pourPlace);
     r.handOver = [&c](SceneNode& d) {
         c.markD(d, kOilMarker.index);
         RM::arm(&d, false);

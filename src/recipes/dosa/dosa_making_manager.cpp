@@ -44,21 +44,22 @@ const ComponentType& DosaMakingManager::type() {
             .tool("waterPot", &M::waterPot)
             .tool("cuttingBoard", &M::cuttingBoard)
             .tool("knifePotatoCutting", &M::knifePotatoCutting)
+            .tool("oilBottle", &M::oilBottle)
+            .tool("milkBottle", &M::milkBottle)
             .nodes({KK_NAMED(
                 M, waterInPotLayer, waterLayerFinalPos, riceBowl, cholayPlate, riceLayerInPot,
                 riceFinalPos, cholayLayerInPot, cholayLayerFinalPos, riceMesher, newBowlOfRice,
                 oldBowlOfRice, riceBowlPosOnShelf, riceBowlPosOnTable, riceBowlShadow1,
-                riceBowlShadow2, milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow,
-                milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour, MixerDosa, mini1,
-                max1, doughMixingAnimation, bowl, redMirchi, greenMirchi, doughMixer, finalMixture,
-                oldPatatoMixtureBowl, newPatatoMixtureBowl, patatoMixturePosOnShelf,
-                potatoPlateShadow, potatoMixturePosOnTable, oilFlaskOrignalPos1, oilFlaskNewPos1,
-                oilFlaskShadow1, oilflaskShadow2, oilLayerInPot, oilSecondLayerOnStove, salt1,
-                vegitablesPlate, stoveButton2, doiForDosa, dosaLayerOnPan, dosaSpreadingDoi,
-                doiForMixtureAddition, mixtureOnDosa, cuttedTomatos, cuttedOnions,
-                dosaFoldingButton, finalDosa, finalDosaPlate, finalDosaCollectionButton,
-                mixerAnimation, garviOfDosa, tomatoPicesOnDosa, onionPicesOnDosa, tapToEatText,
-                milkbottleShadow2, mixtureBowlShadow2, handRiceMixer, handMisalaMixter, handDoi)})
+                riceBowlShadow2, milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour,
+                MixerDosa, mini1, max1, doughMixingAnimation, bowl, redMirchi, greenMirchi,
+                doughMixer, finalMixture, oldPatatoMixtureBowl, newPatatoMixtureBowl,
+                patatoMixturePosOnShelf, potatoPlateShadow, potatoMixturePosOnTable, oilLayerInPot,
+                oilSecondLayerOnStove, salt1, vegitablesPlate, stoveButton2, doiForDosa,
+                dosaLayerOnPan, dosaSpreadingDoi, doiForMixtureAddition, mixtureOnDosa,
+                cuttedTomatos, cuttedOnions, dosaFoldingButton, finalDosa, finalDosaPlate,
+                finalDosaCollectionButton, mixerAnimation, garviOfDosa, tomatoPicesOnDosa,
+                onionPicesOnDosa, tapToEatText, mixtureBowlShadow2, handRiceMixer, handMisalaMixter,
+                handDoi)})
             .lists({KK_NAMED(M, demo1, demo2, demo3, demo4, demo5, demo6)})
             .effects({KK_NAMED(M, waterPS, sugarPS, ricePS, CholayPS, milkPs, flourPs, saltPs,
                                CholayPs1, ricePs1, redMirchiPs, oilPs, saltPs1, dosaPs,
@@ -155,11 +156,7 @@ void DosaMakingManager::TurnOnStove() {
 }
 
 void DosaMakingManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       dosa::kOilMarker,      oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilflaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (!bottleToggle(*this, b)) return;
+    if (!oilBottle->toggle(*this, dosa::kOilMarker, "EnableOilFlaskAgain1")) return;
     if (!oilFunctionCalledOnce) {
         // The filling pan is oiled: the potato knife is next.
         flow("EnableHandForPotato");
@@ -172,7 +169,7 @@ void DosaMakingManager::OilFlaskClicked1() {
     hit(doiForDosa.get(), true);
 }
 
-void DosaMakingManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get()); }
+void DosaMakingManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this); }
 
 void DosaMakingManager::EnableHandForPotato() {
     showHand();
@@ -260,21 +257,16 @@ void DosaMakingManager::DisableFire() {
 
 void DosaMakingManager::EnableMilkAddition() {
     showHand();
-    pointHandAt(milkBottle.get());
-    show(dosa::kMilkMarker.in(milkBottle));
+    pointHandAt(milkBottle.node());
+    show(dosa::kMilkMarker.in(milkBottle.node()));
 }
 
 void DosaMakingManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     dosa::kMilkMarker,    oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkbottleShadow2.get()};
-    b.liftScale = 1;
-    b.restScale = 0.5f;
-    b.disarmAtTap = true;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) flow("EnableEggAddition");
+    if (milkBottle->toggle(*this, dosa::kMilkMarker, "EnableOilFlaskAgain"))
+        flow("EnableEggAddition");
 }
 
-void DosaMakingManager::EnableOilFlaskAgain() { enableBottleAgain(*this, milkBottle.get()); }
+void DosaMakingManager::EnableOilFlaskAgain() { milkBottle->enableAgain(*this); }
 
 void DosaMakingManager::EnableEggAddition() {
     hint(egg.get());

@@ -18,6 +18,7 @@ class DosaMakingManager : public RecipeManager, public DoughMixerLink, public Ga
     ToolRef<WaterPot> waterPot;
     ToolRef<CuttingBoard> cuttingBoard;
     ToolRef<PotatoKnife> knifePotatoCutting;
+    ToolRef<Bottle> milkBottle;
     // Batter.
     NodeRef waterInPotLayer, waterLayerFinalPos, riceBowl, cholayPlate, riceLayerInPot,
         riceFinalPos, cholayLayerInPot, cholayLayerFinalPos;
@@ -25,15 +26,13 @@ class DosaMakingManager : public RecipeManager, public DoughMixerLink, public Ga
     NodeRef newBowlOfRice, oldBowlOfRice;
     NodeRef riceBowlPosOnShelf, riceBowlPosOnTable, riceBowlShadow1, riceBowlShadow2;
     // Dough branch.
-    NodeRef milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow, milkLayerInPot,
-        milkLayerFinalPos, egg, eggAnimation, salt, flour;
+    NodeRef milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour;
     NodeRef MixerDosa, mini1, max1, doughMixingAnimation;
     NodeRef bowl;
     // Filling.
     NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
     NodeRef oldPatatoMixtureBowl, newPatatoMixtureBowl;
     NodeRef patatoMixturePosOnShelf, potatoPlateShadow, potatoMixturePosOnTable;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1, oilflaskShadow2;
     NodeRef oilLayerInPot, oilSecondLayerOnStove;
     NodeRef salt1, vegitablesPlate;
     // Griddle.
@@ -44,7 +43,7 @@ class DosaMakingManager : public RecipeManager, public DoughMixerLink, public Ga
     NodeRef mixerAnimation, garviOfDosa;
     NodeRef tomatoPicesOnDosa, onionPicesOnDosa;
     NodeRef tapToEatText;
-    NodeRef milkbottleShadow2, mixtureBowlShadow2;
+    NodeRef mixtureBowlShadow2;
     NodeRef handRiceMixer, handMisalaMixter, handDoi;
     SpriteRef doughFinalLayer, finalDosaMixtureSprite;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5, demo6;

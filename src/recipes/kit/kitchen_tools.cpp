@@ -43,33 +43,51 @@ void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
 
 // --- bottle toggle ---
 
-bool bottleToggle(RecipeManager& m, const BottleToggle& b) {
+bool Bottle::toggle(RecipeManager& m, ChildSlot marker, std::string_view enableAgainStep) {
+    SceneNode* b = bottle();
     m.click();
-    RecipeManager::hide(b.marker.in(b.bottle));
-    if (b.disarmAtTap) RecipeManager::arm(b.bottle, false);
-    if (!b.hideHandAfterLiftOnly) m.hideHand();
-    if (RecipeManager::samePlace(b.bottle, b.restPlace)) {
-        m.move(b.bottle, RecipeManager::pos(b.pourPlace), 1);
-        m.scale(b.bottle, RecipeManager::kOne * b.liftScale, 1);
-        m.scale(b.shelfShadow, RecipeManager::kZero, 0.5f);
-        m.scale(b.pourShadow, RecipeManager::kOne, 0.5f);
-        RecipeManager::arm(b.bottle, false);
-        if (b.hideHandAfterLiftOnly) m.hideHand();
-        m.flow(b.enableAgainStep);
+    RecipeManager::hide(marker.in(b));
+    if (disarmAtTap) RecipeManager::arm(b, false);
+    if (!hideHandAfterLiftOnly) m.hideHand();
+    if (RecipeManager::samePlace(b, restPlace.get())) {
+        m.move(b, RecipeManager::pos(pourPlace.get()), 1);
+        m.scale(b, RecipeManager::kOne * liftScale, 1);
+        m.scale(shelfShadow.get(), RecipeManager::kZero, 0.5f);
+        m.scale(pourShadow.get(), RecipeManager::kOne, 0.5f);
+        RecipeManager::arm(b, false);
+        if (hideHandAfterLiftOnly) m.hideHand();
+        m.flow(enableAgainStep);
         return false;
     }
-    m.move(b.bottle, RecipeManager::pos(b.restPlace), 1);
-    m.scale(b.shelfShadow, RecipeManager::kOne * b.returnShelfShadowScale, 1);
-    m.scale(b.pourShadow, RecipeManager::kZero, b.returnPourShadowSeconds);
-    m.scale(b.bottle, RecipeManager::kOne * b.restScale, 1);
-    RecipeManager::arm(b.bottle, false);
+    m.move(b, RecipeManager::pos(restPlace.get()), 1);
+    m.scale(shelfShadow.get(), RecipeManager::kOne * returnShelfShadowScale, 1);
+    m.scale(pourShadow.get(), RecipeManager::kZero, returnPourShadowSeconds);
+    m.scale(b, RecipeManager::kOne * restScale, 1);
+    RecipeManager::arm(b, false);
     return true;
 }
 
-void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName) {
-    if (logName && bottle) m.engine().log().error(bottle->name);
-    RecipeManager::arm(bottle, true);
-    m.hint(bottle);
+void Bottle::enableAgain(RecipeManager& m, bool logName) {
+    if (logName) m.engine().log().error(bottle()->name);
+    RecipeManager::arm(bottle(), true);
+    m.hint(bottle());
+}
+
+const ComponentType& Bottle::type() {
+    using T = Bottle;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("Bottle");
+        nodeFields(b, {KK_NAMED(T, restPlace, pourPlace, shelfShadow, pourShadow)});
+        for (auto [name, member] : {std::pair{"liftScale", &T::liftScale},
+                                    {"restScale", &T::restScale},
+                                    {"returnPourShadowSeconds", &T::returnPourShadowSeconds},
+                                    {"returnShelfShadowScale", &T::returnShelfShadowScale}})
+            b.field(name, member);
+        b.field("disarmAtTap", &T::disarmAtTap)
+            .field("hideHandAfterLiftOnly", &T::hideHandAfterLiftOnly);
+        return b.build();
+    }();
+    return t;
 }
 
 // --- stove knob ---
@@ -88,8 +106,8 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2) {
     RecipeManager::light(m.firePs.get());
     RecipeManager::light(m.steamPs.get());
     RecipeManager::arm(knob, false);
-    m.handOn(m.oilBottle.get());
-    RecipeManager::show(kit::kOilMarker.in(m.oilBottle));
+    m.handOn(m.oilBottle.node());
+    RecipeManager::show(kit::kOilMarker.in(m.oilBottle.node()));
 }
 
 // --- cutting board ---
@@ -305,7 +323,8 @@ const ComponentType& WaterPot::type() {
 }
 
 void registerKitTools(ComponentRegistry& r) {
-    for (const ComponentType* t : {&CuttingBoard::type(), &PotatoKnife::type(), &WaterPot::type()})
+    for (const ComponentType* t :
+         {&Bottle::type(), &CuttingBoard::type(), &PotatoKnife::type(), &WaterPot::type()})
         r.add(*t);
 }
 

@@ -15,28 +15,30 @@
 
 namespace kk {
 
-// --- bottle toggle ---
-struct BottleToggle {
-    SceneNode* bottle;
-    ChildSlot marker;
-    SceneNode* restPlace;
-    SceneNode* pourPlace;
-    SceneNode* shelfShadow;
-    SceneNode* pourShadow;
+// --- bottles ---
+/// On an oil or milk bottle: a tap lifts it from its rest place to its pour place, its shadows
+/// following, where its ingredient controller pours it; the next tap brings it back.
+class Bottle : public Component {
+  public:
+    NodeRef restPlace, pourPlace, shelfShadow, pourShadow;
     float liftScale = 1.5f;
     float restScale = 1.0f;
-    bool disarmAtTap = false;  // milk bottles disarm with the tap itself
-    bool hideHandAfterLiftOnly =
-        false;  // Cholay: the hand hides after the lift tweens, never on return
+    bool disarmAtTap = false;            // milk bottles disarm with the tap itself
+    bool hideHandAfterLiftOnly = false;  // Cholay: the hand hides after the lift, never on return
     float returnPourShadowSeconds = 1.0f;
     float returnShelfShadowScale = 1.0f;  // the Samosas milk bottle leaves its shelf shadow at zero
-    std::string_view enableAgainStep;     // called after the lift, as the flow table says
+
+    SceneNode* bottle() const { return &node(); }
+    /// One tap of the bottle, hiding its tap marker `marker`; after a lift `enableAgainStep`
+    /// follows, as the flow table says. True when the tap sent the bottle back to its rest place
+    /// (the caller then continues its recipe).
+    bool toggle(RecipeManager& m, ChildSlot marker, std::string_view enableAgainStep);
+    /// The step that follows a lift: the bottle becomes draggable and its hint pending; with
+    /// `logName` its name is written to the error log.
+    void enableAgain(RecipeManager& m, bool logName = false);
+
+    static const ComponentType& type();
 };
-/// Runs one tap of a bottle; returns true when the tap sent the bottle back to the shelf (the
-/// caller then continues its recipe).
-bool bottleToggle(RecipeManager& m, const BottleToggle& b);
-/// The step that follows a lift: the bottle becomes draggable and its hint pending.
-void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName = false);
 
 // --- stove knob ---
 /// Click and the burner on loop 2 (Cholay), or the burner on loop 1 without click (others);
@@ -50,38 +52,6 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2);
 void knifeAnimation(SceneNode* knife, bool on, bool rewind);
 
 // --- the tools a manager holds ---
-
-/// A kit tool on a node of the kitchen, held by a recipe manager: the scene names the node, and
-/// the tool on it is found as the scene loads. The manager's check (ManagerType::tool) names a
-/// node without the tool, or no node, with the dish and the field; the node is kept either way,
-/// so the checks of its children name only their own faults.
-template <class T>
-class ToolRef {
-  public:
-    ToolRef() = default;
-    /// Holds `t` and its node (a hand-built kitchen).
-    ToolRef(T* t) : tool_(t), node_(t ? &t->node() : nullptr) {}
-    T* get() const { return tool_.get(); }
-    /// The tool; an empty or dead one throws, as a Ref does.
-    T* operator->() const { return tool_.operator->(); }
-    explicit operator bool() const { return get() != nullptr; }
-    /// The node the scene names, with or without its tool.
-    SceneNode* node() const { return node_.get(); }
-    /// The path the scene gave, empty when it gave none.
-    const std::string& path() const { return path_; }
-    /// As the scene load sets it: the node at `path` (or none) and the tool on it.
-    void resolve(std::string path, SceneNode* n) {
-        path_ = std::move(path);
-        node_ = n;
-        tool_ = n ? n->getComponent<T>() : nullptr;
-    }
-    void reset() { *this = ToolRef(); }
-
-  private:
-    Ref<T> tool_;
-    NodeRef node_;
-    std::string path_;
-};
 
 // Children the kit's tool steps take by index, the same in every kitchen.
 namespace kit {

@@ -121,18 +121,16 @@ class ManagerType {
     using Fields = std::initializer_list<std::pair<const char*, F M::*>>;
 
     explicit ManagerType(std::string name) : b_(std::move(name)) {
-        nodes({{"hand", &M::hand},
-               {"stoveButton", &M::stoveButton},
-               {"oilBottle", &M::oilBottle},
-               {"nextButton", &M::nextButton}});
+        nodes(
+            {{"hand", &M::hand}, {"stoveButton", &M::stoveButton}, {"nextButton", &M::nextButton}});
         b_.field("fadingImage", &M::fadingImage);
         effects({{"firePs", &M::firePs}, {"steamPs", &M::steamPs}});
     }
 
     /// A tool the manager holds: the scene names its node; a node without the tool, no node or
     /// no path is a fault of the dish's field, and so is each of the tool's own faults.
-    template <class T>
-    ManagerType& tool(std::string field, ToolRef<T> M::*ref) {
+    template <class C, class T>
+    ManagerType& tool(std::string field, ToolRef<T> C::*ref) {
         b_.field(field, ref);
         tools_.push_back({std::move(field), [ref](const M& m) { return toolFaults(m.*ref); }});
         return *this;

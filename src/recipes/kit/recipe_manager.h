@@ -14,8 +14,11 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
 #include "recipes/kit/dish_flow.h"
+#include "recipes/kit/tool_ref.h"
 
 namespace kk {
+
+class Bottle;
 
 class RecipeManager : public Component, public RecipeManagerLink {
   public:
@@ -25,7 +28,8 @@ class RecipeManager : public Component, public RecipeManagerLink {
     Ref<ParticleEffect> firePs;
     Ref<ParticleEffect> steamPs;
     NodeRef stoveButton;
-    NodeRef oilBottle;
+    /// The oil bottle, a kit tool every kitchen holds (its type adds the field).
+    ToolRef<Bottle> oilBottle;
     NodeRef nextButton;
 
     // --- scene start ---

@@ -30,19 +30,19 @@ const ComponentType& SamosasManager::type() {
     static const ComponentType t =
         ManagerType<M>("SamosasManager")
             .tool("knifePotatoCutting", &M::knifePotatoCutting)
-            .nodes({KK_NAMED(
-                M, milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow, milkLayerInPot,
-                milkLayerFinalPos, egg, eggAnimation, salt, flour, mini1, max1, CuttingMachine2,
-                samosaPati, cuttedSamosaPati, knife, bowl, redMirchi, greenMirchi, doughMixer,
-                finalMixture, oldPatatoMixtureBowl, newPatatoMixtureBowl, patatoMixturePosOnShelf,
-                potatoPlateShadow, potatoMixturePosOnTable, finalMixtureOnSamosaPati1,
-                finalMixtureOnSamosaPati2, secondCollider, patiFolding1Button, patiFloding2Button,
-                samosa1, samosa2, oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1,
-                oilFlaskShadow2, oilLayerInPot, samosaPlate, backedSamosasPlate,
-                doughMixingAnimation, doughItemsParent, spoonForMixtureAddition, taptoEatText,
-                milkflaskShadow2, potatoMixtureShadow2, potatoMixtureShadow3, samosa1Pos,
-                samosa2Pos, samosa3Pos, handDoughMixing, handSamosaPatiMaking,
-                handSamosaMixtureMaking)})
+            .tool("oilBottle", &M::oilBottle)
+            .tool("milkBottle", &M::milkBottle)
+            .nodes({KK_NAMED(M, milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour,
+                             mini1, max1, CuttingMachine2, samosaPati, cuttedSamosaPati, knife,
+                             bowl, redMirchi, greenMirchi, doughMixer, finalMixture,
+                             oldPatatoMixtureBowl, newPatatoMixtureBowl, patatoMixturePosOnShelf,
+                             potatoPlateShadow, potatoMixturePosOnTable, finalMixtureOnSamosaPati1,
+                             finalMixtureOnSamosaPati2, secondCollider, patiFolding1Button,
+                             patiFloding2Button, samosa1, samosa2, oilLayerInPot, samosaPlate,
+                             backedSamosasPlate, doughMixingAnimation, doughItemsParent,
+                             spoonForMixtureAddition, taptoEatText, potatoMixtureShadow2,
+                             potatoMixtureShadow3, samosa1Pos, samosa2Pos, samosa3Pos,
+                             handDoughMixing, handSamosaPatiMaking, handSamosaMixtureMaking)})
             .lists({KK_NAMED(M, demo1, demo2, demo3, demo4, demo5)})
             .effects({KK_NAMED(M, milkPs, flourPs, saltPs, redMirchiPs, oilPs)})
             .field("backedSamosas", &M::backedSamosas)
@@ -67,21 +67,10 @@ void SamosasManager::start() {
 // --- dough ---
 
 void SamosasManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     kMilkMarker,          oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkflaskShadow2.get()};
-    b.liftScale = 1.0f;
-    b.restScale = 0.5f;
-    b.disarmAtTap = true;
-    b.returnPourShadowSeconds = 0.5f;
-    b.returnShelfShadowScale = 0.0f;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) flow("EnableEggAddition");
+    if (milkBottle->toggle(*this, kMilkMarker, "EnableOilFlaskAgain")) flow("EnableEggAddition");
 }
 
-void SamosasManager::EnableOilFlaskAgain() {
-    arm(milkBottle.get(), true);
-    hint(milkBottle.get());
-}
+void SamosasManager::EnableOilFlaskAgain() { milkBottle->enableAgain(*this); }
 
 void SamosasManager::EnableEggAddition() {
     hint(egg.get());
@@ -265,18 +254,13 @@ void SamosasManager::TurnOnStove() {
 }
 
 void SamosasManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),           kOilMarker,
-                   oilFlaskOrignalPos1.get(), oilFlaskNewPos1.get(),
-                   oilFlaskShadow1.get(),     oilFlaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (bottleToggle(*this, b)) {
+    if (oilBottle->toggle(*this, kOilMarker, "EnableOilFlaskAgain1")) {
         arm(samosaPlate.get(), true);
         hint(samosaPlate.get());
     }
 }
 
-void SamosasManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get()); }
+void SamosasManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this); }
 
 void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
     click();

@@ -16,7 +16,7 @@ class SamosasManager : public RecipeManager, public DoughMixerLink, public Garvi
   public:
     /// The kit's potato knife, with its steps.
     ToolRef<PotatoKnife> knifePotatoCutting;
-    NodeRef milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow;
+    ToolRef<Bottle> milkBottle;
     NodeRef milkLayerInPot, milkLayerFinalPos;
     NodeRef egg, eggAnimation;
     NodeRef salt, flour;
@@ -34,7 +34,6 @@ class SamosasManager : public RecipeManager, public DoughMixerLink, public Garvi
     NodeRef secondCollider;
     NodeRef patiFolding1Button, patiFloding2Button;
     NodeRef samosa1, samosa2;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1, oilFlaskShadow2;
     NodeRef oilLayerInPot;
     NodeRef samosaPlate;
     NodeRef backedSamosasPlate;
@@ -42,7 +41,6 @@ class SamosasManager : public RecipeManager, public DoughMixerLink, public Garvi
     NodeRef doughItemsParent;
     NodeRef spoonForMixtureAddition;
     NodeRef taptoEatText;
-    NodeRef milkflaskShadow2;
     NodeRef potatoMixtureShadow2, potatoMixtureShadow3;
     NodeRef samosa1Pos, samosa2Pos, samosa3Pos;
     NodeRef handDoughMixing, handSamosaPatiMaking, handSamosaMixtureMaking;

@@ -31,14 +31,15 @@ const ComponentType& VadaPauManager::type() {
         ManagerType<M>("VadaPauManager")
             .tool("cuttingBoard", &M::cuttingBoard)
             .tool("knifePotatoCutting", &M::knifePotatoCutting)
-            .nodes({KK_NAMED(M, knifeBunCutting, knifeBunCuttingButton, redMirchi, greenMirchi,
-                             doughMixer, finalMixture, oilLayerInPot, salt1, oilSecondLayerOnStove,
-                             vegitablesPlate, oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1,
-                             eggAnimation, egg, spoonTikiCollection, spoonTikiAddition,
-                             tikiCollectionCollider, stoveButton2, tikiesPlate, souceLayerOnBun,
-                             souceSpoon, bunPlacingButton, bunTopLayer, bunTopLayerPos, bitesParent,
-                             tikiAdditionButton, finalTiki, finalTikiPos, bunPlate1, bunPlate2,
-                             tapToEatText, oilFaskShadow2, handMisalaMixer, handSouceSpreading)})
+            .tool("oilBottle", &M::oilBottle)
+            .nodes(
+                {KK_NAMED(M, knifeBunCutting, knifeBunCuttingButton, redMirchi, greenMirchi,
+                          doughMixer, finalMixture, oilLayerInPot, salt1, oilSecondLayerOnStove,
+                          vegitablesPlate, eggAnimation, egg, spoonTikiCollection,
+                          spoonTikiAddition, tikiCollectionCollider, stoveButton2, tikiesPlate,
+                          souceLayerOnBun, souceSpoon, bunPlacingButton, bunTopLayer,
+                          bunTopLayerPos, bitesParent, tikiAdditionButton, finalTiki, finalTikiPos,
+                          bunPlate1, bunPlate2, tapToEatText, handMisalaMixer, handSouceSpreading)})
             .lists({KK_NAMED(M, tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture,
                              friedTikies, demo1, demo2, demo3, demo4, demo5, demo6)})
             .effects({KK_NAMED(M, redMirchiPs, saltPs1, oilPs)})
@@ -106,11 +107,7 @@ void VadaPauManager::EnableStoveTurningOn() { pointHandAt(stoveButton.get()); }
 void VadaPauManager::TurnOnStove() { lightStove(stoveButton.get()); }
 
 void VadaPauManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       vadapau::kOilMarker,   oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (!bottleToggle(*this, b)) return;
+    if (!oilBottle->toggle(*this, vadapau::kOilMarker, "EnableOilFlaskAgain1")) return;
     if (!oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
         flow("EnableHandForPotato");
@@ -119,7 +116,7 @@ void VadaPauManager::OilFlaskClicked1() {
     }
 }
 
-void VadaPauManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get(), true); }
+void VadaPauManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this, true); }
 
 void VadaPauManager::EnableHandForPotato() {
     showHand();

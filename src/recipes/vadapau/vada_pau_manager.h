@@ -22,7 +22,6 @@ class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public
     NodeRef knifeBunCutting, knifeBunCuttingButton;
     NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
     NodeRef oilLayerInPot, salt1, oilSecondLayerOnStove, vegitablesPlate;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1;
     NodeRef eggAnimation, egg;
     NodeRef spoonTikiCollection, spoonTikiAddition, tikiCollectionCollider;
     NodeRef stoveButton2;
@@ -33,7 +32,6 @@ class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public
     NodeRef tikiAdditionButton, finalTiki, finalTikiPos;
     NodeRef bunPlate1, bunPlate2;
     NodeRef tapToEatText;
-    NodeRef oilFaskShadow2;
     NodeRef handMisalaMixer, handSouceSpreading;
     Ref<ParticleEffect> redMirchiPs, saltPs1, oilPs;
     std::vector<NodeRef> tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture, friedTikies;
