@@ -1,9 +1,9 @@
 #pragma once
 // The kitchen tool steps that several recipe managers share: the bottle toggle, the stove
 // knob, the cutting chain, the potato knife, the water pot with its lid and the bowl shuttle.
-// Each family is written once. The cutting board, the potato knife and the water pot are
-// components on the nodes they drive, with their own fields, held by the manager (ToolRef); the
-// others take a parameter record of what differs between kitchens.
+// Each family is written once. The bottles, the cutting board, the potato knife and the water pot
+// are components on the nodes they drive, with their own fields, held by the manager (ToolRef);
+// the stove knob and the bowl shuttle take a parameter record of what differs between kitchens.
 #include <functional>
 #include <string>
 #include <string_view>
