@@ -1,6 +1,6 @@
-// The Biryani kitchen's scene against its flow table: each fault of the scene is refused with
-// one error naming the step and the field. (Its timed calls, and the shipped scene's load, are
-// the kitchens' flow test's rows.)
+// The Biryani kitchen's scene against its flow table and its tools: each fault of the scene is
+// refused with one error naming the step and the field, or the field of the tool. (Its timed calls,
+// and the shipped scene's load, are the kitchens' flow test's rows.)
 #include "recipes/baryani/baryani_flow.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,23 @@ TEST_F(BaryaniScene, EachFaultOfTheSceneAgainstTheTableIsOneErrorNamingTheStepAn
           R"(step "pour Rice": field "newBowlOfRice": )"
           R"("kitchen/riceBowlSlot/BaryaniMakingDragableIngredient" has "soak" where it needs )"
           R"(child 2 "water")"}},
+        // The kit's tools the manager holds.
+        {"the water pot has lost its WaterPot",
+         R"(, {"type": "WaterPot", "fields": {"potLed": "kitchen/demo1/potGroup/potLed", )"
+         R"("waterPosOrignalPos": "kitchen/demo1/waterPosOrignalPos", )"
+         R"("waterPosNewPos": "kitchen/demo1/waterPosNewPos", )"
+         R"("waterPotShadow": "kitchen/demo1/waterPotSlot/waterPotShadow", )"
+         R"("saltBowl": "kitchen/demo1/sugarSlot/BaryaniMakingDragableIngredient", )"
+         R"("pourShadow": "kitchen/demo1/waterPotSlot/waterPotShadow2", "tagSelectable": false, )"
+         R"("sortBeforeLidHint": true}})",
+         "",
+         {dish +
+          R"(field "waterPot": node )"
+          R"("kitchen/demo1/waterPotSlot/BaryaniMakingDragableIngredient" has no WaterPot)"}},
+        {"the manager takes the tomato for its cutting board",
+         R"("cuttingBoard": "kitchen/demo2/cuttingBoard")",
+         R"("cuttingBoard": "kitchen/demo2/tomato")",
+         {dish + R"(field "cuttingBoard": node "kitchen/demo2/tomato" has no CuttingBoard)"}},
     });
 }
 

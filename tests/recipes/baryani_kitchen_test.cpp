@@ -56,20 +56,22 @@ TEST_F(BaryaniKitchen, TheSceneHoldsEveryChildTheStepsAndPoursUse) {
     ASSERT_GE(bowl->childCount(), 6);
     EXPECT_TRUE(bowl->child(4)->activeSelf()) << "the rice pot's tap area waits for its first tap";
     EXPECT_FALSE(bowl->child(5)->activeSelf());
-    EXPECT_TRUE(m->waterPot->child(3) && m->oilBottle->child(1) && m->potLed->child(0));
-    EXPECT_EQ(m->waterPot->tag, GernalDragAndDropManager::kSelectableTag)
+    EXPECT_TRUE(m->waterPot.node()->child(3) && m->oilBottle.node()->child(1) &&
+                m->waterPot->potLed->child(0));
+    EXPECT_EQ(m->waterPot.node()->tag, GernalDragAndDropManager::kSelectableTag)
         << "nothing tags the water pot in this kitchen: the scene does";
     EXPECT_TRUE(m->hand->activeSelf());
-    expectNear(m->hand->worldPosition(), m->potLed->worldPosition() + Vec3{0.25f, -0.25f, 0},
+    expectNear(m->hand->worldPosition(),
+               m->waterPot->potLed->worldPosition() + Vec3{0.25f, -0.25f, 0},
                "the hand points at the lid first");
 }
 
 TEST_F(BaryaniKitchen, OnlyTheFirstOilPourFillsTheOilLayer) {
-    SceneNode* oil = m->oilBottle.get();
+    SceneNode* oil = m->oilBottle.node();
     SceneNode* layer = m->oilLayerInPot.get();
     const Vec3 low = layer->worldPosition();
     const Vec3 full = m->oilLayerFinalPosOnPot->worldPosition();
-    drag->initialPos = m->oilFlaskNewPos1->worldPosition();
+    drag->initialPos = m->oilBottle->pourPlace->worldPosition();
     pour(*oil, "kitchen/demo4/potTargets/oilTarget", "kitchen/demo4");
     seconds(1 + 5.01 + 1.01 + 0.05);
     expectNear(layer->worldPosition(), full, "the first pour fills the pot");
@@ -189,7 +191,7 @@ TEST_F(BaryaniKitchen, WaterAndRiceLayersMoveAtOnceAndGrowFromTwoToThreeSeconds)
         SceneNode* d;
         const char* target;
         SceneNode* layer;
-    } cases[] = {{m->waterPot.get(), "kitchen/demo1/potTargetWater", m->waterInPotLayer.get()},
+    } cases[] = {{m->waterPot.node(), "kitchen/demo1/potTargetWater", m->waterInPotLayer.get()},
                  {m->riceBowl.get(), "kitchen/demo1/potTargetRice", m->riceLayerInPot.get()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -238,11 +240,11 @@ TEST_F(BaryaniKitchen, TheRicePotWaitsOnTheShelfThroughTheCuttingUntilItsHandCom
 
 TEST_F(BaryaniKitchen, AfterTheOnionTheMeatIsCutAndPutOnItsPlate) {
     showStage("kitchen/demo2");
-    m->moveVegitablesCalledOnce = true;  // the onion pass is done
+    m->cuttingBoard->moveVegitablesCalledOnce = true;  // the onion pass is done
     m->EnableOnionCutting();
     EXPECT_TRUE(m->meatForCutting->activeSelf() && m->meatCuttingKnife->activeSelf() &&
                 m->meatCuttingKnifeButton->activeSelf());
-    EXPECT_FALSE(m->cuttingKnife->activeSelf());
+    EXPECT_FALSE(m->cuttingBoard->cuttingKnife->activeSelf());
     expectNear(m->hand->worldPosition(),
                m->meatCuttingKnifeButton->worldPosition() + Vec3{0.25f, -0.25f, 0}, "hand");
 

@@ -65,7 +65,7 @@ struct BowlShuttleKit : ::testing::Test, test::Kit {
     BowlShuttle shuttle() {
         return {
             &bowl,
-            4,
+            {"child4", 4},
             false,
             {&shelf,
              RecipeManager::kOne * 0.6f,
@@ -115,8 +115,8 @@ TEST_F(BowlShuttleKit, FirstTapToTheShelfLaterTapsToTheTableAndTheBackMarkerSort
                  {"BackOnShelf"}};
     back.setSort = true;
     back.sort = -2;
-    back.childSorts = {{2, -1}, {3, 0}};
-    bowlShuttleBack(m, &bowl, 5, back);
+    back.childSorts = {{{"child2", 2}, -1}, {{"child3", 3}, 0}};
+    bowlShuttleBack(m, &bowl, {"child5", 5}, back);
     EXPECT_FALSE(bowl.child(5)->activeSelf()) << "its back marker hides";
     EXPECT_NEAR(dueOf("BackOnShelf"), 1.5, 1e-6);
     frames(61);

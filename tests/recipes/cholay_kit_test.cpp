@@ -75,6 +75,17 @@ struct Kitchen : ::testing::Test {
         m->fadingImage = &fade.addComponent<UiImage>();
         m->fadingImage->raycastTarget = false;
     }
+    // The kit's tools on their nodes, held by the manager.
+    WaterPot& waterPotOn(SceneNode& pot) {
+        WaterPot& w = pot.addComponent<WaterPot>();
+        m->waterPot = &w;
+        return w;
+    }
+    CuttingBoard& boardOn(SceneNode& board) {
+        CuttingBoard& b = board.addComponent<CuttingBoard>();
+        m->cuttingBoard = &b;
+        return b;
+    }
     void frames(double seconds) { e.runFrames(static_cast<int>(seconds * 60 + 0.5)); }
     Vec2 screen(Vec3 w) { return e.camera().worldToScreen(w); }
     // Taps the button of `n` through the real input path.
@@ -130,10 +141,10 @@ TEST_F(Kitchen, LidOpensOffThePotAndClosesBackWhereItStarted) {
     lid.addComponent<Canvas>();
     node("marker", {0, 1, 0}, &lid).setActive(false);
     SceneNode& pot = draggable("waterPot", {-3, 0, 0}, 3);
-    m->potLed = &lid;
-    m->waterPot = &pot;
-    m->saltBowl = &draggable("salt", {3, 0, 0}, 1);
-    lid.getComponent<Button>()->addListener([this] { m->openWaterPot(); });
+    WaterPot& w = waterPotOn(pot);
+    w.potLed = &lid;
+    w.saltBowl = &draggable("salt", {3, 0, 0}, 1);
+    lid.getComponent<Button>()->addListener([this] { m->callStep("openWaterPot"); });
     e.runFrames(1);
     tap(lid);
     frames(1.1);
@@ -141,11 +152,11 @@ TEST_F(Kitchen, LidOpensOffThePotAndClosesBackWhereItStarted) {
     EXPECT_EQ(lid.getComponent<Canvas>()->sortingOrder, 0) << "SetDhakanOrder 1 s later";
     EXPECT_TRUE(pot.child(3)->activeSelf()) << "the water pot's tap marker";
     expectNear(m->hand->worldPosition(), pot.worldPosition());
-    m->CloseWaterPot();
+    m->callStep("CloseWaterPot");
     frames(0.6);
     expectNear(lid.worldPosition(), {0, 1, 0});
-    EXPECT_EQ(drag.indicatorObject.get(), m->saltBowl.get());
-    EXPECT_TRUE(m->saltBowl->getComponent<Button>()->interactable);
+    EXPECT_EQ(drag.indicatorObject.get(), w.saltBowl.get());
+    EXPECT_TRUE(w.saltBowl->getComponent<Button>()->interactable);
 }
 
 TEST_F(Kitchen, WaterPotLiftsFromItsRestPlaceAndReturnsFromAnywhereElse) {
@@ -154,13 +165,13 @@ TEST_F(Kitchen, WaterPotLiftsFromItsRestPlaceAndReturnsFromAnywhereElse) {
     SceneNode& pot = draggable("waterPot", rest.worldPosition(), 3);
     pot.setLocalScale(RecipeManager::kHalf);
     pot.tag = "Untagged";  // the step that makes it draggable tags it
-    m->waterPot = &pot;
-    m->waterPosOrignalPos = &rest;
-    m->waterPosNewPos = &pour;
-    m->potLed = &button("potLed", {0, 1, 0});
-    node("lidMarker", {}, m->potLed.get()).setActive(false);
+    WaterPot& w = waterPotOn(pot);
+    w.waterPosOrignalPos = &rest;
+    w.waterPosNewPos = &pour;
+    w.potLed = &button("potLed", {0, 1, 0});
+    node("lidMarker", {}, w.potLed.get()).setActive(false);
     e.runFrames(1);
-    m->waterPostClicked();
+    m->callStep("waterPostClicked");
     frames(1.0);
     expectNear(pot.worldPosition(), pour.worldPosition());
     expectNear(pot.localScale(), RecipeManager::kOne);
@@ -168,10 +179,10 @@ TEST_F(Kitchen, WaterPotLiftsFromItsRestPlaceAndReturnsFromAnywhereElse) {
     e.runFrames(1);
     EXPECT_EQ(pot.tag, "SelectAble");
     EXPECT_EQ(drag.indicatorObject.get(), &pot);
-    m->waterPostClicked();
+    m->callStep("waterPostClicked");
     frames(1.02);
     expectNear(pot.worldPosition(), rest.worldPosition());
-    EXPECT_TRUE(m->potLed->child(0)->activeSelf())
+    EXPECT_TRUE(w.potLed->child(0)->activeSelf())
         << "EnableWaterPotLedAgain shows the lid's marker";
 }
 
@@ -181,9 +192,11 @@ TEST_F(Kitchen, OilBottleTogglesBetweenShelfAndPouringPlace) {
     SceneNode& bottle = draggable("waterPot", rest.worldPosition(), 1);
     SceneNode& bowl = button("CholayBowlNew", {0, -3, 0});
     for (int i = 0; i < 6; ++i) button("bowlChild" + std::to_string(i), {0, -3, 0}, &bowl, false);
-    m->oilBottle = &bottle;
-    m->oilFlaskOrignalPos = &rest;
-    m->oilFlaskNewPos = &pour;
+    Bottle& b = bottle.addComponent<Bottle>();
+    b.restPlace = &rest;
+    b.pourPlace = &pour;
+    b.hideHandAfterLiftOnly = true;  // as the Cholay scene sets it
+    m->oilBottle = &b;
     m->CholayBowlNew = &bowl;
     e.runFrames(1);
     m->OilFlaskClicked();
@@ -201,43 +214,42 @@ TEST_F(Kitchen, OilBottleTogglesBetweenShelfAndPouringPlace) {
 }
 
 TEST_F(Kitchen, CuttingChainRunsTwiceThenContinuesTheRecipe) {
-    SceneNode& board = node("board", {0, -1, 0});
-    m->tomato = &button("tomato", {-3, 0, 0});
-    m->onion = &button("onion", {3, 0, 0}, nullptr, false);
-    m->cuttingBoard = &board;
+    CuttingBoard& b = boardOn(node("board", {0, -1, 0}));
+    b.tomato = &button("tomato", {-3, 0, 0});
+    b.onion = &button("onion", {3, 0, 0}, nullptr, false);
     SceneNode& knife = button("knife", {2, -1, 0}, nullptr, false);
     auto& cutting = knife.addComponent<FrameAnimation>();
     cutting.frames = {e.assets().sprite("art/knife1.png"), e.assets().sprite("art/knife2.png")};
     cutting.setEnabled(false);
-    m->cuttingKnife = &knife;
-    m->knifeOrignalPos = &node("knifeRest", {2, -1, 0});
-    m->cuttedTomato = &button("cutTomato", {0, -0.7f, 0});
-    m->cuttedOnion = &button("cutOnion", {0, -0.7f, 0});
-    m->cuttedTomatoPos = &node("tomatoBowl", {-4, -3, 0});
-    m->cuttedOnionPos = &node("onionBowl", {4, -3, 0});
-    m->cuttedTomato->setActive(false);
-    m->cuttedOnion->setActive(false);
+    b.cuttingKnife = &knife;
+    b.knifeOrignalPos = &node("knifeRest", {2, -1, 0});
+    b.cuttedTomato = &button("cutTomato", {0, -0.7f, 0});
+    b.cuttedOnion = &button("cutOnion", {0, -0.7f, 0});
+    b.cuttedTomatoPos = &node("tomatoBowl", {-4, -3, 0});
+    b.cuttedOnionPos = &node("onionBowl", {4, -3, 0});
+    b.cuttedTomato->setActive(false);
+    b.cuttedOnion->setActive(false);
     m->stoveButton = &button("stove", {5, -3, 0});
     m->demo3 = {&node("demo3")};
     m->demo2 = {&node("demo2")};
     m->demo3[0]->setActive(false);
     e.runFrames(1);
-    for (SceneNode* veg : {m->tomato.get(), m->onion.get()}) {
-        m->MoveTomato();
+    for (SceneNode* veg : {b.tomato.get(), b.onion.get()}) {
+        m->callStep("MoveTomato");
         frames(1.02);
         expectNear(veg->worldPosition(), {0, -0.7f, 0});
         EXPECT_TRUE(knife.getComponent<Button>()->interactable);
-        m->UseKnifeFOrTomatoCutting();
+        m->callStep("UseKnifeFOrTomatoCutting");
         EXPECT_TRUE(knife.getComponent<FrameAnimation>()->isPlaying());
         frames(1.92);
         EXPECT_FALSE(veg->activeSelf());
         frames(1.2);
         expectNear(knife.worldPosition(), {2, -1, 0});
-        m->MoveCuttedTomatos();
+        m->callStep("MoveCuttedTomatos");
         frames(1.12);
     }
-    expectNear(m->cuttedTomato->worldPosition(), {-4, -3, 0});
-    expectNear(m->cuttedOnion->worldPosition(), {4, -3, 0});
+    expectNear(b.cuttedTomato->worldPosition(), {-4, -3, 0});
+    expectNear(b.cuttedOnion->worldPosition(), {4, -3, 0});
     frames(1.1);  // the fade swaps the stages and the stove hint follows 1 s after
     EXPECT_TRUE(m->demo3[0]->activeSelf());
     EXPECT_FALSE(m->demo2[0]->activeSelf());
@@ -249,7 +261,7 @@ TEST_F(Kitchen, BowlGoesToTheShelfAtHalfSizeThenToTheTableAtFullSize) {
     m->CholayBowlNew = &bowl;
     m->cholayPosOnShelf = &node("shelf", {5, 3, 0});
     m->cholayPosOnTable = &node("table", {1, -2, 0});
-    m->tomato = &node("tomato", {-2, 0, 0});
+    boardOn(node("board")).tomato = &node("tomato", {-2, 0, 0});
     m->demo1 = {&node("demo1")};
     m->demo2 = {&node("demo2")};
     e.runFrames(1);
@@ -337,20 +349,20 @@ TEST_F(Kitchen, ATomatoTapInTheFrameTheCuttingStageShowsReachesNothing) {
     SceneNode& demo2 = node("demo2");
     demo2.setActive(false);
     m->demo2 = {&demo2};
-    m->tomato = &button("tomato", {-3, 0, 0}, &demo2);
-    m->tomato->getComponent<Button>()->addListener([&] { m->MoveTomato(); });
-    m->cuttingBoard = &node("board", {0, -1, 0}, &demo2);
-    m->cuttingKnife = &button("knife", {2, -1, 0}, &demo2, false);
+    CuttingBoard& b = boardOn(node("board", {0, -1, 0}, &demo2));
+    b.tomato = &button("tomato", {-3, 0, 0}, &demo2);
+    b.tomato->getComponent<Button>()->addListener([&] { m->callStep("MoveTomato"); });
+    b.cuttingKnife = &button("knife", {2, -1, 0}, &demo2, false);
     e.runFrames(1);
     m->PlaceCholayOnShelf();
     while (!demo2.activeSelf()) e.runFrames(1);
-    tap(*m->tomato);
+    tap(*b.tomato);
     frames(1.0);
-    expectNear(m->tomato->worldPosition(), {-3, 0, 0});
+    expectNear(b.tomato->worldPosition(), {-3, 0, 0});
     EXPECT_FALSE(m->isInvoking("EnableKnife")) << "the knife step waits for its tap";
     frames(0.2);  // the hand comes to the tomato once the stage has faded in
     expectNear(m->hand->worldPosition(), {-2.75f, -0.25f, 0});
-    tap(*m->tomato);
+    tap(*b.tomato);
     frames(1.1);
     EXPECT_TRUE(m->hand->activeSelf());
     expectNear(m->hand->worldPosition(), {2.25f, -1.25f, 0});  // moved on to the knife
@@ -370,11 +382,10 @@ struct Pours : Kitchen {
         controller->CurrentlySelectedLayer.bits = layerBit(kPotLayer);
         controller->dragDropManager = &drag;
         controller->cholayBhotrayManager = m;
-        m->waterPot = water;
+        waterPotOn(*water).waterPosNewPos = &node("pourPlace", {-2, 1, 0});
         m->waterInPotLayer = &node("waterLayer", {0, -1, 0});
         m->waterInPotLayer->setLocalScale({1, 0.2f, 1});
         m->waterLayerFinalPos = &node("waterTop", {0, 0.5f, 0});
-        m->waterPosNewPos = &node("pourPlace", {-2, 1, 0});
         arm(*water);
         e.runFrames(1);
     }
@@ -434,7 +445,7 @@ TEST_F(Pours, WaterPourTimelineAndHandOver) {
     EXPECT_FALSE(water->child(3)->activeSelf());
     // Back to the pouring place, then the marker with the hand, and no more grabbing.
     at(7.02);
-    expectNear(water->worldPosition(), m->waterPosNewPos->worldPosition());
+    expectNear(water->worldPosition(), m->waterPot->waterPosNewPos->worldPosition());
     EXPECT_TRUE(water->child(3)->activeSelf());
     EXPECT_EQ(water->tag, "Untagged");
     expectNear(m->hand->worldPosition(), water->worldPosition());

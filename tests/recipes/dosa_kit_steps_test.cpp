@@ -10,7 +10,7 @@
 namespace kk {
 namespace {
 
-class WaterPotKitchen : public RecipeManager, public WaterPotFields {
+class WaterPotKitchen : public RecipeManager {
   public:
     SceneNode* tapToEatLabelNode() const override { return nullptr; }
 };
@@ -29,7 +29,7 @@ struct DosaWaterPot : test::KitScene {
     SceneNode& rest = e.createNode("rest");
     SceneNode& pourPlace = e.createNode("pourPlace");
     SceneNode& hand = e.createNode("hand");
-    const WaterPotVariant dosa{&pourShadow, false, true, true};
+    WaterPot& w = pot.addComponent<WaterPot>();
 
     void SetUp() override {
         for (int k = 0; k < 4; ++k) e.createNode("child", &pot).setActive(false);
@@ -37,12 +37,16 @@ struct DosaWaterPot : test::KitScene {
         pot.tag = "Untagged";
         rest.setWorldPosition({-4, 2, 0});
         pourPlace.setWorldPosition({3, -1, 0});
-        m.waterPot = &pot;
-        m.potLed = &lid;
-        m.saltBowl = &salt;
-        m.waterPosOrignalPos = &rest;
-        m.waterPosNewPos = &pourPlace;
-        m.waterPotShadow = &shelfShadow;
+        w.potLed = &lid;
+        w.saltBowl = &salt;
+        w.waterPosOrignalPos = &rest;
+        w.waterPosNewPos = &pourPlace;
+        w.waterPotShadow = &shelfShadow;
+        // The Dosa kitchen's settings of its pot.
+        w.pourShadow = &pourShadow;
+        w.tagSelectable = false;
+        w.sortBeforeLidHint = true;
+        w.dosaLidOrders = true;
         m.hand = &hand;
         m.dragDropScript = &g;
         salt.getComponent<Button>()->interactable = false;
@@ -51,12 +55,12 @@ struct DosaWaterPot : test::KitScene {
 };
 
 TEST_F(DosaWaterPot, TheLidGoesBehindThePotAndThePotStaysUntaggedUntilTheSaltIsArmed) {
-    enableWaterPotAgain(m, m, dosa);
+    w.enableAgain(m);
     EXPECT_EQ(pot.tag, "Untagged") << "the scene tags the pot, the step does not";
     EXPECT_TRUE(pot.getComponent<Button>()->interactable);
     EXPECT_EQ(g.indicatorObject.get(), &pot);
 
-    enableWaterPotLidAgain(m, m, dosa);
+    w.enableLidAgain(m);
     EXPECT_EQ(order(&pot), -3) << "sorted before the lid's hint";
     EXPECT_EQ(order(&lid), -2);
     EXPECT_TRUE(hand.activeSelf());
@@ -64,7 +68,7 @@ TEST_F(DosaWaterPot, TheLidGoesBehindThePotAndThePotStaysUntaggedUntilTheSaltIsA
     EXPECT_TRUE(lid.child(0)->activeSelf()) << "the lid's marker";
 
     const Vec3 lidAt = lid.worldPosition();
-    closeWaterPot(m, m, dosa);
+    w.close(m);
     EXPECT_EQ(order(&lid), -2) << "not brought in front of the pot";
     EXPECT_EQ(order(&pot), -3);
     EXPECT_EQ(order(&shelfShadow), -4);
@@ -78,10 +82,11 @@ TEST_F(DosaWaterPot, TheLidGoesBehindThePotAndThePotStaysUntaggedUntilTheSaltIsA
 }
 
 TEST_F(DosaWaterPot, WithoutTheDosaOrdersTheLidComesInFront) {
-    const WaterPotVariant plain{&pourShadow};
-    enableWaterPotLidAgain(m, m, plain);
+    w.sortBeforeLidHint = false;
+    w.dosaLidOrders = false;
+    w.enableLidAgain(m);
     EXPECT_EQ(order(&pot), 20) << "no sort before the hint";
-    closeWaterPot(m, m, plain);
+    w.close(m);
     EXPECT_EQ(order(&lid), 22);
     EXPECT_EQ(order(&shelfShadow), 0);
 }

@@ -42,8 +42,8 @@ struct DosaKitchen : test::KitchenTest<DosaMakingManager> {
 };
 
 TEST_F(DosaKitchen, TheOilBottleOilsThePanFirstAndTheGriddleAfterThroughTheSameSteps) {
-    SceneNode* bottle = m->oilBottle.get();
-    SceneNode* knife = m->knifePotatoCutting.get();
+    SceneNode* bottle = m->oilBottle.node();
+    SceneNode* knife = m->knifePotatoCutting.node();
     SceneNode* ladle = m->doiForDosa.get();
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first pour: the filling pan" : "second pour: the griddle");
@@ -143,7 +143,7 @@ TEST_F(DosaKitchen, TheFoldedDosaIsServedOnceAndWithoutAClick) {
     seconds(3.0 + 1.05);
     EXPECT_TRUE(m->demo6[0]->activeSelf());
     EXPECT_FALSE(m->demo5[0]->activeSelf());
-    EXPECT_FALSE(m->oilBottle->activeInHierarchy())
+    EXPECT_FALSE(m->oilBottle.node()->activeInHierarchy())
         << "the oil bottle leaves with the griddle stage";
 }
 

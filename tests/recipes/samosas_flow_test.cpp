@@ -50,6 +50,25 @@ TEST_F(SamosasScene, EachFaultOfTheSceneAgainstTheTableIsNamedByItsStepAndField)
          R"("step": "KnifeClicked")",
          R"("step": "KnifeClickd")",
          {R"(unknown step "KnifeClickd" of SamosasManager)"}},
+        {"the milk bottle has lost its Bottle",
+         R"(, {"type": "Bottle", "fields": {"restPlace": "kitchen/demo1/oilFlaskOrignalPos", )"
+         R"("pourPlace": "kitchen/demo1/oilFlaskNewPos", )"
+         R"("shelfShadow": "kitchen/demo1/milkSlot/oilFlaskShadow", )"
+         R"("pourShadow": "kitchen/demo1/milkSlot/milkflaskShadow2", "liftScale": 1, )"
+         R"("restScale": 0.5, "disarmAtTap": true, "returnPourShadowSeconds": 0.5, )"
+         R"("returnShelfShadowScale": 0}})",
+         "",
+         {dish + R"(field "milkBottle": node "kitchen/demo1/milkSlot/SamosaDragableIngredient" )"
+                 R"(has no Bottle)"}},
+        {"the potato knife has lost its PotatoKnife",
+         R"(, {"type": "PotatoKnife", "fields": {)"
+         R"("potatoOrignal": "kitchen/demo3/plateSlot/SamosaDragableIngredient/potatoOrignal", )"
+         R"("potatoNew": "kitchen/demo3/plateSlot/SamosaDragableIngredient/potatoNew", )"
+         R"("potatoPlate": "kitchen/demo3/plateSlot/SamosaDragableIngredient", )"
+         R"("parentAfterCut": "kitchen/knifeHolder"}})",
+         "",
+         {dish + R"(field "knifePotatoCutting": node "kitchen/demo3/knifePotatoCutting" has no )"
+                 R"(PotatoKnife)"}},
     });
 }
 

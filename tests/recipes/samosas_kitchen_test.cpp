@@ -148,9 +148,9 @@ TEST_F(SamosasKitchen, FriedSamosasAreTappableOnlyAfterSixSecondsAndGoOutInAnyOr
 
 TEST_F(SamosasKitchen,
        TheMilkBottleComesBackTurnedAsItsPouringPlaceAndTheOilSizzlesUntilItsReturn) {
-    SceneNode* milk = m->milkBottle.get();
-    m->oilFlaskNewPos->setLocalEuler({0, 0, 12});
-    drag->initialPos = m->oilFlaskNewPos->worldPosition();
+    SceneNode* milk = m->milkBottle.node();
+    m->milkBottle->pourPlace->setLocalEuler({0, 0, 12});
+    drag->initialPos = m->milkBottle->pourPlace->worldPosition();
     drop(*milk, "kitchen/demo1/milkTarget");
     seconds(1 + 5.01 + 1.1);
     EXPECT_NEAR(milk->worldEuler().z, 12, 1e-2f) << "not upright";
@@ -160,14 +160,14 @@ TEST_F(SamosasKitchen,
     showStage("kitchen/demo4");
     SoundManager* s = SoundManager::instance(*e);
     ASSERT_TRUE(s);
-    drag->initialPos = m->oilFlaskNewPos1->worldPosition();
-    drop(*m->oilBottle, "kitchen/demo4/oilTarget");
+    drag->initialPos = m->oilBottle->pourPlace->worldPosition();
+    drop(*m->oilBottle.node(), "kitchen/demo4/oilTarget");
     seconds(1.1);
     EXPECT_TRUE(s->loopSource3->isPlaying()) << "the frying sound starts with the oil";
     seconds(5.0);
     EXPECT_FALSE(s->loopSource3->isPlaying()) << "and stops when the bottle goes back";
     seconds(1.1);
-    EXPECT_TRUE(m->oilBottle->child(1)->activeSelf());
+    EXPECT_TRUE(m->oilBottle.node()->child(1)->activeSelf());
 }
 
 TEST_F(SamosasKitchen, TheMixedFillingEndsHiddenAndTheDoughItemsGoWithIt) {

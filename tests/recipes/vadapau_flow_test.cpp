@@ -48,6 +48,14 @@ TEST_F(VadaPauScene, AChildOrAButtonNotWhereTheTableSaysIsOneErrorNamingTheDish)
          {dish +
           R"(step "PlaceBunLayer": field "source": the button of "kitchen/demo6/bunPlacingButton" )"
           R"(does not run it in the scene)"}},
+        {"the manager's cutting board is misspelt",
+         R"("cuttingBoard": "kitchen/demo2/cuttingBoard")",
+         R"("cuttingBoard": "kitchen/demo2/cuttingBord")",
+         {dish + R"(field "cuttingBoard": no node "kitchen/demo2/cuttingBord" in the scene)"}},
+        {"the manager names no potato knife",
+         R"("knifePotatoCutting": "kitchen/demo3/potatoArea/knifePotatoCutting", )",
+         "",
+         {dish + R"(field "knifePotatoCutting": not set: it names the node of its PotatoKnife)"}},
     });
 }
 

@@ -18,7 +18,7 @@
 namespace kk {
 namespace {
 
-class ToolKitchen : public RecipeManager, public CuttingChainFields {
+class ToolKitchen : public RecipeManager {
   public:
     SceneNode* tapToEatLabelNode() const override { return nullptr; }
 };
@@ -51,7 +51,13 @@ struct VadaPauTools : test::KitScene {
         pourShadow.setLocalScale({0, 0, 1});
         m.hand = &hand;
         m.dragDropScript = &g;
-        m.oilBottle = &bottle;
+        Bottle& b = bottle.addComponent<Bottle>();
+        b.restPlace = &rest;
+        b.pourPlace = &pourPlace;
+        b.shelfShadow = &shelfShadow;
+        b.pourShadow = &pourShadow;
+        b.returnPourShadowSeconds = 0.5f;  // as the Vada Pau scene sets it
+        m.oilBottle = &b;
         frames(1);
         ASSERT_EQ(SoundManager::instance(e), &sm);
     }
@@ -62,12 +68,7 @@ struct VadaPauTools : test::KitScene {
             n += c.clip == clip && (c.what == "oneshot" || c.what == "play" || c.what == "loop");
         return n;
     }
-    BottleToggle vadaPauBottle() {
-        BottleToggle b{&bottle, 1, &rest, &pourPlace, &shelfShadow, &pourShadow};
-        b.returnPourShadowSeconds = 0.5f;
-        b.enableAgainStep = "EnableOilFlaskAgain1";
-        return b;
-    }
+    bool tapBottle() { return m.oilBottle->toggle(m, {"marker", 1}, "EnableOilFlaskAgain1"); }
 };
 
 TEST_F(VadaPauTools, TheKnifeCutsWithoutAClickAndGlidesHomeAfterTwoSeconds) {
@@ -77,10 +78,12 @@ TEST_F(VadaPauTools, TheKnifeCutsWithoutAClickAndGlidesHomeAfterTwoSeconds) {
     auto& anim = knife.addComponent<FrameAnimation>();
     anim.frames = {e.assets().sprite("art/a.png"), e.assets().sprite("art/b.png")};
     anim.setEnabled(false);
-    m.cuttingKnife = &knife;
-    m.knifeOrignalPos = &knifeHome;
+    CuttingBoard& board = e.createNode("cuttingBoard").addComponent<CuttingBoard>();
+    board.cuttingKnife = &knife;
+    board.knifeOrignalPos = &knifeHome;
+    board.knifeClicks = false;  // as the Vada Pau scene sets it
     frames(1);
-    cuttingUseKnife(m, m, false);
+    board.useKnife(m);
     EXPECT_EQ(played("sound/click.ogg"), 0) << "no click";
     EXPECT_TRUE(anim.enabled() && anim.isPlaying()) << "the cutting motion plays";
     EXPECT_FALSE(knife.getComponent<Button>()->interactable);
@@ -89,7 +92,8 @@ TEST_F(VadaPauTools, TheKnifeCutsWithoutAClickAndGlidesHomeAfterTwoSeconds) {
     seconds(1.6);
     test::expectNear(knife.worldPosition(), {4, -2, 0}, "home by 3 s");
 
-    cuttingUseKnife(m, m, true);
+    board.knifeClicks = true;
+    board.useKnife(m);
     EXPECT_EQ(played("sound/click.ogg"), 1) << "the other kitchens' knife clicks";
 }
 
@@ -117,17 +121,17 @@ TEST_F(VadaPauTools, TheKnobLightsTheBurnerOnLoopOneWithoutAClick) {
 
 TEST_F(VadaPauTools, TheBottleLogsItsNameWhenDraggableAndPutsItsPouringShadowAwayInHalfASecond) {
     const int before = e.log().count("oilBottle");
-    EXPECT_FALSE(bottleToggle(m, vadaPauBottle())) << "the first tap lifts";
+    EXPECT_FALSE(tapBottle()) << "the first tap lifts";
     seconds(1.05);
     test::expectNear(bottle.worldPosition(), {-4, -1, 0}, "at the pouring place");
     EXPECT_NEAR(bottle.localScale().x, 1.5f, 1e-4f);
-    enableBottleAgain(m, &bottle, true);
+    m.oilBottle->enableAgain(m, true);
     EXPECT_EQ(e.log().count("oilBottle"), before + 1);
     EXPECT_TRUE(e.log().containsError("oilBottle")) << "written at error level";
     EXPECT_TRUE(bottle.getComponent<Button>()->interactable);
     EXPECT_EQ(g.indicatorObject.get(), &bottle);
 
-    EXPECT_TRUE(bottleToggle(m, vadaPauBottle())) << "a tap away from the shelf returns";
+    EXPECT_TRUE(tapBottle()) << "a tap away from the shelf returns";
     seconds(0.5);
     EXPECT_NEAR(pourShadow.localScale().x, 0, 1e-4f) << "the pouring shadow is gone at 0.5 s";
     EXPECT_NEAR(shelfShadow.localScale().x, 0.5f, 0.02f) << "the shelf shadow grows over 1 s";

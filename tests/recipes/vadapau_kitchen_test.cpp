@@ -72,8 +72,8 @@ struct VadaPauKitchen : test::KitchenTest<VadaPauManager> {
 };
 
 TEST_F(VadaPauKitchen, TheOilBottleOilsTheFirstPanThenTheSecondThroughTheSameSteps) {
-    SceneNode* bottle = m->oilBottle.get();
-    SceneNode* knife = m->knifePotatoCutting.get();
+    SceneNode* bottle = m->oilBottle.node();
+    SceneNode* knife = m->knifePotatoCutting.node();
     show(m->demo3);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first pour: the filling pan" : "second pour: the tiki pan");
@@ -116,8 +116,8 @@ TEST_F(VadaPauKitchen, ThePotatoesJoinThePanItselfAndItsChildThreeGoesToTheBack)
     show(m->demo3);
     SceneNode* pan = m->oilLayerInPot->parent();
     SceneNode* fry = pan->child(3);
-    SceneNode* potatoes = m->potatoNew.get();
-    drop(m->potatoPlate.get(), "kitchen/demo3/panTargets/potatoTarget");
+    SceneNode* potatoes = m->knifePotatoCutting->potatoNew.get();
+    drop(m->knifePotatoCutting->potatoPlate.get(), "kitchen/demo3/panTargets/potatoTarget");
     seconds(3.1);
     EXPECT_EQ(potatoes->parent(), pan) << "the pan itself, not its frying node";
     EXPECT_EQ(pan->child(0), fry) << "the old child 3 is drawn first";

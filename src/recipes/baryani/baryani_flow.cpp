@@ -52,8 +52,6 @@ const DishFlow& baryaniFlow() {
              after("ShowDemo5", "loadFinalScene", 2), after("DisableFirePs", "ShowDemo5", 1)},
         },
         {
-            childOf<M>("openWaterPot", "waterPot", &M::waterPot, kPotMarker),
-            childOf<M>("EnableWaterPotLedAgain", "potLed", &M::potLed, kLidMarker),
             childOf<M>("placeRiceBowlOnShelf", "newBowlOfRice", &M::newBowlOfRice, kBowlTap),
             childOf<M>("placeRiceBowlBackOnShelf", "newBowlOfRice", &M::newBowlOfRice, kBowlBack),
             childOf<M>("TurnOnStove", "oilBottle", &M::oilBottle, kOilMarker),
@@ -61,7 +59,7 @@ const DishFlow& baryaniFlow() {
                        kDishLayer),
             // What the pours empty, fill and mark.
             childOf<M>("pour Water", "waterPot", &M::waterPot, kPotWater),
-            childOf<M>("pour SugarBowl", "saltBowl", &M::saltBowl, kSugar),
+            childOf<M>("pour SugarBowl", "saltBowl", &M::waterPot, &WaterPot::saltBowl, kSugar),
             childOf<M>("pour RiceBowl", "riceBowl", &M::riceBowl, kRice),
             childOf<M>("pour Rice", "newBowlOfRice", &M::newBowlOfRice, kBowlRice),
             childOf<M>("pour Rice", "newBowlOfRice", &M::newBowlOfRice, kBowlWater),

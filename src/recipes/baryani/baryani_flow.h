@@ -6,10 +6,8 @@
 namespace kk {
 
 namespace baryani {
-// The water pot and the lid of the cooking pot.
+// The water pot (its tap marker and the lid's are the kit's WaterPot's).
 inline constexpr ChildSlot kPotWater{"water", 1};
-inline constexpr ChildSlot kPotMarker{"marker", 3};
-inline constexpr ChildSlot kLidMarker{"lidMarker", 0};
 // The bowls of sugar and rice, and the bowl of drained rice.
 inline constexpr ChildSlot kSugar{"sugar", 1};
 inline constexpr ChildSlot kRice{"rice", 1};

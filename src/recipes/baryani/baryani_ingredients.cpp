@@ -23,10 +23,6 @@ const ComponentType& BaryaniIngredientsController::type() {
     return t;
 }
 
-Routine BaryaniIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
-}
-
 // Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
 // routine supplies the waits, the return and the order of the phases.
 namespace {
@@ -93,9 +89,9 @@ PourRow water(C& c, const Ref<M>& mr) {
             m.engine().tweens().scaleTo(kPotWater.in(&d), RM::kZero, 5);
         });
     r.sortOnReturn = 20;
-    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.returnPos = managerPlace(mr, &M::waterPot, &WaterPot::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
-        c.markD(d, kPotMarker.index);
+        c.markD(d, kit::kPotMarker.index);
         RM::arm(&d, false);
     };
     return r;

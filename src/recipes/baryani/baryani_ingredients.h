@@ -5,6 +5,7 @@
 #include "platform/scene_data/fields.h"
 #include "recipes/baryani/baryani_manager.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 
 namespace kk {
 
@@ -29,26 +30,17 @@ template <>
 struct EnumNames<baryani::enIngredientName> {
     using enIngredientName = baryani::enIngredientName;
     static std::vector<std::pair<std::string_view, enIngredientName>> values() {
-        return {{"Water", enIngredientName::Water},
-                {"SugarBowl", enIngredientName::SugarBowl},
-                {"RiceBowl", enIngredientName::RiceBowl},
-                {"Rice", enIngredientName::Rice},
-                {"Oil", enIngredientName::Oil},
-                {"VegitablesPlate", enIngredientName::VegitablesPlate},
-                {"MisalaPlate", enIngredientName::MisalaPlate},
-                {"DryedRiceBowl", enIngredientName::DryedRiceBowl},
-                {"ChickenPlate", enIngredientName::ChickenPlate},
-                {"FinalBaryani", enIngredientName::FinalBaryani}};
+        return {KK_NAMES(enIngredientName, Water, SugarBowl, RiceBowl, Rice, Oil, VegitablesPlate,
+                         MisalaPlate, DryedRiceBowl, ChickenPlate, FinalBaryani)};
     }
 };
 
-class BaryaniIngredientsController : public IngredientController {
+class BaryaniIngredientsController : public RowPourController<BaryaniIngredientsController, true> {
   public:
     using enIngredientName = baryani::enIngredientName;
     Ref<BaryaniManager> dosaManager;
     enIngredientName ingredientType = enIngredientName::Water;
 
-    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The branch of `ingredientType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "BaryaniIngredientsController"; }
@@ -57,10 +49,6 @@ class BaryaniIngredientsController : public IngredientController {
 
   protected:
     RecipeManager* recipeManager() const override { return dosaManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override {
-        startRoutine(WaterPotAnimtion(&d, &t));
-    }
-    bool clearsPendingHintOnHit() const override { return true; }
 };
 
 }  // namespace kk

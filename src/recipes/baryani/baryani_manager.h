@@ -11,21 +11,22 @@
 
 namespace kk {
 
-class BaryaniManager : public RecipeManager, public CuttingChainFields, public WaterPotFields {
+class BaryaniManager : public RecipeManager {
   public:
+    ToolRef<WaterPot> waterPot;
+    ToolRef<CuttingBoard> cuttingBoard;
     NodeRef waterInPotLayer, waterLayerFinalPos, riceBowl, riceLayerInPot, riceFinalPos;
     NodeRef newBowlOfRice, oldBowlOfRice;
     NodeRef riceBowlShadow2, riceBowlShadow1, riceBowlPosOnShelf, riceBowlPosOnTable;
     NodeRef meatForCutting, meatCuttingKnife, meatCuttingKnifeButton;
     NodeRef cuttedMeat, cuttedMeatButton, cuttedMeatPlatePos;
     NodeRef riceLayerInBowl;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1;
     NodeRef oilLayerInPot, oilLayerFinalPosOnPot;
     NodeRef vegitablesPlate, misalaPlate, riceDryiedBowl, chickenPlate;
     NodeRef dryedriceLayerInBowl, dryedriceLayerInBowlPos;
     NodeRef finalBaryaniLayer, spoonBaryaniMixing, finalBaryaniLayerInPlate, finalBaryaniPlate;
     NodeRef tapToEatText;
-    NodeRef waterPotShadow2, oilFlaskShadow2, riceBowlShadow3, finalDishShadow;
+    NodeRef riceBowlShadow3, finalDishShadow;
     NodeRef ingredientsParent, handBaryaniMixer;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5;
     Ref<ParticleEffect> sugarPS, ricePS, waterPS, ricePs1, oilPs, ricePs2, waterSplashPs;
@@ -34,13 +35,7 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
 
     void start() override;
 
-    // Water pot and lid.
-    void openWaterPot();
-    void SetDhakanOrder();
-    void waterPostClicked();
-    void EnableWaterPotAgain();
-    void EnableWaterPotLedAgain();
-    void CloseWaterPot();
+    // The water pot and lid are the kit's WaterPot's steps.
     // The rice bowl between shelf and table.
     void placeRiceBowlOnShelf();
     void EnableRiceAndChnayAddition();
@@ -50,13 +45,8 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
     void ShowDemo3();
     void ShowDemo4();
     void ShowDemo5();
-    // Cutting chain, then the meat.
+    // Cutting chain (the board's steps), then the meat.
     void EnableTomatoHand();
-    void MoveTomato();
-    void EnableKnife();
-    void UseKnifeFOrTomatoCutting();
-    void DisableKnifeAnimation();
-    void MoveCuttedTomatos();
     void EnableOnionCutting();
     void UseKnifeForMeatCutting();
     void ShowCuttedMeat();
@@ -82,9 +72,6 @@ class BaryaniManager : public RecipeManager, public CuttingChainFields, public W
 
     static const StepTable<BaryaniManager>& steps();
     static const ComponentType& type();
-
-  private:
-    WaterPotVariant waterPotVariant() const { return {waterPotShadow2.get(), false, true, false}; }
 };
 
 }  // namespace kk

@@ -1,109 +1,46 @@
 #include "recipes/cholay/cholay_bhotray_manager.h"
 
 #include "platform/core/engine.h"
-#include "platform/scene_data/fields.h"
 #include "recipes/cholay/cholay_flow.h"
+#include "recipes/kit/manager_type.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 const StepTable<CholayBhotrayManager>& CholayBhotrayManager::steps() {
     using M = CholayBhotrayManager;
+    static const ToolSteps<M> tools{waterPotSteps<M>(&M::waterPot),
+                                    cuttingBoardSteps<M>(&M::cuttingBoard)};
     static const StepTable<M> t{
-        {"openWaterPot", &M::openWaterPot},
-        {"SetDhakanOrder", &M::SetDhakanOrder},
-        {"waterPostClicked", &M::waterPostClicked},
-        {"EnableWaterPotAgain", &M::EnableWaterPotAgain},
-        {"EnableWaterPotLedAgain", &M::EnableWaterPotLedAgain},
-        {"CloseWaterPot", &M::CloseWaterPot},
-        {"EnableHandIndicatorForTomato", &M::EnableHandIndicatorForTomato},
-        {"EnableCholayPlacemntonShelf", &M::EnableCholayPlacemntonShelf},
-        {"PlaceCholayOnShelf", &M::PlaceCholayOnShelf},
-        {"ShowFadingDemo", &M::ShowFadingDemo},
-        {"HideWaterLayer", &M::HideWaterLayer},
-        {"EnableCholayAddition", &M::EnableCholayAddition},
-        {"PlaceCholayPlateBack", &M::PlaceCholayPlateBack},
-        {"EnableVegitablesAddition", &M::EnableVegitablesAddition},
-        {"HandforTomato", &M::HandforTomato},
-        {"MoveTomato", &M::MoveTomato},
-        {"EnableKnife", &M::EnableKnife},
-        {"UseKnifeFOrTomatoCutting", &M::UseKnifeFOrTomatoCutting},
-        {"DisableKnifeAnimation", &M::DisableKnifeAnimation},
-        {"MoveCuttedTomatos", &M::MoveCuttedTomatos},
-        {"EnableOnionCutting", &M::EnableOnionCutting},
-        {"EnableStoveClick", &M::EnableStoveClick},
-        {"TurnOnStove", &M::TurnOnStove},
-        {"OilFlaskClicked", &M::OilFlaskClicked},
-        {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
-        {"CholayCookingCompleted1", &M::CholayCookingCompleted1},
-        {"CholayCookingCompleted", &M::CholayCookingCompleted},
-        {"ShowFinalEatingScene", &M::ShowFinalEatingScene},
-        {"loadSelectionScene", &M::loadSelectionScene},
-        {"loadSelectionScene1", &M::loadSelectionScene1},
-        {"loadfirstInt", &M::loadfirstInt},
-        {"PlayKnifeCuttingSound", &M::PlayKnifeCuttingSound},
-    };
+        &tools,
+        {KK_NAMED(M, EnableHandIndicatorForTomato, EnableCholayPlacemntonShelf, PlaceCholayOnShelf,
+                  ShowFadingDemo, HideWaterLayer, EnableCholayAddition, PlaceCholayPlateBack,
+                  EnableVegitablesAddition, HandforTomato, EnableOnionCutting, EnableStoveClick,
+                  TurnOnStove, OilFlaskClicked, EnableOilFlaskAgain, CholayCookingCompleted1,
+                  CholayCookingCompleted, ShowFinalEatingScene, loadSelectionScene,
+                  loadSelectionScene1, loadfirstInt, PlayKnifeCuttingSound)}};
     return t;
 }
 
 const ComponentType& CholayBhotrayManager::type() {
     using M = CholayBhotrayManager;
-    static const ComponentType t = [] {
-        TypeBuilder<M> b("CholayBhotrayManager");
-        describeRecipeManagerFields(b);
-        describeWaterPotFields(b);
-        describeCuttingChainFields(b);
-        b.field("canvas", &M::canvas)
-            .field("waterInPotLayer", &M::waterInPotLayer)
-            .field("waterLayerFinalPos", &M::waterLayerFinalPos)
-            .field("cholayPlate", &M::cholayPlate)
-            .field("cholayLayerInWater", &M::cholayLayerInWater)
-            .field("cholayLayerInWaterPos", &M::cholayLayerInWaterPos)
-            .field("oilFlaskShadow", &M::oilFlaskShadow)
-            .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
-            .field("oilFlaskNewPos", &M::oilFlaskNewPos)
-            .field("oilLayerInPan", &M::oilLayerInPan)
-            .field("vegitablesPlate", &M::vegitablesPlate)
-            .field("beensLayerInPan", &M::beensLayerInPan)
-            .field("vegitablesPos", &M::vegitablesPos)
-            .field("lalMirchi", &M::lalMirchi)
-            .field("haldi", &M::haldi)
-            .field("misalaPlate", &M::misalaPlate)
-            .field("mini1", &M::mini1)
-            .field("max1", &M::max1)
-            .field("CuttingMachine2", &M::CuttingMachine2)
-            .field("cholayCookedFinalLayer", &M::cholayCookedFinalLayer)
-            .field("cholayBowlOld", &M::cholayBowlOld)
-            .field("CholayBowlNew", &M::CholayBowlNew)
-            .field("cholayPosOnShelf", &M::cholayPosOnShelf)
-            .field("cholayPosOnTable", &M::cholayPosOnTable)
-            .field("taptoEatText", &M::taptoEatText)
-            .field("shadowWater2", &M::shadowWater2)
-            .field("potShadow2", &M::potShadow2)
-            .field("potShadow3", &M::potShadow3)
-            .field("potShadow4", &M::potShadow4)
-            .field("oilFlaskShadow2", &M::oilFlaskShadow2)
-            .field("pan1", &M::pan1)
-            .field("pan2", &M::pan2)
-            .field("cholayBowl", &M::cholayBowl)
-            .field("cholayBowlShadow", &M::cholayBowlShadow)
-            .field("handSpoonMixing", &M::handSpoonMixing)
-            .field("demo1", &M::demo1)
-            .field("demo2", &M::demo2)
-            .field("demo3", &M::demo3)
-            .field("demo4", &M::demo4)
-            .field("waterPS", &M::waterPS)
-            .field("saltPS", &M::saltPS)
-            .field("cholayPS", &M::cholayPS)
-            .field("cholayPS1", &M::cholayPS1)
-            .field("oilPs", &M::oilPs)
-            .field("lalMirchiPs", &M::lalMirchiPs)
-            .field("haldiPs", &M::haldiPs)
-            .field("finalCholayPs", &M::finalCholayPs)
-            .steps(steps())
-            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
-        return b.build();
-    }();
+    static const ComponentType t =
+        ManagerType<M>("CholayBhotrayManager")
+            .tool("waterPot", &M::waterPot)
+            .tool("cuttingBoard", &M::cuttingBoard)
+            .tool("oilBottle", &M::oilBottle)
+            .nodes(
+                {KK_NAMED(M, canvas, waterInPotLayer, waterLayerFinalPos, cholayPlate,
+                          cholayLayerInWater, cholayLayerInWaterPos, oilFlaskShadow, oilLayerInPan,
+                          vegitablesPlate, beensLayerInPan, vegitablesPos, lalMirchi, haldi,
+                          misalaPlate, mini1, max1, CuttingMachine2, cholayCookedFinalLayer,
+                          cholayBowlOld, CholayBowlNew, cholayPosOnShelf, cholayPosOnTable,
+                          taptoEatText, potShadow2, potShadow3, potShadow4, oilFlaskShadow2, pan1,
+                          pan2, cholayBowl, cholayBowlShadow, handSpoonMixing)})
+            .lists({KK_NAMED(M, demo1, demo2, demo3, demo4)})
+            .effects({KK_NAMED(M, waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs,
+                               finalCholayPs)})
+            .build(steps());
     return t;
 }
 
@@ -113,19 +50,6 @@ void CholayBhotrayManager::start() {
     sceneStart(DragManagerFrom::OwnNode);
     flow("loadfirstInt");
 }
-
-// --- water pot and lid ---
-
-void CholayBhotrayManager::openWaterPot() { kk::openWaterPot(*this, *this); }
-void CholayBhotrayManager::SetDhakanOrder() { setLidBehindPot(*this); }
-void CholayBhotrayManager::waterPostClicked() { waterPotClicked(*this, *this, waterPotVariant()); }
-void CholayBhotrayManager::EnableWaterPotAgain() {
-    enableWaterPotAgain(*this, *this, waterPotVariant());
-}
-void CholayBhotrayManager::EnableWaterPotLedAgain() {
-    enableWaterPotLidAgain(*this, *this, waterPotVariant());
-}
-void CholayBhotrayManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVariant()); }
 
 // --- soaked chickpeas and the bowl shuttle ---
 
@@ -142,7 +66,7 @@ void CholayBhotrayManager::EnableCholayPlacemntonShelf() {
 // its 1 s move.
 void CholayBhotrayManager::PlaceCholayOnShelf() {
     BowlShuttle s{CholayBowlNew.get(),
-                  cholay::kBowlTap.index,
+                  cholay::kBowlTap,
                   true,
                   // First tap: to the shelf at half size while the cutting stage fades in.
                   {cholayPosOnShelf.get(),
@@ -169,7 +93,7 @@ void CholayBhotrayManager::EnableCholayAddition() {
 }
 
 void CholayBhotrayManager::PlaceCholayPlateBack() {
-    bowlShuttleBack(*this, CholayBowlNew.get(), cholay::kBowlBack.index,
+    bowlShuttleBack(*this, CholayBowlNew.get(), cholay::kBowlBack,
                     {cholayPosOnShelf.get(),
                      kHalf,
                      {{potShadow3.get(), kZero, 0.3f}, {potShadow4.get(), kOne, 1}},
@@ -183,14 +107,9 @@ void CholayBhotrayManager::EnableVegitablesAddition() {
 
 // --- cutting chain ---
 
-void CholayBhotrayManager::HandforTomato() { pointHandAt(tomato.get()); }
-void CholayBhotrayManager::MoveTomato() { cuttingMoveTomato(*this, *this); }
-void CholayBhotrayManager::EnableKnife() { cuttingEnableKnife(*this, *this); }
-void CholayBhotrayManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, true); }
-void CholayBhotrayManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
-void CholayBhotrayManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
+void CholayBhotrayManager::HandforTomato() { pointHandAt(cuttingBoard->tomato.get()); }
 void CholayBhotrayManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] {
+    cuttingBoard->enableOnion(*this, [this] {
         stageChange(demo3, demo2);
         flow("EnableStoveClick");
     });
@@ -208,18 +127,10 @@ void CholayBhotrayManager::TurnOnStove() {
 void CholayBhotrayManager::OilFlaskClicked() {
     // The bottle's shadows follow it: the one it leaves fades as it lifts off, the one where it
     // lands grows as it arrives, so none lies on an empty place while it flies.
-    const bool lift = samePlace(oilBottle.get(), oilFlaskOrignalPos.get());
+    const bool lift = samePlace(oilBottle.node(), oilBottle->restPlace.get());
     SceneNode* leaves = lift ? oilFlaskShadow.get() : oilFlaskShadow2.get();
     SceneNode* lands = lift ? oilFlaskShadow2.get() : oilFlaskShadow.get();
-    BottleToggle b{oilBottle.get(),
-                   cholay::kOilMarker.index,
-                   oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(),
-                   nullptr,
-                   nullptr};
-    b.hideHandAfterLiftOnly = true;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    const bool back = bottleToggle(*this, b);
+    const bool back = oilBottle->toggle(*this, cholay::kOilMarker, "EnableOilFlaskAgain");
     scale(leaves, kZero, 0.3f);
     scale(lands, kOne, 0.3f, 0.7f);
     if (back) {
@@ -229,7 +140,7 @@ void CholayBhotrayManager::OilFlaskClicked() {
     }
 }
 
-void CholayBhotrayManager::EnableOilFlaskAgain() { enableBottleAgain(*this, oilBottle.get()); }
+void CholayBhotrayManager::EnableOilFlaskAgain() { oilBottle->enableAgain(*this); }
 
 // --- cooking done, serving and eating ---
 

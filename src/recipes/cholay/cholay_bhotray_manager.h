@@ -10,20 +10,20 @@
 
 namespace kk {
 
-class CholayBhotrayManager : public RecipeManager,
-                             public CuttingChainFields,
-                             public WaterPotFields {
+class CholayBhotrayManager : public RecipeManager {
   public:
+    ToolRef<WaterPot> waterPot;
+    ToolRef<CuttingBoard> cuttingBoard;
     NodeRef canvas;
     NodeRef waterInPotLayer, waterLayerFinalPos;
     NodeRef cholayPlate, cholayLayerInWater, cholayLayerInWaterPos;
-    NodeRef oilFlaskShadow, oilFlaskOrignalPos, oilFlaskNewPos;
+    NodeRef oilFlaskShadow;
     NodeRef oilLayerInPan, vegitablesPlate, beensLayerInPan, vegitablesPos;
     NodeRef lalMirchi, haldi, misalaPlate;
     NodeRef mini1, max1, CuttingMachine2, cholayCookedFinalLayer;
     NodeRef cholayBowlOld, CholayBowlNew, cholayPosOnShelf, cholayPosOnTable;
     NodeRef taptoEatText;
-    NodeRef shadowWater2, potShadow2, potShadow3, potShadow4, oilFlaskShadow2;
+    NodeRef potShadow2, potShadow3, potShadow4, oilFlaskShadow2;
     NodeRef pan1, pan2, cholayBowl, cholayBowlShadow, handSpoonMixing;
     std::vector<NodeRef> demo1, demo2, demo3, demo4;
     Ref<ParticleEffect> waterPS, saltPS, cholayPS, cholayPS1, oilPs, lalMirchiPs, haldiPs,
@@ -32,13 +32,7 @@ class CholayBhotrayManager : public RecipeManager,
 
     void start() override;
 
-    // Water pot and lid.
-    void openWaterPot();
-    void SetDhakanOrder();
-    void waterPostClicked();
-    void EnableWaterPotAgain();
-    void EnableWaterPotLedAgain();
-    void CloseWaterPot();
+    // The water pot and lid are the kit's WaterPot's steps.
     // Soaked chickpeas and the bowl shuttle.
     void EnableHandIndicatorForTomato();
     void EnableCholayPlacemntonShelf();
@@ -48,13 +42,8 @@ class CholayBhotrayManager : public RecipeManager,
     void EnableCholayAddition();
     void PlaceCholayPlateBack();
     void EnableVegitablesAddition();
-    // Cutting chain.
+    // Cutting chain: the board's steps, and what follows them.
     void HandforTomato();
-    void MoveTomato();
-    void EnableKnife();
-    void UseKnifeFOrTomatoCutting();
-    void DisableKnifeAnimation();
-    void MoveCuttedTomatos();
     void EnableOnionCutting();
     // Stove and oil.
     void EnableStoveClick();
@@ -75,9 +64,6 @@ class CholayBhotrayManager : public RecipeManager,
 
     static const StepTable<CholayBhotrayManager>& steps();
     static const ComponentType& type();
-
-  private:
-    WaterPotVariant waterPotVariant() const { return {shadowWater2.get(), true, false, false}; }
 };
 
 }  // namespace kk

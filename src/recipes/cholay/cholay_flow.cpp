@@ -48,8 +48,6 @@ const DishFlow& cholayFlow() {
             {spare("loadSelectionScene1"), spare("PlayKnifeCuttingSound")},
         },
         {
-            childOf<M>("openWaterPot", "waterPot", &M::waterPot, kPotMarker),
-            childOf<M>("EnableWaterPotLedAgain", "potLed", &M::potLed, kLidMarker),
             childOf<M>("EnableCholayPlacemntonShelf", "CholayBowlNew", &M::CholayBowlNew, kBowlTap,
                        "Button"),
             childOf<M>("HideWaterLayer", "CholayBowlNew", &M::CholayBowlNew, kBowlSoakWater),

@@ -11,10 +11,8 @@ inline constexpr ChildSlot kBowlContents{"contents", 1};    // the chickpeas, po
 inline constexpr ChildSlot kBowlSoakWater{"soakWater", 2};  // gone once soaked
 inline constexpr ChildSlot kBowlTap{"tapArea", 4};          // armed for its taps to shelf and table
 inline constexpr ChildSlot kBowlBack{"backMarker", 5};      // its tap back to the shelf
-// The water pot and the lid of the cooking pot.
+// The water pot (its tap marker and the lid's are the kit's WaterPot's).
 inline constexpr ChildSlot kPotWater{"water", 1};
-inline constexpr ChildSlot kPotMarker{"marker", 3};
-inline constexpr ChildSlot kLidMarker{"lidMarker", 0};
 // The oil bottle.
 inline constexpr ChildSlot kOilMarker{"marker", 1};
 inline constexpr ChildSlot kOilLeft{"oil", 2};

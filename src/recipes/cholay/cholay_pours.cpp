@@ -160,10 +160,10 @@ PourRow water(C& c, const Ref<M>& mr) {
     r.pourSeconds = 5;
     r.stopPour = stopLoop1And(mr, &M::waterPS);
     r.sortOnReturn = 20;
-    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.returnPos = managerPlace(mr, &M::waterPot, &WaterPot::waterPosNewPos);
     r.handOver = withManager(mr, [&c](M& m, SceneNode& d) {
-        c.markD(d, kPotMarker.index);
-        if (SceneNode* pot = m.waterPot.get()) pot->tag = "Untagged";
+        c.markD(d, kit::kPotMarker.index);
+        if (SceneNode* pot = m.waterPot.node()) pot->tag = "Untagged";
         RM::arm(&d, false);
     });
     return r;
@@ -185,7 +185,7 @@ PourRow oil(C& c, const Ref<M>& mr) {
     r.pourSeconds = 3.01;
     r.stopPour = stopLoop1And(mr, &M::oilPs);
     r.sortOnReturn = 20;
-    r.returnPos = managerPlace(mr, &M::oilFlaskNewPos);
+    r.returnPos = managerPlace(mr, &M::oilBottle, &Bottle::pourPlace);
     r.handOver = [&c](SceneNode& d) {
         c.markD(d, kOilMarker.index);
         RM::arm(&d, false);

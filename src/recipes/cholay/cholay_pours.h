@@ -4,6 +4,7 @@
 #include "platform/scene_data/fields.h"
 #include "recipes/cholay/cholay_bhotray_manager.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 
 namespace kk {
 
@@ -21,14 +22,8 @@ enum class enLiquids : int32_t {
 template <>
 struct EnumNames<enLiquids> {
     static std::vector<std::pair<std::string_view, enLiquids>> values() {
-        return {{"Oil", enLiquids::Oil},
-                {"Water", enLiquids::Water},
-                {"Vegitables", enLiquids::Vegitables},
-                {"lalMirchi", enLiquids::lalMirchi},
-                {"haldi", enLiquids::haldi},
-                {"misalaPlate", enLiquids::misalaPlate},
-                {"cholay", enLiquids::cholay},
-                {"CholayFinalLayer", enLiquids::CholayFinalLayer}};
+        return {KK_NAMES(enLiquids, Oil, Water, Vegitables, lalMirchi, haldi, misalaPlate, cholay,
+                         CholayFinalLayer)};
     }
 };
 

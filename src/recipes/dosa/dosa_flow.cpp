@@ -62,8 +62,6 @@ const DishFlow& dosaFlow() {
              after("ShowFadingImageForMasalaMaking", "DosaDoughMakingCompleted", 2)},
         },
         {
-            childOf<M>("openWaterPot", "waterPot", &M::waterPot, kPitcherMarker),
-            childOf<M>("EnableWaterPotLedAgain", "potLed", &M::potLed, kLidMarker),
             childOf<M>("placeRiceBowlOnShelf", "garviOfDosa", &M::garviOfDosa, kClayTap),
             childOf<M>("placeRiceBowlBackOnShelf", "garviOfDosa", &M::garviOfDosa, kClayBack),
             childOf<M>("EnableHandforTomato", "newBowlOfRice", &M::newBowlOfRice, kBatterReady),
@@ -74,8 +72,7 @@ const DishFlow& dosaFlow() {
                        kFrying),
             // What the pours empty and fill.
             childOf<M>("pour Water", "waterPot", &M::waterPot, kPitcherWater),
-            childOf<M>("pour Water", "waterPot", &M::waterPot, kPitcherMarker),
-            childOf<M>("pour SugarBowl", "saltBowl", &M::saltBowl, kContents),
+            childOf<M>("pour SugarBowl", "saltBowl", &M::waterPot, &WaterPot::saltBowl, kContents),
             childOf<M>("pour RiceBowl", "riceBowl", &M::riceBowl, kContents),
             childOf<M>("pour CholayPlate", "cholayPlate", &M::cholayPlate, kContents),
             childOf<M>("pour Milk", "milkBottle", &M::milkBottle, kContents),
@@ -87,7 +84,8 @@ const DishFlow& dosaFlow() {
             childOf<M>("pour RiceAndCholay", "garviOfDosa", &M::garviOfDosa, kClayBatter),
             childOf<M>("pour RiceAndCholay", "garviOfDosa", &M::garviOfDosa, kClayBatterEnd),
             childOf<M>("pour RiceAndCholay", "garviOfDosa", &M::garviOfDosa, kClayTap),
-            childOf<M>("pour PotatoPlate", "potatoPlate", &M::potatoPlate, kCutPotatoes),
+            childOf<M>("pour PotatoPlate", "potatoPlate", &M::knifePotatoCutting,
+                       &PotatoKnife::potatoPlate, kCutPotatoes),
             childOf<M>("pour RedMirchi", "redMirchi", &M::redMirchi, kContents),
             childOf<M>("pour GreenMirchi", "greenMirchi", &M::greenMirchi, kFirstChilli),
             childOf<M>("pour Oil1", "oilBottle", &M::oilBottle, kOilMarker),

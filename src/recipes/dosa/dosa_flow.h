@@ -9,10 +9,8 @@ namespace dosa {
 // What a draggable pours: its child 1 (child 0 is its hint pointer).
 inline constexpr ChildSlot kHint{"hint", 0};
 inline constexpr ChildSlot kContents{"contents", 1};
-// The pitcher (waterPot) and the lid of the cooking pot.
+// The pitcher (waterPot; its tap marker and the lid's are the kit's WaterPot's).
 inline constexpr ChildSlot kPitcherWater{"water", 1};
-inline constexpr ChildSlot kPitcherMarker{"marker", 3};
-inline constexpr ChildSlot kLidMarker{"lidMarker", 0};
 // The oil bottle and the milk bottle: their tap markers.
 inline constexpr ChildSlot kOilMarker{"marker", 1};
 inline constexpr ChildSlot kMilkMarker{"marker", 3};

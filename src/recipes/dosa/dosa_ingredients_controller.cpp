@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "recipes/dosa/dosa_flow.h"
+#include "recipes/kit/named.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -11,25 +12,9 @@ namespace kk {
 std::vector<std::pair<std::string_view, DosaIngredientsController::enIngredientName>>
 EnumNames<DosaIngredientsController::enIngredientName>::values() {
     using E = DosaIngredientsController::enIngredientName;
-    return {{"Water", E::Water},
-            {"SugarBowl", E::SugarBowl},
-            {"RiceBowl", E::RiceBowl},
-            {"CholayPlate", E::CholayPlate},
-            {"Milk", E::Milk},
-            {"Egg", E::Egg},
-            {"Salt", E::Salt},
-            {"Flour", E::Flour},
-            {"RiceAndCholay", E::RiceAndCholay},
-            {"PotatoPlate", E::PotatoPlate},
-            {"RedMirchi", E::RedMirchi},
-            {"GreenMirchi", E::GreenMirchi},
-            {"Oil1", E::Oil1},
-            {"Salt1", E::Salt1},
-            {"Vegitables1", E::Vegitables1},
-            {"DosaDoi", E::DosaDoi},
-            {"DoiForMixtureAddition", E::DoiForMixtureAddition},
-            {"cuttedTomatos", E::cuttedTomatos},
-            {"cuttedOnions", E::cuttedOnions}};
+    return {KK_NAMES(E, Water, SugarBowl, RiceBowl, CholayPlate, Milk, Egg, Salt, Flour,
+                     RiceAndCholay, PotatoPlate, RedMirchi, GreenMirchi, Oil1, Salt1, Vegitables1,
+                     DosaDoi, DoiForMixtureAddition, cuttedTomatos, cuttedOnions)};
 }
 
 std::string_view DosaIngredientsController::ingredientName() const {
@@ -46,10 +31,6 @@ const ComponentType& DosaIngredientsController::type() {
             .field("ingredientType", &C::ingredientType)
             .build();
     return t;
-}
-
-Routine DosaIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
 // Each ingredient's pour after the opening, its steps numbered as in the recipe; the kit's pour
@@ -119,9 +100,9 @@ PourRow water(C& c, const Ref<M>& mr) {
         loop2(mr, &SoundManager::waterPourOut, &M::waterPS, 5, kPitcherWater, [](M& m, SceneNode&) {
             rise(m, m.waterInPotLayer.get(), m.waterLayerFinalPos.get(), 5, true);
         });
-    r.returnPos = managerPlace(mr, &M::waterPosNewPos);
+    r.returnPos = managerPlace(mr, &M::waterPot, &WaterPot::waterPosNewPos);
     r.handOver = [&c](SceneNode& d) {
-        c.markD(d, kPitcherMarker.index);
+        c.markD(d, kit::kPotMarker.index);
         RM::arm(&d, false);
     };
     return r;
@@ -164,7 +145,9 @@ PourRow milk(C& c, const Ref<M>& mr) {
         });
     r.returnEuler = [mr](SceneNode&) {
         const M* m = mr.get();
-        return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
+        return m && m->milkBottle && m->milkBottle->pourPlace
+                   ? m->milkBottle->pourPlace->localEuler()
+                   : Vec3{};
     };
     r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
     return r;

@@ -9,7 +9,7 @@
 
 namespace kk {
 
-class DosaIngredientsController : public IngredientController {
+class DosaIngredientsController : public RowPourController<DosaIngredientsController, true> {
   public:
     /// The ingredients, the values of `ingredientType`.
     enum class enIngredientName : int32_t {
@@ -36,7 +36,6 @@ class DosaIngredientsController : public IngredientController {
     Ref<DosaMakingManager> dosaManager;
     enIngredientName ingredientType = enIngredientName::Water;
 
-    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The branch of `ingredientType` as a row of the kit's pour.
     PourRow pourRow();
     std::string_view dragControllerClass() const override { return "DosaIngredientsController"; }
@@ -45,10 +44,6 @@ class DosaIngredientsController : public IngredientController {
 
   protected:
     RecipeManager* recipeManager() const override { return dosaManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override {
-        startRoutine(WaterPotAnimtion(&d, &t));
-    }
-    bool clearsPendingHintOnHit() const override { return true; }
 };
 
 template <>

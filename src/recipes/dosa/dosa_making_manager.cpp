@@ -3,8 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
 #include "platform/render/render_components.h"
-#include "platform/scene_data/fields.h"
 #include "recipes/dosa/dosa_flow.h"
+#include "recipes/kit/manager_type.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
@@ -21,158 +21,52 @@ void setSprite(SceneNode* n, const SpriteRef& sprite) {
 
 const StepTable<DosaMakingManager>& DosaMakingManager::steps() {
     using M = DosaMakingManager;
+    static const ToolSteps<M> tools{waterPotSteps<M>(&M::waterPot),
+                                    cuttingBoardSteps<M>(&M::cuttingBoard),
+                                    potatoKnifeSteps<M>(&M::knifePotatoCutting)};
     static const StepTable<M> t{
-        {"openWaterPot", &M::openWaterPot},
-        {"SetDhakanOrder", &M::SetDhakanOrder},
-        {"waterPostClicked", &M::waterPostClicked},
-        {"EnableWaterPotAgain", &M::EnableWaterPotAgain},
-        {"EnableWaterPotLedAgain", &M::EnableWaterPotLedAgain},
-        {"CloseWaterPot", &M::CloseWaterPot},
-        {"RiceMixingCompleted", &M::RiceMixingCompleted},
-        {"placeRiceBowlOnShelf", &M::placeRiceBowlOnShelf},
-        {"EnableRiceAndChnayAddition", &M::EnableRiceAndChnayAddition},
-        {"placeRiceBowlBackOnShelf", &M::placeRiceBowlBackOnShelf},
-        {"ShowDemo2", &M::ShowDemo2},
-        {"EnableHandforTomato", &M::EnableHandforTomato},
-        {"MoveTomato", &M::MoveTomato},
-        {"EnableKnife", &M::EnableKnife},
-        {"UseKnifeFOrTomatoCutting", &M::UseKnifeFOrTomatoCutting},
-        {"DisableKnifeAnimation", &M::DisableKnifeAnimation},
-        {"MoveCuttedTomatos", &M::MoveCuttedTomatos},
-        {"EnableOnionCutting", &M::EnableOnionCutting},
-        {"ShowFadingImageForMasalaMaking", &M::ShowFadingImageForMasalaMaking},
-        {"EnableStoveClick", &M::EnableStoveClick},
-        {"TurnOnStove", &M::TurnOnStove},
-        {"OilFlaskClicked1", &M::OilFlaskClicked1},
-        {"EnableOilFlaskAgain1", &M::EnableOilFlaskAgain1},
-        {"EnableHandForPotato", &M::EnableHandForPotato},
-        {"KnifePotatoCuttingClicked", &M::KnifePotatoCuttingClicked},
-        {"EnablePotatoAddition", &M::EnablePotatoAddition},
-        {"RemoveKnifeParent", &M::RemoveKnifeParent},
-        {"DoughMakingWithMixerDosaCompleted", &M::DoughMakingWithMixerDosaCompleted},
-        {"ShowDemo4Working", &M::ShowDemo4Working},
-        {"disableFirePs", &M::disableFirePs},
-        {"TurnOnStove2", &M::TurnOnStove2},
-        {"DosaApreadingCompleted", &M::DosaApreadingCompleted},
-        {"foldFinalDosa", &M::foldFinalDosa},
-        {"collectFinalDosa", &M::collectFinalDosa},
-        {"ShowFinalTapToEatScene", &M::ShowFinalTapToEatScene},
-        {"DisableFire", &M::DisableFire},
-        {"EnableMilkAddition", &M::EnableMilkAddition},
-        {"OilFlaskClicked", &M::OilFlaskClicked},
-        {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
-        {"EnableEggAddition", &M::EnableEggAddition},
-        {"DosaDoughMakingCompleted", &M::DosaDoughMakingCompleted},
-        {"loadfirstInt", &M::loadfirstInt},
-    };
+        &tools,
+        {KK_NAMED(M, RiceMixingCompleted, placeRiceBowlOnShelf, EnableRiceAndChnayAddition,
+                  placeRiceBowlBackOnShelf, ShowDemo2, EnableHandforTomato, EnableOnionCutting,
+                  ShowFadingImageForMasalaMaking, EnableStoveClick, TurnOnStove, OilFlaskClicked1,
+                  EnableOilFlaskAgain1, EnableHandForPotato, DoughMakingWithMixerDosaCompleted,
+                  ShowDemo4Working, disableFirePs, TurnOnStove2, DosaApreadingCompleted,
+                  foldFinalDosa, collectFinalDosa, ShowFinalTapToEatScene, DisableFire,
+                  EnableMilkAddition, OilFlaskClicked, EnableOilFlaskAgain, EnableEggAddition,
+                  DosaDoughMakingCompleted, loadfirstInt)}};
     return t;
 }
 
 const ComponentType& DosaMakingManager::type() {
     using M = DosaMakingManager;
-    static const ComponentType t = [] {
-        TypeBuilder<M> b("DosaMakingManager");
-        describeRecipeManagerFields(b);
-        describeWaterPotFields(b);
-        describeCuttingChainFields(b);
-        describePotatoKnifeFields(b);
-        b.field("waterInPotLayer", &M::waterInPotLayer)
-            .field("waterLayerFinalPos", &M::waterLayerFinalPos)
-            .field("riceBowl", &M::riceBowl)
-            .field("cholayPlate", &M::cholayPlate)
-            .field("riceLayerInPot", &M::riceLayerInPot)
-            .field("riceFinalPos", &M::riceFinalPos)
-            .field("cholayLayerInPot", &M::cholayLayerInPot)
-            .field("cholayLayerFinalPos", &M::cholayLayerFinalPos)
-            .field("riceMesher", &M::riceMesher)
-            .field("newBowlOfRice", &M::newBowlOfRice)
-            .field("oldBowlOfRice", &M::oldBowlOfRice)
-            .field("riceBowlPosOnShelf", &M::riceBowlPosOnShelf)
-            .field("riceBowlPosOnTable", &M::riceBowlPosOnTable)
-            .field("riceBowlShadow1", &M::riceBowlShadow1)
-            .field("riceBowlShadow2", &M::riceBowlShadow2)
-            .field("milkBottle", &M::milkBottle)
-            .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
-            .field("oilFlaskNewPos", &M::oilFlaskNewPos)
-            .field("oilFlaskShadow", &M::oilFlaskShadow)
-            .field("milkLayerInPot", &M::milkLayerInPot)
-            .field("milkLayerFinalPos", &M::milkLayerFinalPos)
-            .field("egg", &M::egg)
-            .field("eggAnimation", &M::eggAnimation)
-            .field("salt", &M::salt)
-            .field("flour", &M::flour)
-            .field("MixerDosa", &M::MixerDosa)
-            .field("mini1", &M::mini1)
-            .field("max1", &M::max1)
-            .field("doughMixingAnimation", &M::doughMixingAnimation)
-            .field("bowl", &M::bowl)
-            .field("redMirchi", &M::redMirchi)
-            .field("greenMirchi", &M::greenMirchi)
-            .field("doughMixer", &M::doughMixer)
-            .field("finalMixture", &M::finalMixture)
-            .field("oldPatatoMixtureBowl", &M::oldPatatoMixtureBowl)
-            .field("newPatatoMixtureBowl", &M::newPatatoMixtureBowl)
-            .field("patatoMixturePosOnShelf", &M::patatoMixturePosOnShelf)
-            .field("potatoPlateShadow", &M::potatoPlateShadow)
-            .field("potatoMixturePosOnTable", &M::potatoMixturePosOnTable)
-            .field("oilFlaskOrignalPos1", &M::oilFlaskOrignalPos1)
-            .field("oilFlaskNewPos1", &M::oilFlaskNewPos1)
-            .field("oilFlaskShadow1", &M::oilFlaskShadow1)
-            .field("oilflaskShadow2", &M::oilflaskShadow2)
-            .field("oilLayerInPot", &M::oilLayerInPot)
-            .field("oilSecondLayerOnStove", &M::oilSecondLayerOnStove)
-            .field("salt1", &M::salt1)
-            .field("vegitablesPlate", &M::vegitablesPlate)
-            .field("stoveButton2", &M::stoveButton2)
-            .field("doiForDosa", &M::doiForDosa)
-            .field("dosaLayerOnPan", &M::dosaLayerOnPan)
-            .field("dosaSpreadingDoi", &M::dosaSpreadingDoi)
-            .field("doiForMixtureAddition", &M::doiForMixtureAddition)
-            .field("mixtureOnDosa", &M::mixtureOnDosa)
-            .field("cuttedTomatos", &M::cuttedTomatos)
-            .field("cuttedOnions", &M::cuttedOnions)
-            .field("dosaFoldingButton", &M::dosaFoldingButton)
-            .field("finalDosa", &M::finalDosa)
-            .field("finalDosaPlate", &M::finalDosaPlate)
-            .field("finalDosaCollectionButton", &M::finalDosaCollectionButton)
-            .field("mixerAnimation", &M::mixerAnimation)
-            .field("garviOfDosa", &M::garviOfDosa)
-            .field("tomatoPicesOnDosa", &M::tomatoPicesOnDosa)
-            .field("onionPicesOnDosa", &M::onionPicesOnDosa)
-            .field("tapToEatText", &M::tapToEatText)
-            .field("watershadow2", &M::watershadow2)
-            .field("milkbottleShadow2", &M::milkbottleShadow2)
-            .field("mixtureBowlShadow2", &M::mixtureBowlShadow2)
-            .field("handRiceMixer", &M::handRiceMixer)
-            .field("handMisalaMixter", &M::handMisalaMixter)
-            .field("handDoi", &M::handDoi)
+    static const ComponentType t =
+        ManagerType<M>("DosaMakingManager")
+            .tool("waterPot", &M::waterPot)
+            .tool("cuttingBoard", &M::cuttingBoard)
+            .tool("knifePotatoCutting", &M::knifePotatoCutting)
+            .tool("oilBottle", &M::oilBottle)
+            .tool("milkBottle", &M::milkBottle)
+            .nodes({KK_NAMED(
+                M, waterInPotLayer, waterLayerFinalPos, riceBowl, cholayPlate, riceLayerInPot,
+                riceFinalPos, cholayLayerInPot, cholayLayerFinalPos, riceMesher, newBowlOfRice,
+                oldBowlOfRice, riceBowlPosOnShelf, riceBowlPosOnTable, riceBowlShadow1,
+                riceBowlShadow2, milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour,
+                MixerDosa, mini1, max1, doughMixingAnimation, bowl, redMirchi, greenMirchi,
+                doughMixer, finalMixture, oldPatatoMixtureBowl, newPatatoMixtureBowl,
+                patatoMixturePosOnShelf, potatoPlateShadow, potatoMixturePosOnTable, oilLayerInPot,
+                oilSecondLayerOnStove, salt1, vegitablesPlate, stoveButton2, doiForDosa,
+                dosaLayerOnPan, dosaSpreadingDoi, doiForMixtureAddition, mixtureOnDosa,
+                cuttedTomatos, cuttedOnions, dosaFoldingButton, finalDosa, finalDosaPlate,
+                finalDosaCollectionButton, mixerAnimation, garviOfDosa, tomatoPicesOnDosa,
+                onionPicesOnDosa, tapToEatText, mixtureBowlShadow2, handRiceMixer, handMisalaMixter,
+                handDoi)})
+            .lists({KK_NAMED(M, demo1, demo2, demo3, demo4, demo5, demo6)})
+            .effects({KK_NAMED(M, waterPS, sugarPS, ricePS, CholayPS, milkPs, flourPs, saltPs,
+                               CholayPs1, ricePs1, redMirchiPs, oilPs, saltPs1, dosaPs,
+                               cuttedTomatoPs, cuttedOnionsPs)})
             .field("doughFinalLayer", &M::doughFinalLayer)
             .field("finalDosaMixtureSprite", &M::finalDosaMixtureSprite)
-            .field("demo1", &M::demo1)
-            .field("demo2", &M::demo2)
-            .field("demo3", &M::demo3)
-            .field("demo4", &M::demo4)
-            .field("demo5", &M::demo5)
-            .field("demo6", &M::demo6)
-            .field("waterPS", &M::waterPS)
-            .field("sugarPS", &M::sugarPS)
-            .field("ricePS", &M::ricePS)
-            .field("CholayPS", &M::CholayPS)
-            .field("milkPs", &M::milkPs)
-            .field("flourPs", &M::flourPs)
-            .field("saltPs", &M::saltPs)
-            .field("CholayPs1", &M::CholayPs1)
-            .field("ricePs1", &M::ricePs1)
-            .field("redMirchiPs", &M::redMirchiPs)
-            .field("oilPs", &M::oilPs)
-            .field("saltPs1", &M::saltPs1)
-            .field("dosaPs", &M::dosaPs)
-            .field("cuttedTomatoPs", &M::cuttedTomatoPs)
-            .field("cuttedOnionsPs", &M::cuttedOnionsPs)
-            .steps(steps())
-            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
-        return b.build();
-    }();
+            .build(steps());
     return t;
 }
 
@@ -186,19 +80,6 @@ void DosaMakingManager::start() {
 SceneNode* DosaMakingManager::doughMixerBobbingItem() const {
     return dosa::kFrying.in(oldPatatoMixtureBowl);
 }
-
-// --- water pot and lid ---
-
-void DosaMakingManager::openWaterPot() { kk::openWaterPot(*this, *this); }
-void DosaMakingManager::SetDhakanOrder() { setLidBehindPot(*this); }
-void DosaMakingManager::waterPostClicked() { waterPotClicked(*this, *this, waterPotVariant()); }
-void DosaMakingManager::EnableWaterPotAgain() {
-    enableWaterPotAgain(*this, *this, waterPotVariant());
-}
-void DosaMakingManager::EnableWaterPotLedAgain() {
-    enableWaterPotLidAgain(*this, *this, waterPotVariant());
-}
-void DosaMakingManager::CloseWaterPot() { closeWaterPot(*this, *this, waterPotVariant()); }
 
 // --- the batter into the clay pot, and the clay pot's shuttle ---
 
@@ -214,23 +95,19 @@ void DosaMakingManager::RiceMixingCompleted() {
 }
 
 void DosaMakingManager::placeRiceBowlOnShelf() {
-    BowlShuttle s{garviOfDosa.get(),
-                  dosa::kClayTap.index,
-                  false,
-                  // First tap: to the shelf at 0.6 while the cutting stage fades in.
-                  {riceBowlPosOnShelf.get(),
-                   kOne * 0.6f,
-                   {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
-                   {"ShowDemo2"}},
-                  // Any later tap: to the table at full size, ready to pour.
-                  {riceBowlPosOnTable.get(),
-                   kOne,
-                   {{riceBowlShadow1.get(), kZero, 1}},
-                   {"EnableRiceAndChnayAddition"},
-                   true,
-                   true,
-                   21}};
-    bowlShuttleTap(*this, s, riceBowlPlacedonce);
+    // First tap: to the shelf at 0.6 while the cutting stage fades in; any later tap: to the
+    // table at full size, ready to pour.
+    const BowlTap shelf{
+        riceBowlPosOnShelf.get(),
+        kOne * 0.6f,
+        {{riceBowlShadow1.get(), kOne * 0.7f, 1}, {riceBowlShadow2.get(), kZero, 1}},
+        {"ShowDemo2"}};
+    const BowlTap table{riceBowlPosOnTable.get(),
+                        kOne,
+                        {{riceBowlShadow1.get(), kZero, 1}},
+                        {"EnableRiceAndChnayAddition"}};
+    bowlShuttleTap(*this, {garviOfDosa.get(), dosa::kClayTap, false, shelf, table.sortedAt(21)},
+                   riceBowlPlacedonce);
 }
 
 void DosaMakingManager::EnableRiceAndChnayAddition() {
@@ -239,14 +116,10 @@ void DosaMakingManager::EnableRiceAndChnayAddition() {
 }
 
 void DosaMakingManager::placeRiceBowlBackOnShelf() {
-    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack.index,
-                    {riceBowlPosOnShelf.get(),
-                     kOne * 0.6f,
-                     {{riceBowlShadow1.get(), kOne * 0.7f, 1}},
-                     {},
-                     false,
-                     true,
-                     -2});
+    // Back to the shelf; the hand stays as it is.
+    const BowlTap back{
+        riceBowlPosOnShelf.get(), kOne * 0.6f, {{riceBowlShadow1.get(), kOne * 0.7f, 1}}, {}};
+    bowlShuttleBack(*this, garviOfDosa.get(), dosa::kClayBack, back.keepingHand().sortedAt(-2));
 }
 
 void DosaMakingManager::ShowDemo2() {
@@ -260,16 +133,11 @@ void DosaMakingManager::ShowDemo2() {
 void DosaMakingManager::EnableHandforTomato() {
     hide(dosa::kBatterReady.in(newBowlOfRice));
     showHand();
-    pointHandAt(tomato.get());
+    pointHandAt(cuttingBoard->tomato.get());
 }
-void DosaMakingManager::MoveTomato() { cuttingMoveTomato(*this, *this); }
-void DosaMakingManager::EnableKnife() { cuttingEnableKnife(*this, *this); }
-void DosaMakingManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, true); }
-void DosaMakingManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
-void DosaMakingManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void DosaMakingManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this,
-                       [this] { flow("ShowFadingImageForMasalaMaking", "EnableOnionCutting"); });
+    cuttingBoard->enableOnion(
+        *this, [this] { flow("ShowFadingImageForMasalaMaking", "EnableOnionCutting"); });
 }
 
 // --- the filling on the first stove ---
@@ -288,11 +156,7 @@ void DosaMakingManager::TurnOnStove() {
 }
 
 void DosaMakingManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       dosa::kOilMarker.index, oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),  oilflaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (!bottleToggle(*this, b)) return;
+    if (!oilBottle->toggle(*this, dosa::kOilMarker, "EnableOilFlaskAgain1")) return;
     if (!oilFunctionCalledOnce) {
         // The filling pan is oiled: the potato knife is next.
         flow("EnableHandForPotato");
@@ -305,17 +169,12 @@ void DosaMakingManager::OilFlaskClicked1() {
     hit(doiForDosa.get(), true);
 }
 
-void DosaMakingManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get()); }
+void DosaMakingManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this); }
 
 void DosaMakingManager::EnableHandForPotato() {
     showHand();
-    arm(knifePotatoCutting.get(), true);
-    pointHandAt(knifePotatoCutting.get());
-}
-void DosaMakingManager::KnifePotatoCuttingClicked() { potatoKnifeClicked(*this, *this); }
-void DosaMakingManager::EnablePotatoAddition() { potatoKnifeEnableAddition(*this); }
-void DosaMakingManager::RemoveKnifeParent() {
-    potatoKnifeRemoveParent(*this, *this, demo4.size() > 1 ? demo4[1].get() : nullptr);
+    arm(knifePotatoCutting.node(), true);
+    pointHandAt(knifePotatoCutting.node());
 }
 
 void DosaMakingManager::DoughMakingWithMixerDosaCompleted() {
@@ -398,21 +257,16 @@ void DosaMakingManager::DisableFire() {
 
 void DosaMakingManager::EnableMilkAddition() {
     showHand();
-    pointHandAt(milkBottle.get());
-    show(dosa::kMilkMarker.in(milkBottle));
+    pointHandAt(milkBottle.node());
+    show(dosa::kMilkMarker.in(milkBottle.node()));
 }
 
 void DosaMakingManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     dosa::kMilkMarker.index, oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), oilFlaskShadow.get(),    milkbottleShadow2.get()};
-    b.liftScale = 1;
-    b.restScale = 0.5f;
-    b.disarmAtTap = true;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) flow("EnableEggAddition");
+    if (milkBottle->toggle(*this, dosa::kMilkMarker, "EnableOilFlaskAgain"))
+        flow("EnableEggAddition");
 }
 
-void DosaMakingManager::EnableOilFlaskAgain() { enableBottleAgain(*this, milkBottle.get()); }
+void DosaMakingManager::EnableOilFlaskAgain() { milkBottle->enableAgain(*this); }
 
 void DosaMakingManager::EnableEggAddition() {
     hint(egg.get());

@@ -12,13 +12,13 @@
 
 namespace kk {
 
-class DosaMakingManager : public RecipeManager,
-                          public CuttingChainFields,
-                          public WaterPotFields,
-                          public PotatoKnifeFields,
-                          public DoughMixerLink,
-                          public GarvieMixerLink {
+class DosaMakingManager : public RecipeManager, public DoughMixerLink, public GarvieMixerLink {
   public:
+    // The kit's tools, with their steps.
+    ToolRef<WaterPot> waterPot;
+    ToolRef<CuttingBoard> cuttingBoard;
+    ToolRef<PotatoKnife> knifePotatoCutting;
+    ToolRef<Bottle> milkBottle;
     // Batter.
     NodeRef waterInPotLayer, waterLayerFinalPos, riceBowl, cholayPlate, riceLayerInPot,
         riceFinalPos, cholayLayerInPot, cholayLayerFinalPos;
@@ -26,15 +26,13 @@ class DosaMakingManager : public RecipeManager,
     NodeRef newBowlOfRice, oldBowlOfRice;
     NodeRef riceBowlPosOnShelf, riceBowlPosOnTable, riceBowlShadow1, riceBowlShadow2;
     // Dough branch.
-    NodeRef milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow, milkLayerInPot,
-        milkLayerFinalPos, egg, eggAnimation, salt, flour;
+    NodeRef milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour;
     NodeRef MixerDosa, mini1, max1, doughMixingAnimation;
     NodeRef bowl;
     // Filling.
     NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
     NodeRef oldPatatoMixtureBowl, newPatatoMixtureBowl;
     NodeRef patatoMixturePosOnShelf, potatoPlateShadow, potatoMixturePosOnTable;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1, oilflaskShadow2;
     NodeRef oilLayerInPot, oilSecondLayerOnStove;
     NodeRef salt1, vegitablesPlate;
     // Griddle.
@@ -45,7 +43,7 @@ class DosaMakingManager : public RecipeManager,
     NodeRef mixerAnimation, garviOfDosa;
     NodeRef tomatoPicesOnDosa, onionPicesOnDosa;
     NodeRef tapToEatText;
-    NodeRef watershadow2, milkbottleShadow2, mixtureBowlShadow2;
+    NodeRef mixtureBowlShadow2;
     NodeRef handRiceMixer, handMisalaMixter, handDoi;
     SpriteRef doughFinalLayer, finalDosaMixtureSprite;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5, demo6;
@@ -57,26 +55,14 @@ class DosaMakingManager : public RecipeManager,
     void start() override;
     void loadfirstInt() {}
 
-    // Water pot and lid.
-    void openWaterPot();
-    void SetDhakanOrder();
-    void waterPostClicked();
-    void EnableWaterPotAgain();
-    void EnableWaterPotLedAgain();
-    void CloseWaterPot();
     // Batter into the clay pot, and the clay pot's shuttle.
     void RiceMixingCompleted();
     void placeRiceBowlOnShelf();
     void EnableRiceAndChnayAddition();
     void placeRiceBowlBackOnShelf();
     void ShowDemo2();
-    // Cutting chain.
+    // Cutting chain: the board's steps, and what follows them.
     void EnableHandforTomato();
-    void MoveTomato();
-    void EnableKnife();
-    void UseKnifeFOrTomatoCutting();
-    void DisableKnifeAnimation();
-    void MoveCuttedTomatos();
     void EnableOnionCutting();
     // Filling on the first stove.
     void ShowFadingImageForMasalaMaking();
@@ -85,9 +71,6 @@ class DosaMakingManager : public RecipeManager,
     void OilFlaskClicked1();
     void EnableOilFlaskAgain1();
     void EnableHandForPotato();
-    void KnifePotatoCuttingClicked();
-    void EnablePotatoAddition();
-    void RemoveKnifeParent();
     void DoughMakingWithMixerDosaCompleted();
     // The dosa on the second stove.
     void ShowDemo4Working();
@@ -127,9 +110,6 @@ class DosaMakingManager : public RecipeManager,
 
     static const StepTable<DosaMakingManager>& steps();
     static const ComponentType& type();
-
-  private:
-    WaterPotVariant waterPotVariant() const { return {watershadow2.get(), false, true, true}; }
 };
 
 }  // namespace kk

@@ -244,23 +244,23 @@ std::vector<std::string> DishFlow::validate(const Component& manager, const Scen
 
     // Children by index, each the node the dish means.
     for (const ChildUse& u : children_) {
-        const SceneNode* parent = u.node(manager);
-        const std::string slot =
-            "child " + std::to_string(u.slot.index) + " " + quoted(u.slot.name);
-        if (!parent) {
-            fault(u.user, u.field, "not set, so it has no " + slot);
-            continue;
-        }
-        const SceneNode* c = u.slot.in(parent);
-        if (!c)
-            fault(u.user, u.field, quoted(parent->path()) + " has no " + slot);
-        else if (c->name != u.slot.name)
-            fault(u.user, u.field,
-                  quoted(parent->path()) + " has " + quoted(c->name) + " where it needs " + slot);
-        else if (!u.component.empty() && !hasComponent(*c, u.component))
-            fault(u.user, u.field, "its " + slot + " has no " + std::string(u.component));
+        if (u.skip && u.skip(manager)) continue;
+        std::string what = childFault(u.node(manager), u.slot, u.component);
+        if (!what.empty()) fault(u.user, u.field, what);
     }
     return out;
+}
+
+std::string childFault(const SceneNode* parent, ChildSlot slot, std::string_view component) {
+    const std::string name = "child " + std::to_string(slot.index) + " " + quoted(slot.name);
+    if (!parent) return "not set, so it has no " + name;
+    const SceneNode* c = slot.in(parent);
+    if (!c) return quoted(parent->path()) + " has no " + name;
+    if (c->name != slot.name)
+        return quoted(parent->path()) + " has " + quoted(c->name) + " where it needs " + name;
+    if (!component.empty() && !hasComponent(*c, component))
+        return "its " + name + " has no " + std::string(component);
+    return {};
 }
 
 // --- the kit's tool families ---

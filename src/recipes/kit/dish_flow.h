@@ -63,22 +63,50 @@ inline FlowRow atStart(std::string_view step, double seconds) {
 inline FlowRow spare(std::string_view step) { return {step, FlowTrigger::Spare}; }
 
 /// A child a step (or pour) `user` takes from the node in the manager's field `field`, and the
-/// class the step needs on it (a "Button" it arms), if any.
+/// class the step needs on it (a "Button" it arms), if any. `node` gives nothing to check (no
+/// text) when `skip` says the field's own fault is named elsewhere (a tool not on its node).
 struct ChildUse {
     std::string_view user;
     std::string_view field;
     std::function<const SceneNode*(const Component& manager)> node;
     ChildSlot slot;
     std::string_view component;
+    std::function<bool(const Component& manager)> skip = {};
 };
-/// `M` is the manager's class; the field may be one of its bases' (`Owner`).
-template <class M, class Owner>
-ChildUse childOf(std::string_view user, std::string_view field, NodeRef Owner::*ref, ChildSlot slot,
+/// `M` is the manager's class; the field may be one of its bases' (`Owner`): a node, or a tool
+/// the manager holds (the tool's node).
+template <class M, class Owner, class R>
+ChildUse childOf(std::string_view user, std::string_view field, R Owner::*ref, ChildSlot slot,
                  std::string_view component = {}) {
     return {user, field,
-            [ref](const Component& c) { return (static_cast<const M&>(c).*ref).get(); }, slot,
-            component};
+            [ref](const Component& c) -> const SceneNode* {
+                const R& r = static_cast<const M&>(c).*ref;
+                if constexpr (requires { r.node(); })
+                    return r.node();
+                else
+                    return r.get();
+            },
+            slot, component};
 }
+/// A child of the node in the field `ref` of the tool in the manager's field `tool`; nothing is
+/// checked while the tool itself is missing (its own fault).
+template <class M, class Owner, class Tool, class T>
+ChildUse childOf(std::string_view user, std::string_view field, Tool Owner::*tool, NodeRef T::*ref,
+                 ChildSlot slot, std::string_view component = {}) {
+    return {user,
+            field,
+            [tool, ref](const Component& c) -> const SceneNode* {
+                const T* t = (static_cast<const M&>(c).*tool).get();
+                return t ? (t->*ref).get() : nullptr;
+            },
+            slot,
+            component,
+            [tool](const Component& c) { return !(static_cast<const M&>(c).*tool).get(); }};
+}
+
+/// What is wrong with the child `slot` of `parent` (empty when it is there and right): missing,
+/// another node there, or without `component` (a class name) when one is given.
+std::string childFault(const SceneNode* parent, ChildSlot slot, std::string_view component = {});
 
 class DishFlow {
   public:

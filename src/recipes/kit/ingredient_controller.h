@@ -104,6 +104,18 @@ std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, NodeRef Owne
     };
 }
 
+/// As above, for a place in the field `place` of the manager's tool in `tool`.
+template <class M, class Owner, class Tool, class T>
+std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, Tool Owner::*tool,
+                                             NodeRef T::*place) {
+    return [manager, tool, place](SceneNode&) {
+        const M* m = manager.get();
+        const T* t = m ? (m->*tool).get() : nullptr;
+        const SceneNode* n = t ? (t->*place).get() : nullptr;
+        return n ? n->worldPosition() : Vec3{};
+    };
+}
+
 /// The name of the enumeration value `v` (empty for a value without one).
 template <class E>
 std::string_view enumName(E v) {
@@ -174,6 +186,25 @@ class IngredientController : public Component, public DragControllable {
     void reparentPieces(SceneNode& d, SceneNode* to, int times);
     SceneNode* shadowOf(SceneNode& d) const;
     Vec3 home() const;
+};
+
+/// A dish's controller whose drop runs the kit's pour with the row of its ingredient: `Self` gives
+/// `PourRow pourRow()`. Dosa, Vada Pau and Biryani (`clearsHint`) cancel a hint that became
+/// pending during the drag.
+template <class Self, bool clearsHint>
+class RowPourController : public IngredientController {
+  public:
+    /// The pour of `waterPot` dropped on `hitcollider`, with this ingredient's row.
+    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
+        return pourRoutine(std::move(waterPot), std::move(hitcollider),
+                           static_cast<Self&>(*this).pourRow());
+    }
+
+  protected:
+    void startAnimation(SceneNode& d, SceneNode& t) override {
+        startRoutine(WaterPotAnimtion(&d, &t));
+    }
+    bool clearsPendingHintOnHit() const override { return clearsHint; }
 };
 
 }  // namespace kk

@@ -2,12 +2,30 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
+#include "platform/scene_data/fields.h"
+#include "recipes/kit/named.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 namespace {
-SceneNode* child(SceneNode* n, int k) { return n ? n->child(k) : nullptr; }
+// A tool's check of a child it takes by index from the node in its field `field` (its own
+// node when `field` is empty): one text when the child is missing or another node.
+void checkToolChild(std::vector<std::string>& out, std::string_view field, const SceneNode* parent,
+                    ChildSlot slot) {
+    std::string fault = childFault(parent, slot);
+    if (fault.empty()) return;
+    out.push_back((field.empty() ? std::string("its node") : "its " + std::string(field)) + " " +
+                  fault);
+}
+
+// A tool's node fields, each named once.
+template <class T>
+TypeBuilder<T>& nodeFields(TypeBuilder<T>& b,
+                           std::initializer_list<std::pair<const char*, NodeRef T::*>> fields) {
+    for (auto& [name, member] : fields) b.field(name, member);
+    return b;
+}
 }  // namespace
 
 void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
@@ -25,33 +43,51 @@ void knifeAnimation(SceneNode* knife, bool on, bool rewind) {
 
 // --- bottle toggle ---
 
-bool bottleToggle(RecipeManager& m, const BottleToggle& b) {
+bool Bottle::toggle(RecipeManager& m, ChildSlot marker, std::string_view enableAgainStep) {
+    SceneNode* b = bottle();
     m.click();
-    RecipeManager::hide(child(b.bottle, b.markerChild));
-    if (b.disarmAtTap) RecipeManager::arm(b.bottle, false);
-    if (!b.hideHandAfterLiftOnly) m.hideHand();
-    if (RecipeManager::samePlace(b.bottle, b.restPlace)) {
-        m.move(b.bottle, RecipeManager::pos(b.pourPlace), 1);
-        m.scale(b.bottle, RecipeManager::kOne * b.liftScale, 1);
-        m.scale(b.shelfShadow, RecipeManager::kZero, 0.5f);
-        m.scale(b.pourShadow, RecipeManager::kOne, 0.5f);
-        RecipeManager::arm(b.bottle, false);
-        if (b.hideHandAfterLiftOnly) m.hideHand();
-        m.flow(b.enableAgainStep);
+    RecipeManager::hide(marker.in(b));
+    if (disarmAtTap) RecipeManager::arm(b, false);
+    if (!hideHandAfterLiftOnly) m.hideHand();
+    if (RecipeManager::samePlace(b, restPlace.get())) {
+        m.move(b, RecipeManager::pos(pourPlace.get()), 1);
+        m.scale(b, RecipeManager::kOne * liftScale, 1);
+        m.scale(shelfShadow.get(), RecipeManager::kZero, 0.5f);
+        m.scale(pourShadow.get(), RecipeManager::kOne, 0.5f);
+        RecipeManager::arm(b, false);
+        if (hideHandAfterLiftOnly) m.hideHand();
+        m.flow(enableAgainStep);
         return false;
     }
-    m.move(b.bottle, RecipeManager::pos(b.restPlace), 1);
-    m.scale(b.shelfShadow, RecipeManager::kOne * b.returnShelfShadowScale, 1);
-    m.scale(b.pourShadow, RecipeManager::kZero, b.returnPourShadowSeconds);
-    m.scale(b.bottle, RecipeManager::kOne * b.restScale, 1);
-    RecipeManager::arm(b.bottle, false);
+    m.move(b, RecipeManager::pos(restPlace.get()), 1);
+    m.scale(shelfShadow.get(), RecipeManager::kOne * returnShelfShadowScale, 1);
+    m.scale(pourShadow.get(), RecipeManager::kZero, returnPourShadowSeconds);
+    m.scale(b, RecipeManager::kOne * restScale, 1);
+    RecipeManager::arm(b, false);
     return true;
 }
 
-void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName) {
-    if (logName && bottle) m.engine().log().error(bottle->name);
-    RecipeManager::arm(bottle, true);
-    m.hint(bottle);
+void Bottle::enableAgain(RecipeManager& m, bool logName) {
+    if (logName) m.engine().log().error(bottle()->name);
+    RecipeManager::arm(bottle(), true);
+    m.hint(bottle());
+}
+
+const ComponentType& Bottle::type() {
+    using T = Bottle;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("Bottle");
+        nodeFields(b, {KK_NAMED(T, restPlace, pourPlace, shelfShadow, pourShadow)});
+        for (auto [name, member] : {std::pair{"liftScale", &T::liftScale},
+                                    {"restScale", &T::restScale},
+                                    {"returnPourShadowSeconds", &T::returnPourShadowSeconds},
+                                    {"returnShelfShadowScale", &T::returnShelfShadowScale}})
+            b.field(name, member);
+        b.field("disarmAtTap", &T::disarmAtTap)
+            .field("hideHandAfterLiftOnly", &T::hideHandAfterLiftOnly);
+        return b.build();
+    }();
+    return t;
 }
 
 // --- stove knob ---
@@ -70,107 +106,127 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2) {
     RecipeManager::light(m.firePs.get());
     RecipeManager::light(m.steamPs.get());
     RecipeManager::arm(knob, false);
-    m.handOn(m.oilBottle.get());
-    RecipeManager::show(child(m.oilBottle.get(), 1));
+    m.handOn(m.oilBottle.node());
+    RecipeManager::show(kit::kOilMarker.in(m.oilBottle.node()));
 }
 
-// --- cutting chain ---
+// --- cutting board ---
 
-void cuttingMoveTomato(RecipeManager& m, CuttingChainFields& f) {
+void CuttingBoard::moveVegetable(RecipeManager& m) {
     m.click();
     m.hideHand();
-    SceneNode* veg = f.cuttingCalledOnce ? f.onion.get() : f.tomato.get();
+    SceneNode* veg = cuttingCalledOnce ? onion.get() : tomato.get();
     if (!veg) return;
     RecipeManager::hit(veg, false);
     veg->setSiblingIndex(veg->parent() ? veg->parent()->childCount() - 1 : veg->siblingIndex());
-    Vec3 board = RecipeManager::pos(f.cuttingBoard.get());
-    m.move(veg, {board.x, board.y + 0.3f, 0}, 1);
-    f.cuttingCalledOnce = true;
+    Vec3 at = RecipeManager::pos(board());
+    m.move(veg, {at.x, at.y + 0.3f, 0}, 1);
+    cuttingCalledOnce = true;
     m.flow("EnableKnife");
 }
 
-void cuttingEnableKnife(RecipeManager& m, CuttingChainFields& f) {
-    RecipeManager::arm(f.cuttingKnife.get(), true);
-    m.pointHandAt(f.cuttingKnife.get());
+void CuttingBoard::enableKnife(RecipeManager& m) {
+    RecipeManager::arm(cuttingKnife.get(), true);
+    m.pointHandAt(cuttingKnife.get());
 }
 
-void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click) {
-    if (click) m.click();
-    SceneNode* knife = f.cuttingKnife.get();
+void CuttingBoard::useKnife(RecipeManager& m) {
+    if (knifeClicks) m.click();
+    SceneNode* knife = cuttingKnife.get();
     RecipeManager::arm(knife, false);
     knifeAnimation(knife, true, true);
     m.hideHand();
     m.flow("DisableKnifeAnimation");
-    m.move(knife, RecipeManager::pos(f.knifeOrignalPos.get()), 1, 2);
+    m.move(knife, RecipeManager::pos(knifeOrignalPos.get()), 1, 2);
     m.rotate(knife, RecipeManager::kZero, 1, 2);
 }
 
-void cuttingDisableKnifeAnimation(RecipeManager& m, CuttingChainFields& f) {
-    knifeAnimation(f.cuttingKnife.get(), false, false);
+void CuttingBoard::disableKnifeAnimation(RecipeManager& m) {
+    knifeAnimation(cuttingKnife.get(), false, false);
     m.showHand();
-    if (!f.cuttingKnifeCalledOnce) {
-        RecipeManager::hide(f.tomato.get());
-        RecipeManager::show(f.cuttedTomato.get());
-        m.pointHandAt(f.cuttedTomato.get());
-        f.cuttingKnifeCalledOnce = true;
+    if (!cuttingKnifeCalledOnce) {
+        RecipeManager::hide(tomato.get());
+        RecipeManager::show(cuttedTomato.get());
+        m.pointHandAt(cuttedTomato.get());
+        cuttingKnifeCalledOnce = true;
     } else {
-        RecipeManager::hide(f.onion.get());
-        RecipeManager::show(f.cuttedOnion.get());
-        m.pointHandAt(f.cuttedOnion.get());
+        RecipeManager::hide(onion.get());
+        RecipeManager::show(cuttedOnion.get());
+        m.pointHandAt(cuttedOnion.get());
     }
 }
 
-void cuttingMoveCutPieces(RecipeManager& m, CuttingChainFields& f) {
+void CuttingBoard::moveCutPieces(RecipeManager& m) {
     m.click();
-    SceneNode* pieces = f.moveVegitablesCalledOnce ? f.cuttedOnion.get() : f.cuttedTomato.get();
-    SceneNode* dest = f.moveVegitablesCalledOnce ? f.cuttedOnionPos.get() : f.cuttedTomatoPos.get();
+    SceneNode* pieces = moveVegitablesCalledOnce ? cuttedOnion.get() : cuttedTomato.get();
+    SceneNode* dest = moveVegitablesCalledOnce ? cuttedOnionPos.get() : cuttedTomatoPos.get();
     RecipeManager::arm(pieces, false);
     m.move(pieces, RecipeManager::pos(dest), 1);
     m.hideHand();
     m.flow("EnableOnionCutting");
 }
 
-void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f,
-                        const std::function<void()>& continueRecipe) {
-    if (!f.moveVegitablesCalledOnce) {
-        m.pointHandAt(f.onion.get());
-        f.moveVegitablesCalledOnce = true;
-        RecipeManager::arm(f.onion.get(), true);
+void CuttingBoard::enableOnion(RecipeManager& m, const std::function<void()>& continueRecipe) {
+    if (!moveVegitablesCalledOnce) {
+        m.pointHandAt(onion.get());
+        moveVegitablesCalledOnce = true;
+        RecipeManager::arm(onion.get(), true);
         return;
     }
     continueRecipe();
 }
 
+const ComponentType& CuttingBoard::type() {
+    using T = CuttingBoard;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("CuttingBoard");
+        nodeFields(b, {KK_NAMED(T, tomato, onion, cuttingKnife, knifeOrignalPos, cuttedTomato,
+                                cuttedOnion, cuttedTomatoPos, cuttedOnionPos)})
+            .field("knifeClicks", &T::knifeClicks);
+        return b.build();
+    }();
+    return t;
+}
+
 // --- potato knife ---
 
-void potatoKnifeClicked(RecipeManager& m, PotatoKnifeFields& f) {
+void PotatoKnife::clicked(RecipeManager& m) {
     m.click();
-    RecipeManager::arm(f.knifePotatoCutting.get(), false);
-    knifeAnimation(f.knifePotatoCutting.get(), true, false);
+    RecipeManager::arm(knife(), false);
+    knifeAnimation(knife(), true, false);
     m.hideHand();
     m.flow("EnablePotatoAddition");
     m.flow("RemoveKnifeParent");
 }
 
-void potatoKnifeEnableAddition(PotatoKnifeFields& f) {
-    RecipeManager::show(f.potatoNew.get());
-    RecipeManager::hide(f.potatoOrignal.get());
+void PotatoKnife::enableAddition() {
+    RecipeManager::show(potatoNew.get());
+    RecipeManager::hide(potatoOrignal.get());
 }
 
-void potatoKnifeRemoveParent(RecipeManager& m, PotatoKnifeFields& f, SceneNode* newParent) {
-    SceneNode* knife = f.knifePotatoCutting.get();
-    knifeAnimation(knife, false, false);
-    if (knife && newParent) {
-        knife->setParent(newParent, true);
-        knife->setAsFirstSibling();
+void PotatoKnife::removeParent(RecipeManager& m) {
+    knifeAnimation(knife(), false, false);
+    if (SceneNode* to = parentAfterCut.get()) {
+        knife()->setParent(to, true);
+        knife()->setAsFirstSibling();
     }
-    m.hint(f.potatoPlate.get());
-    RecipeManager::arm(f.potatoPlate.get(), true);
+    m.hint(potatoPlate.get());
+    RecipeManager::arm(potatoPlate.get(), true);
+}
+
+const ComponentType& PotatoKnife::type() {
+    using T = PotatoKnife;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("PotatoKnife");
+        nodeFields(b, {KK_NAMED(T, potatoOrignal, potatoNew, potatoPlate, parentAfterCut)});
+        return b.build();
+    }();
+    return t;
 }
 
 // --- water pot and lid ---
 
-void openWaterPot(RecipeManager& m, WaterPotFields& f) {
+void WaterPot::open(RecipeManager& m) {
     m.click();
     SceneNode* lid = m.selectedNode();
     if (lid) {
@@ -179,61 +235,59 @@ void openWaterPot(RecipeManager& m, WaterPotFields& f) {
     }
     m.showHand();
     RecipeManager::hit(lid, false);
-    m.handOn(f.waterPot.get());
-    RecipeManager::hit(f.waterPot.get(), true);
-    RecipeManager::show(child(f.waterPot.get(), 3));
+    m.handOn(pot());
+    RecipeManager::hit(pot(), true);
+    RecipeManager::show(kit::kPotMarker.in(pot()));
     m.flow("SetDhakanOrder");
 }
 
-void setLidBehindPot(WaterPotFields& f) { RecipeManager::sort(f.potLed.get(), 0); }
+void WaterPot::setLidBehindPot() { RecipeManager::sort(potLed.get(), 0); }
 
-void waterPotClicked(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v) {
+void WaterPot::clicked(RecipeManager& m) {
     m.click();
-    SceneNode* pot = f.waterPot.get();
-    RecipeManager::hide(child(pot, 3));
-    bool lift = RecipeManager::samePlace(pot, f.waterPosOrignalPos.get());
+    RecipeManager::hide(kit::kPotMarker.in(pot()));
+    bool lift = RecipeManager::samePlace(pot(), waterPosOrignalPos.get());
     if (lift) {
-        m.move(pot, RecipeManager::pos(f.waterPosNewPos.get()), 1);
-        m.scale(pot, RecipeManager::kOne, 1);
-        m.scale(f.waterPotShadow.get(), RecipeManager::kZero, 0.5f);
-        m.scale(v.pourShadow, RecipeManager::kOne, 0.5f);
+        m.move(pot(), RecipeManager::pos(waterPosNewPos.get()), 1);
+        m.scale(pot(), RecipeManager::kOne, 1);
+        m.scale(waterPotShadow.get(), RecipeManager::kZero, 0.5f);
+        m.scale(pourShadow.get(), RecipeManager::kOne, 0.5f);
     } else {
-        m.move(pot, RecipeManager::pos(f.waterPosOrignalPos.get()), 1);
-        m.scale(f.waterPotShadow.get(), RecipeManager::kOne, 1);
-        m.scale(pot, RecipeManager::kHalf, 1);
-        m.scale(v.pourShadow, RecipeManager::kZero, 1);
+        m.move(pot(), RecipeManager::pos(waterPosOrignalPos.get()), 1);
+        m.scale(waterPotShadow.get(), RecipeManager::kOne, 1);
+        m.scale(pot(), RecipeManager::kHalf, 1);
+        m.scale(pourShadow.get(), RecipeManager::kZero, 1);
     }
-    RecipeManager::hit(pot, false);
-    RecipeManager::arm(pot, false);
+    RecipeManager::hit(pot(), false);
+    RecipeManager::arm(pot(), false);
     m.hideHand();
     m.flow(lift ? "EnableWaterPotAgain" : "EnableWaterPotLedAgain");
 }
 
-void enableWaterPotAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v) {
-    SceneNode* pot = f.waterPot.get();
-    RecipeManager::hit(pot, true);
-    m.hint(pot);
-    if (v.tagSelectable && pot) pot->tag = GernalDragAndDropManager::kSelectableTag;
-    RecipeManager::arm(pot, true);
+void WaterPot::enableAgain(RecipeManager& m) {
+    RecipeManager::hit(pot(), true);
+    m.hint(pot());
+    if (tagSelectable) pot()->tag = GernalDragAndDropManager::kSelectableTag;
+    RecipeManager::arm(pot(), true);
 }
 
-void enableWaterPotLidAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v) {
-    if (v.sortBeforeLidHint) {
-        RecipeManager::sort(f.waterPot.get(), -3);
-        RecipeManager::sort(f.potLed.get(), -2);
+void WaterPot::enableLidAgain(RecipeManager& m) {
+    if (sortBeforeLidHint) {
+        RecipeManager::sort(pot(), -3);
+        RecipeManager::sort(potLed.get(), -2);
     }
     m.showHand();
-    m.pointHandAt(f.potLed.get());
-    RecipeManager::show(child(f.potLed.get(), 0));
+    m.pointHandAt(potLed.get());
+    RecipeManager::show(kit::kLidMarker.in(potLed));
 }
 
-void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v) {
+void WaterPot::close(RecipeManager& m) {
     m.click();
-    SceneNode* lid = f.potLed.get();
-    if (v.dosaLidOrders) {
+    SceneNode* lid = potLed.get();
+    if (dosaLidOrders) {
         RecipeManager::sort(lid, -2);
-        RecipeManager::sort(f.waterPot.get(), -3);
-        RecipeManager::sort(f.waterPotShadow.get(), -4);
+        RecipeManager::sort(pot(), -3);
+        RecipeManager::sort(waterPotShadow.get(), -4);
     } else {
         RecipeManager::sort(lid, 22);
     }
@@ -241,9 +295,37 @@ void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v
     m.jump(lid, {p.x + 1, p.y + 0.8f, 0});
     m.hideHand();
     RecipeManager::hit(lid, false);
-    RecipeManager::hide(child(lid, 0));
-    m.hint(f.saltBowl.get());
-    RecipeManager::arm(f.saltBowl.get(), true);
+    RecipeManager::hide(kit::kLidMarker.in(lid));
+    m.hint(saltBowl.get());
+    RecipeManager::arm(saltBowl.get(), true);
+}
+
+std::vector<std::string> WaterPot::faults() const {
+    // The markers its steps show and hide.
+    std::vector<std::string> out;
+    checkToolChild(out, "", pot(), kit::kPotMarker);
+    checkToolChild(out, "potLed", potLed.get(), kit::kLidMarker);
+    return out;
+}
+
+const ComponentType& WaterPot::type() {
+    using T = WaterPot;
+    static const ComponentType t = [] {
+        TypeBuilder<T> b("WaterPot");
+        nodeFields(b, {KK_NAMED(T, potLed, waterPosOrignalPos, waterPosNewPos, waterPotShadow,
+                                saltBowl, pourShadow)})
+            .field("tagSelectable", &T::tagSelectable)
+            .field("sortBeforeLidHint", &T::sortBeforeLidHint)
+            .field("dosaLidOrders", &T::dosaLidOrders);
+        return b.build();
+    }();
+    return t;
+}
+
+void registerKitTools(ComponentRegistry& r) {
+    for (const ComponentType* t :
+         {&Bottle::type(), &CuttingBoard::type(), &PotatoKnife::type(), &WaterPot::type()})
+        r.add(*t);
 }
 
 // --- bowl shuttle ---
@@ -256,13 +338,13 @@ void runBowlTap(RecipeManager& m, SceneNode* bowl, const BowlTap& t) {
     m.scale(bowl, t.bowlScale, 1);
     for (auto& s : t.shadows) m.scale(s.node, s.to, s.seconds);
     if (t.setSort) RecipeManager::sort(bowl, t.sort);
-    for (auto [k, order] : t.childSorts) RecipeManager::sort(child(bowl, k), order);
+    for (auto [slot, order] : t.childSorts) RecipeManager::sort(slot.in(bowl), order);
 }
 }  // namespace
 
 void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce) {
     m.click();
-    SceneNode* tap = child(s.bowl, s.tapChild);
+    SceneNode* tap = s.tap.in(s.bowl);
     if (s.tapChildIsArmed)
         RecipeManager::arm(tap, false);
     else
@@ -275,9 +357,9 @@ void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce) {
     }
 }
 
-void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, int backChild, const BowlTap& back) {
+void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, ChildSlot backMarker, const BowlTap& back) {
     m.click();
-    RecipeManager::hide(child(bowl, backChild));
+    RecipeManager::hide(backMarker.in(bowl));
     runBowlTap(m, bowl, back);
 }
 

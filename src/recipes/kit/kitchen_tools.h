@@ -1,38 +1,44 @@
 #pragma once
 // The kitchen tool steps that several recipe managers share: the bottle toggle, the stove
 // knob, the cutting chain, the potato knife, the water pot with its lid and the bowl shuttle.
-// Each family is written once; what differs between kitchens is a parameter record.
+// Each family is written once. The bottles, the cutting board, the potato knife and the water pot
+// are components on the nodes they drive, with their own fields, held by the manager (ToolRef);
+// the stove knob and the bowl shuttle take a parameter record of what differs between kitchens.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/core/component_type.h"
 #include "recipes/kit/recipe_manager.h"
 
 namespace kk {
 
-// --- bottle toggle ---
-struct BottleToggle {
-    SceneNode* bottle;
-    int markerChild;
-    SceneNode* restPlace;
-    SceneNode* pourPlace;
-    SceneNode* shelfShadow;
-    SceneNode* pourShadow;
+// --- bottles ---
+/// On an oil or milk bottle: a tap lifts it from its rest place to its pour place, its shadows
+/// following, where its ingredient controller pours it; the next tap brings it back.
+class Bottle : public Component {
+  public:
+    NodeRef restPlace, pourPlace, shelfShadow, pourShadow;
     float liftScale = 1.5f;
     float restScale = 1.0f;
-    bool disarmAtTap = false;  // milk bottles disarm with the tap itself
-    bool hideHandAfterLiftOnly =
-        false;  // Cholay: the hand hides after the lift tweens, never on return
+    bool disarmAtTap = false;            // milk bottles disarm with the tap itself
+    bool hideHandAfterLiftOnly = false;  // Cholay: the hand hides after the lift, never on return
     float returnPourShadowSeconds = 1.0f;
     float returnShelfShadowScale = 1.0f;  // the Samosas milk bottle leaves its shelf shadow at zero
-    std::string_view enableAgainStep;     // called after the lift, as the flow table says
+
+    SceneNode* bottle() const { return &node(); }
+    /// One tap of the bottle, hiding its tap marker `marker`; after a lift `enableAgainStep`
+    /// follows, as the flow table says. True when the tap sent the bottle back to its rest place
+    /// (the caller then continues its recipe).
+    bool toggle(RecipeManager& m, ChildSlot marker, std::string_view enableAgainStep);
+    /// The step that follows a lift: the bottle becomes draggable and its hint pending; with
+    /// `logName` its name is written to the error log.
+    void enableAgain(RecipeManager& m, bool logName = false);
+
+    static const ComponentType& type();
 };
-/// Runs one tap of a bottle; returns true when the tap sent the bottle back to the shelf (the
-/// caller then continues its recipe).
-bool bottleToggle(RecipeManager& m, const BottleToggle& b);
-/// The step that follows a lift: the bottle becomes draggable and its hint pending.
-void enableBottleAgain(RecipeManager& m, SceneNode* bottle, bool logName = false);
 
 // --- stove knob ---
 /// Click and the burner on loop 2 (Cholay), or the burner on loop 1 without click (others);
@@ -45,47 +51,86 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2);
 /// it. Nothing for null or a knife without one.
 void knifeAnimation(SceneNode* knife, bool on, bool rewind);
 
-// --- cutting chain ---
-struct CuttingChainFields {
-    NodeRef tomato, onion, cuttingBoard, cuttingKnife, knifeOrignalPos;
+// --- the tools a manager holds ---
+
+// Children the kit's tool steps take by index, the same in every kitchen.
+namespace kit {
+inline constexpr ChildSlot kPotMarker{"marker", 3};     // the water pot's tap marker
+inline constexpr ChildSlot kLidMarker{"lidMarker", 0};  // the lid's tap marker
+inline constexpr ChildSlot kOilMarker{"marker", 1};  // the oil bottle's, shown once the stove is on
+}  // namespace kit
+
+// --- cutting board: the tomato and the onion, cut one after the other with one knife ---
+/// On the cutting board. Each vegetable goes to the board, the knife cuts it, the pieces go to
+/// their bowl; after the onion the dish continues.
+class CuttingBoard : public Component {
+  public:
+    NodeRef tomato, onion, cuttingKnife, knifeOrignalPos;
     NodeRef cuttedTomato, cuttedOnion, cuttedTomatoPos, cuttedOnionPos;
+    /// Whether the knife's tap clicks (all but Vada Pau).
+    bool knifeClicks = true;
     bool cuttingCalledOnce = false;
     bool cuttingKnifeCalledOnce = false;
     bool moveVegitablesCalledOnce = false;
+
+    /// The board itself.
+    SceneNode* board() const { return &node(); }
+    void moveVegetable(RecipeManager& m);
+    void enableKnife(RecipeManager& m);
+    void useKnife(RecipeManager& m);
+    void disableKnifeAnimation(RecipeManager& m);
+    void moveCutPieces(RecipeManager& m);
+    /// After the tomato pass points at the onion; after the onion pass runs `continueRecipe`.
+    void enableOnion(RecipeManager& m, const std::function<void()>& continueRecipe);
+
+    static const ComponentType& type();
 };
-void cuttingMoveTomato(RecipeManager& m, CuttingChainFields& f);
-void cuttingEnableKnife(RecipeManager& m, CuttingChainFields& f);
-void cuttingUseKnife(RecipeManager& m, CuttingChainFields& f, bool click);
-void cuttingDisableKnifeAnimation(RecipeManager& m, CuttingChainFields& f);
-void cuttingMoveCutPieces(RecipeManager& m, CuttingChainFields& f);
-/// After the tomato pass points at the onion; after the onion pass runs `continueRecipe`.
-void cuttingEnableOnion(RecipeManager& m, CuttingChainFields& f,
-                        const std::function<void()>& continueRecipe);
 
 // --- potato knife ---
-struct PotatoKnifeFields {
-    NodeRef knifePotatoCutting, potatoOrignal, potatoNew, potatoPlate;
+/// On the knife that cuts the potato: the cut potato shows, the knife moves to `parentAfterCut`
+/// and the plate of cut potatoes becomes the pending hint.
+class PotatoKnife : public Component {
+  public:
+    NodeRef potatoOrignal, potatoNew, potatoPlate;
+    /// Where the knife goes once it has cut (first among its new siblings).
+    NodeRef parentAfterCut;
+
+    SceneNode* knife() const { return &node(); }
+    void clicked(RecipeManager& m);
+    void enableAddition();
+    void removeParent(RecipeManager& m);
+
+    static const ComponentType& type();
 };
-void potatoKnifeClicked(RecipeManager& m, PotatoKnifeFields& f);
-void potatoKnifeEnableAddition(PotatoKnifeFields& f);
-void potatoKnifeRemoveParent(RecipeManager& m, PotatoKnifeFields& f, SceneNode* newParent);
 
 // --- water pot and lid ---
-struct WaterPotFields {
-    NodeRef waterPot, potLed, waterPosOrignalPos, waterPosNewPos, waterPotShadow, saltBowl;
-};
-struct WaterPotVariant {
-    SceneNode* pourShadow;
+/// On the water pot: the lid opens, the pot is tapped up to its pour place, poured by its
+/// ingredient controller, tapped back, and the lid closes; then the salt is next.
+class WaterPot : public Component {
+  public:
+    NodeRef potLed, waterPosOrignalPos, waterPosNewPos, waterPotShadow, saltBowl;
+    /// The shadow at the pour place, grown while the pot is up.
+    NodeRef pourShadow;
     bool tagSelectable = true;       // Cholay tags the pot "SelectAble" when it becomes draggable
     bool sortBeforeLidHint = false;  // Dosa, Biryani: Sort waterPot = -3, potLed = -2 first
     bool dosaLidOrders = false;      // Dosa: closing sorts potLed -2, waterPot -3, shelf shadow -4
+
+    SceneNode* pot() const { return &node(); }
+    void open(RecipeManager& m);
+    void setLidBehindPot();
+    void clicked(RecipeManager& m);
+    void enableAgain(RecipeManager& m);
+    void enableLidAgain(RecipeManager& m);
+    void close(RecipeManager& m);
+
+    /// What is wrong with the pot in its scene, one text a fault: the markers its steps show.
+    /// The manager that holds it names them with its dish (ManagerType::tool).
+    std::vector<std::string> faults() const;
+    static const ComponentType& type();
 };
-void openWaterPot(RecipeManager& m, WaterPotFields& f);
-void setLidBehindPot(WaterPotFields& f);
-void waterPotClicked(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
-void enableWaterPotAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
-void enableWaterPotLidAgain(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
-void closeWaterPot(RecipeManager& m, WaterPotFields& f, const WaterPotVariant& v);
+
+/// Registers the tools above with the scene loader.
+void registerKitTools(ComponentRegistry& r);
 
 // --- bowl shuttle ---
 struct ScaleTo {
@@ -102,51 +147,32 @@ struct BowlTap {
     bool hideHand = true;
     bool setSort = false;
     int sort = 0;
-    /// Sorting orders for children of the bowl (child index, order), set with the bowl's own.
-    std::vector<std::pair<int, int>> childSorts;
+    /// Sorting orders for children of the bowl, set with the bowl's own.
+    std::vector<std::pair<ChildSlot, int>> childSorts;
+
+    /// This tap, also putting the bowl at sorting order `order`.
+    BowlTap sortedAt(int order) const {
+        BowlTap t = *this;
+        t.setSort = true;
+        t.sort = order;
+        return t;
+    }
+    /// This tap, leaving the hand as it is.
+    BowlTap keepingHand() const {
+        BowlTap t = *this;
+        t.hideHand = false;
+        return t;
+    }
 };
 struct BowlShuttle {
     SceneNode* bowl;
-    int tapChild;
+    ChildSlot tap;
     bool tapChildIsArmed;  // Cholay: the tap child is a button disarmed instead of hidden
     BowlTap first, second;
 };
 /// One tap of the bowl: the first sends it to the shelf, every later one to the table.
 void bowlShuttleTap(RecipeManager& m, const BowlShuttle& s, bool& tappedOnce);
-/// The bowl back to the shelf from the table (its back marker `backChild`).
-void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, int backChild, const BowlTap& back);
-
-// The field groups above in a manager's type description (the manager derives from the group),
-// so every kitchen names them alike.
-template <class B>
-B& describeWaterPotFields(B& b) {
-    return b.field("waterPot", &WaterPotFields::waterPot)
-        .field("potLed", &WaterPotFields::potLed)
-        .field("waterPosOrignalPos", &WaterPotFields::waterPosOrignalPos)
-        .field("waterPosNewPos", &WaterPotFields::waterPosNewPos)
-        .field("waterPotShadow", &WaterPotFields::waterPotShadow)
-        .field("saltBowl", &WaterPotFields::saltBowl);
-}
-
-template <class B>
-B& describeCuttingChainFields(B& b) {
-    return b.field("tomato", &CuttingChainFields::tomato)
-        .field("onion", &CuttingChainFields::onion)
-        .field("cuttingBoard", &CuttingChainFields::cuttingBoard)
-        .field("cuttingKnife", &CuttingChainFields::cuttingKnife)
-        .field("knifeOrignalPos", &CuttingChainFields::knifeOrignalPos)
-        .field("cuttedTomato", &CuttingChainFields::cuttedTomato)
-        .field("cuttedOnion", &CuttingChainFields::cuttedOnion)
-        .field("cuttedTomatoPos", &CuttingChainFields::cuttedTomatoPos)
-        .field("cuttedOnionPos", &CuttingChainFields::cuttedOnionPos);
-}
-
-template <class B>
-B& describePotatoKnifeFields(B& b) {
-    return b.field("knifePotatoCutting", &PotatoKnifeFields::knifePotatoCutting)
-        .field("potatoOrignal", &PotatoKnifeFields::potatoOrignal)
-        .field("potatoNew", &PotatoKnifeFields::potatoNew)
-        .field("potatoPlate", &PotatoKnifeFields::potatoPlate);
-}
+/// The bowl back to the shelf from the table (its back marker `back`).
+void bowlShuttleBack(RecipeManager& m, SceneNode* bowl, ChildSlot backMarker, const BowlTap& back);
 
 }  // namespace kk

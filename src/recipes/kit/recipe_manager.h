@@ -14,8 +14,11 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_components.h"
 #include "recipes/kit/dish_flow.h"
+#include "recipes/kit/tool_ref.h"
 
 namespace kk {
+
+class Bottle;
 
 class RecipeManager : public Component, public RecipeManagerLink {
   public:
@@ -25,7 +28,8 @@ class RecipeManager : public Component, public RecipeManagerLink {
     Ref<ParticleEffect> firePs;
     Ref<ParticleEffect> steamPs;
     NodeRef stoveButton;
-    NodeRef oilBottle;
+    /// The oil bottle, a kit tool every kitchen holds (its type adds the field).
+    ToolRef<Bottle> oilBottle;
     NodeRef nextButton;
 
     // --- scene start ---
@@ -98,17 +102,5 @@ class RecipeManager : public Component, public RecipeManagerLink {
     static constexpr Vec3 kZero{0, 0, 0};
     static constexpr Vec3 kHalf{0.5f, 0.5f, 0.5f};
 };
-
-/// Field list of the shared fields, for each manager's type description.
-template <class B>
-B& describeRecipeManagerFields(B& b) {
-    return b.field("hand", &RecipeManager::hand)
-        .field("fadingImage", &RecipeManager::fadingImage)
-        .field("firePs", &RecipeManager::firePs)
-        .field("steamPs", &RecipeManager::steamPs)
-        .field("stoveButton", &RecipeManager::stoveButton)
-        .field("oilBottle", &RecipeManager::oilBottle)
-        .field("nextButton", &RecipeManager::nextButton);
-}
 
 }  // namespace kk

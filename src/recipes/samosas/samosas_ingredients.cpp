@@ -64,7 +64,9 @@ PourRow milk(C& c, const Ref<M>& mr) {
     r.sortOnReturn = 20;
     r.returnEuler = [mr](SceneNode&) {
         const M* m = mr.get();
-        return m && m->oilFlaskNewPos ? m->oilFlaskNewPos->localEuler() : Vec3{};
+        return m && m->milkBottle && m->milkBottle->pourPlace
+                   ? m->milkBottle->pourPlace->localEuler()
+                   : Vec3{};
     };
     r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
     return r;

@@ -4,6 +4,7 @@
 // samosas), told apart by its ingredient type.
 #include "platform/scene_data/fields.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 #include "recipes/samosas/samosas_manager.h"
 
 namespace kk {
@@ -57,16 +58,8 @@ template <>
 struct EnumNames<SamosasDragableIngredientsController::enIngredientName> {
     using E = SamosasDragableIngredientsController::enIngredientName;
     static std::vector<std::pair<std::string_view, E>> values() {
-        return {{"NewOil", E::NewOil},
-                {"Milk", E::Milk},
-                {"Egg", E::Egg},
-                {"Salt", E::Salt},
-                {"Flour", E::Flour},
-                {"PotatoPlate", E::PotatoPlate},
-                {"RedMirchi", E::RedMirchi},
-                {"GreenMirchi", E::GreenMirchi},
-                {"PotatoMixture", E::PotatoMixture},
-                {"SamosasPlate", E::SamosasPlate}};
+        return {KK_NAMES(E, NewOil, Milk, Egg, Salt, Flour, PotatoPlate, RedMirchi, GreenMirchi,
+                         PotatoMixture, SamosasPlate)};
     }
 };
 

@@ -3,7 +3,7 @@
 #include "interaction/carry.h"
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
-#include "platform/scene_data/fields.h"
+#include "recipes/kit/manager_type.h"
 #include "recipes/samosas/samosas_flow.h"
 #include "shell/sound_manager.h"
 
@@ -11,116 +11,43 @@ namespace kk {
 
 const StepTable<SamosasManager>& SamosasManager::steps() {
     using M = SamosasManager;
+    static const ToolSteps<M> tools{potatoKnifeSteps<M>(&M::knifePotatoCutting)};
     static const StepTable<M> t{
-        {"OilFlaskClicked", &M::OilFlaskClicked},
-        {"EnableOilFlaskAgain", &M::EnableOilFlaskAgain},
-        {"EnableEggAddition", &M::EnableEggAddition},
-        {"SamosasDoughMakingCompleted", &M::SamosasDoughMakingCompleted},
-        {"ShowFadingImageForSamosaPAtiMaking", &M::ShowFadingImageForSamosaPAtiMaking},
-        {"DoughMakingWithRollingPanCompleted", &M::DoughMakingWithRollingPanCompleted},
-        {"KnifeClicked", &M::KnifeClicked},
-        {"MoveCuttedSamosaPati", &M::MoveCuttedSamosaPati},
-        {"ShowDemo3", &M::ShowDemo3},
-        {"EnableHand", &M::EnableHand},
-        {"KnifePotatoCuttingClicked", &M::KnifePotatoCuttingClicked},
-        {"EnablePotatoAddition", &M::EnablePotatoAddition},
-        {"RemoveKnifeParent", &M::RemoveKnifeParent},
-        {"DoughMakingWithMixerCompleted", &M::DoughMakingWithMixerCompleted},
-        {"PlacePotatoMixtureOnShelf", &M::PlacePotatoMixtureOnShelf},
-        {"MoveToDemo2Scene", &M::MoveToDemo2Scene},
-        {"ShowClickIndicatorAgain", &M::ShowClickIndicatorAgain},
-        {"EnablePotatoAdditionInSamosas", &M::EnablePotatoAdditionInSamosas},
-        {"PlaceBowlBack", &M::PlaceBowlBack},
-        {"EnablePatiFolding", &M::EnablePatiFolding},
-        {"foldPati1", &M::foldPati1},
-        {"foldPati2", &M::foldPati2},
-        {"ShowSamosasBackingScene", &M::ShowSamosasBackingScene},
-        {"EnableHandforStove", &M::EnableHandforStove},
-        {"TurnOnStove", &M::TurnOnStove},
-        {"OilFlaskClicked1", &M::OilFlaskClicked1},
-        {"EnableOilFlaskAgain1", &M::EnableOilFlaskAgain1},
-        {"TakeOutSamosas", &M::TakeOutSamosas},
-        {"ShowFinalEatingScene", &M::ShowFinalEatingScene},
-        {"StopFirePs", &M::StopFirePs},
-    };
+        &tools,
+        {KK_NAMED(M, OilFlaskClicked, EnableOilFlaskAgain, EnableEggAddition,
+                  SamosasDoughMakingCompleted, ShowFadingImageForSamosaPAtiMaking,
+                  DoughMakingWithRollingPanCompleted, KnifeClicked, MoveCuttedSamosaPati, ShowDemo3,
+                  EnableHand, DoughMakingWithMixerCompleted, PlacePotatoMixtureOnShelf,
+                  MoveToDemo2Scene, ShowClickIndicatorAgain, EnablePotatoAdditionInSamosas,
+                  PlaceBowlBack, EnablePatiFolding, foldPati1, foldPati2, ShowSamosasBackingScene,
+                  EnableHandforStove, TurnOnStove, OilFlaskClicked1, EnableOilFlaskAgain1,
+                  TakeOutSamosas, ShowFinalEatingScene, StopFirePs)}};
     return t;
 }
 
 const ComponentType& SamosasManager::type() {
     using M = SamosasManager;
-    static const ComponentType t = [] {
-        TypeBuilder<M> b("SamosasManager");
-        describeRecipeManagerFields(b);
-        describePotatoKnifeFields(b);
-        b.field("milkBottle", &M::milkBottle)
-            .field("oilFlaskOrignalPos", &M::oilFlaskOrignalPos)
-            .field("oilFlaskNewPos", &M::oilFlaskNewPos)
-            .field("oilFlaskShadow", &M::oilFlaskShadow)
-            .field("milkLayerInPot", &M::milkLayerInPot)
-            .field("milkLayerFinalPos", &M::milkLayerFinalPos)
-            .field("egg", &M::egg)
-            .field("eggAnimation", &M::eggAnimation)
-            .field("salt", &M::salt)
-            .field("flour", &M::flour)
-            .field("mini1", &M::mini1)
-            .field("max1", &M::max1)
-            .field("CuttingMachine2", &M::CuttingMachine2)
-            .field("samosaPati", &M::samosaPati)
-            .field("cuttedSamosaPati", &M::cuttedSamosaPati)
-            .field("knife", &M::knife)
-            .field("bowl", &M::bowl)
-            .field("redMirchi", &M::redMirchi)
-            .field("greenMirchi", &M::greenMirchi)
-            .field("doughMixer", &M::doughMixer)
-            .field("finalMixture", &M::finalMixture)
-            .field("oldPatatoMixtureBowl", &M::oldPatatoMixtureBowl)
-            .field("newPatatoMixtureBowl", &M::newPatatoMixtureBowl)
-            .field("patatoMixturePosOnShelf", &M::patatoMixturePosOnShelf)
-            .field("potatoPlateShadow", &M::potatoPlateShadow)
-            .field("potatoMixturePosOnTable", &M::potatoMixturePosOnTable)
-            .field("finalMixtureOnSamosaPati1", &M::finalMixtureOnSamosaPati1)
-            .field("finalMixtureOnSamosaPati2", &M::finalMixtureOnSamosaPati2)
-            .field("secondCollider", &M::secondCollider)
-            .field("patiFolding1Button", &M::patiFolding1Button)
-            .field("patiFloding2Button", &M::patiFloding2Button)
-            .field("samosa1", &M::samosa1)
-            .field("samosa2", &M::samosa2)
-            .field("oilFlaskOrignalPos1", &M::oilFlaskOrignalPos1)
-            .field("oilFlaskNewPos1", &M::oilFlaskNewPos1)
-            .field("oilFlaskShadow1", &M::oilFlaskShadow1)
-            .field("oilFlaskShadow2", &M::oilFlaskShadow2)
-            .field("oilLayerInPot", &M::oilLayerInPot)
-            .field("samosaPlate", &M::samosaPlate)
-            .field("backedSamosasPlate", &M::backedSamosasPlate)
-            .field("doughMixingAnimation", &M::doughMixingAnimation)
-            .field("doughItemsParent", &M::doughItemsParent)
-            .field("spoonForMixtureAddition", &M::spoonForMixtureAddition)
-            .field("taptoEatText", &M::taptoEatText)
-            .field("milkflaskShadow2", &M::milkflaskShadow2)
-            .field("potatoMixtureShadow2", &M::potatoMixtureShadow2)
-            .field("potatoMixtureShadow3", &M::potatoMixtureShadow3)
-            .field("samosa1Pos", &M::samosa1Pos)
-            .field("samosa2Pos", &M::samosa2Pos)
-            .field("samosa3Pos", &M::samosa3Pos)
-            .field("handDoughMixing", &M::handDoughMixing)
-            .field("handSamosaPatiMaking", &M::handSamosaPatiMaking)
-            .field("handSamosaMixtureMaking", &M::handSamosaMixtureMaking)
+    static const ComponentType t =
+        ManagerType<M>("SamosasManager")
+            .tool("knifePotatoCutting", &M::knifePotatoCutting)
+            .tool("oilBottle", &M::oilBottle)
+            .tool("milkBottle", &M::milkBottle)
+            .nodes({KK_NAMED(M, milkLayerInPot, milkLayerFinalPos, egg, eggAnimation, salt, flour,
+                             mini1, max1, CuttingMachine2, samosaPati, cuttedSamosaPati, knife,
+                             bowl, redMirchi, greenMirchi, doughMixer, finalMixture,
+                             oldPatatoMixtureBowl, newPatatoMixtureBowl, patatoMixturePosOnShelf,
+                             potatoPlateShadow, potatoMixturePosOnTable, finalMixtureOnSamosaPati1,
+                             finalMixtureOnSamosaPati2, secondCollider, patiFolding1Button,
+                             patiFloding2Button, samosa1, samosa2, oilLayerInPot, samosaPlate,
+                             backedSamosasPlate, doughMixingAnimation, doughItemsParent,
+                             spoonForMixtureAddition, taptoEatText, potatoMixtureShadow2,
+                             potatoMixtureShadow3, samosa1Pos, samosa2Pos, samosa3Pos,
+                             handDoughMixing, handSamosaPatiMaking, handSamosaMixtureMaking)})
+            .lists({KK_NAMED(M, demo1, demo2, demo3, demo4, demo5)})
+            .effects({KK_NAMED(M, milkPs, flourPs, saltPs, redMirchiPs, oilPs)})
             .field("backedSamosas", &M::backedSamosas)
             .field("doughFinalLayer", &M::doughFinalLayer)
-            .field("demo1", &M::demo1)
-            .field("demo2", &M::demo2)
-            .field("demo3", &M::demo3)
-            .field("demo4", &M::demo4)
-            .field("demo5", &M::demo5)
-            .field("milkPs", &M::milkPs)
-            .field("flourPs", &M::flourPs)
-            .field("saltPs", &M::saltPs)
-            .field("redMirchiPs", &M::redMirchiPs)
-            .field("oilPs", &M::oilPs)
-            .steps(steps())
-            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
-        return b.build();
-    }();
+            .build(steps());
     return t;
 }
 
@@ -140,21 +67,10 @@ void SamosasManager::start() {
 // --- dough ---
 
 void SamosasManager::OilFlaskClicked() {
-    BottleToggle b{milkBottle.get(),     kMilkMarker.index,    oilFlaskOrignalPos.get(),
-                   oilFlaskNewPos.get(), oilFlaskShadow.get(), milkflaskShadow2.get()};
-    b.liftScale = 1.0f;
-    b.restScale = 0.5f;
-    b.disarmAtTap = true;
-    b.returnPourShadowSeconds = 0.5f;
-    b.returnShelfShadowScale = 0.0f;
-    b.enableAgainStep = "EnableOilFlaskAgain";
-    if (bottleToggle(*this, b)) flow("EnableEggAddition");
+    if (milkBottle->toggle(*this, kMilkMarker, "EnableOilFlaskAgain")) flow("EnableEggAddition");
 }
 
-void SamosasManager::EnableOilFlaskAgain() {
-    arm(milkBottle.get(), true);
-    hint(milkBottle.get());
-}
+void SamosasManager::EnableOilFlaskAgain() { milkBottle->enableAgain(*this); }
 
 void SamosasManager::EnableEggAddition() {
     hint(egg.get());
@@ -216,13 +132,7 @@ void SamosasManager::ShowDemo3() {
 
 void SamosasManager::EnableHand() {
     showHand();
-    pointHandAt(knifePotatoCutting.get());
-}
-
-void SamosasManager::KnifePotatoCuttingClicked() { potatoKnifeClicked(*this, *this); }
-void SamosasManager::EnablePotatoAddition() { potatoKnifeEnableAddition(*this); }
-void SamosasManager::RemoveKnifeParent() {
-    potatoKnifeRemoveParent(*this, *this, demo3.size() > 1 ? demo3[1].get() : nullptr);
+    pointHandAt(knifePotatoCutting.node());
 }
 
 void SamosasManager::DoughMakingWithMixerCompleted() {
@@ -238,7 +148,7 @@ void SamosasManager::DoughMakingWithMixerCompleted() {
 
 void SamosasManager::PlacePotatoMixtureOnShelf() {
     BowlShuttle s{newPatatoMixtureBowl.get(),
-                  kBowlTap.index,
+                  kBowlTap,
                   false,
                   // First tap: to the shelf at 0.6 while the pastry stage comes back.
                   {patatoMixturePosOnShelf.get(),
@@ -279,8 +189,8 @@ void SamosasManager::PlaceBowlBack() {
                  {"EnablePatiFolding"}};
     back.setSort = true;
     back.sort = -2;
-    back.childSorts = {{kBowlFilling.index, -1}, {kBowlFront.index, 0}};
-    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), kBowlBack.index, back);
+    back.childSorts = {{kBowlFilling, -1}, {kBowlFront, 0}};
+    bowlShuttleBack(*this, newPatatoMixtureBowl.get(), kBowlBack, back);
 }
 
 // --- folding ---
@@ -344,17 +254,13 @@ void SamosasManager::TurnOnStove() {
 }
 
 void SamosasManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       kOilMarker.index,      oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(), oilFlaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (bottleToggle(*this, b)) {
+    if (oilBottle->toggle(*this, kOilMarker, "EnableOilFlaskAgain1")) {
         arm(samosaPlate.get(), true);
         hint(samosaPlate.get());
     }
 }
 
-void SamosasManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get()); }
+void SamosasManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this); }
 
 void SamosasManager::TakeOutSamosas(SceneNode* samosasFinalPos) {
     click();

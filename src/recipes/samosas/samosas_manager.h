@@ -12,12 +12,11 @@
 
 namespace kk {
 
-class SamosasManager : public RecipeManager,
-                       public PotatoKnifeFields,
-                       public DoughMixerLink,
-                       public GarvieMixerLink {
+class SamosasManager : public RecipeManager, public DoughMixerLink, public GarvieMixerLink {
   public:
-    NodeRef milkBottle, oilFlaskOrignalPos, oilFlaskNewPos, oilFlaskShadow;
+    /// The kit's potato knife, with its steps.
+    ToolRef<PotatoKnife> knifePotatoCutting;
+    ToolRef<Bottle> milkBottle;
     NodeRef milkLayerInPot, milkLayerFinalPos;
     NodeRef egg, eggAnimation;
     NodeRef salt, flour;
@@ -35,7 +34,6 @@ class SamosasManager : public RecipeManager,
     NodeRef secondCollider;
     NodeRef patiFolding1Button, patiFloding2Button;
     NodeRef samosa1, samosa2;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1, oilFlaskShadow2;
     NodeRef oilLayerInPot;
     NodeRef samosaPlate;
     NodeRef backedSamosasPlate;
@@ -43,7 +41,6 @@ class SamosasManager : public RecipeManager,
     NodeRef doughItemsParent;
     NodeRef spoonForMixtureAddition;
     NodeRef taptoEatText;
-    NodeRef milkflaskShadow2;
     NodeRef potatoMixtureShadow2, potatoMixtureShadow3;
     NodeRef samosa1Pos, samosa2Pos, samosa3Pos;
     NodeRef handDoughMixing, handSamosaPatiMaking, handSamosaMixtureMaking;
@@ -71,9 +68,6 @@ class SamosasManager : public RecipeManager,
     void ShowDemo3();
     // Potato filling.
     void EnableHand();
-    void KnifePotatoCuttingClicked();
-    void EnablePotatoAddition();
-    void RemoveKnifeParent();
     void DoughMakingWithMixerCompleted();
     void PlacePotatoMixtureOnShelf();
     void MoveToDemo2Scene();

@@ -32,7 +32,8 @@ std::vector<ChildUse> children() {
         childOf<M>("OilFlaskClicked1", "oilBottle", &M::oilBottle, kOilMarker),
         // What the pours empty, fill and set down.
         childOf<M>("pour Oil1", "oilBottle", &M::oilBottle, kOilLeft),
-        childOf<M>("pour PotatoPlate", "potatoPlate", &M::potatoPlate, kPotatoCubes),
+        childOf<M>("pour PotatoPlate", "potatoPlate", &M::knifePotatoCutting,
+                   &PotatoKnife::potatoPlate, kPotatoCubes),
         inFirstPan("pour PotatoPlate", kPanFry),
         childOf<M>("pour RedMirchi", "redMirchi", &M::redMirchi, kChilliPowder),
         childOf<M>("pour Egg", "egg", &M::egg, kEggHint),

@@ -155,7 +155,9 @@ PourRow powder(C& c, const Ref<M>& mr, Ref<ParticleEffect> M::*e, NodeRef M::*th
 PourRow redChilli(C& c, const Ref<M>& mr) {
     return powder(c, mr, &M::redMirchiPs, &M::salt1, [&c, mr](SceneNode& d) {
         if (SceneNode* p = kChilliPowder.in(&d)) c.engine().tweens().scaleTo(p, {1, 0, 1}, 3);
-        if (M* m = mr.get()) tint(m->potatoNew.get(), kChilliTint, 1.2f);
+        if (M* m = mr.get())
+            tint(m->knifePotatoCutting ? m->knifePotatoCutting->potatoNew.get() : nullptr,
+                 kChilliTint, 1.2f);
     });
 }
 
@@ -411,10 +413,6 @@ const ComponentType& VadaPauIngredientsController::type() {
             .field("ingredientType", &C::ingredientType)
             .build();
     return t;
-}
-
-Routine VadaPauIngredientsController::WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider) {
-    return pourRoutine(std::move(waterPot), std::move(hitcollider), pourRow());
 }
 
 PourRow VadaPauIngredientsController::pourRow() {

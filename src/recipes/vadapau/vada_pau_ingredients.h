@@ -5,12 +5,13 @@
 // spoon onto the bun. Class-wide counters take the three tikis through each stage.
 #include "platform/scene_data/fields.h"
 #include "recipes/kit/ingredient_controller.h"
+#include "recipes/kit/named.h"
 #include "recipes/vadapau/vada_pau_links.h"
 #include "recipes/vadapau/vada_pau_manager.h"
 
 namespace kk {
 
-class VadaPauIngredientsController : public IngredientController,
+class VadaPauIngredientsController : public RowPourController<VadaPauIngredientsController, true>,
                                      public VadaPauIngredientsCounters {
   public:
     /// What an ingredient of this class is; its own enumeration, so that the names of the other
@@ -37,7 +38,6 @@ class VadaPauIngredientsController : public IngredientController,
     /// Every instance's start puts the class-wide counters back to 0.
     void start() override { resetCounters(engine()); }
 
-    Routine WaterPotAnimtion(NodeRef waterPot, NodeRef hitcollider);
     /// The row of `ingredientType` for the kit's pour: poured and brought back (types 0 to 5), or
     /// set down at once in its own opening (types 6 to 12).
     PourRow pourRow();
@@ -50,10 +50,6 @@ class VadaPauIngredientsController : public IngredientController,
 
   protected:
     RecipeManager* recipeManager() const override { return dosaManager.get(); }
-    void startAnimation(SceneNode& d, SceneNode& t) override {
-        startRoutine(WaterPotAnimtion(&d, &t));
-    }
-    bool clearsPendingHintOnHit() const override { return true; }
 };
 
 template <>
@@ -61,19 +57,9 @@ struct EnumNames<VadaPauIngredientsController::enIngredientName> {
     static std::vector<std::pair<std::string_view, VadaPauIngredientsController::enIngredientName>>
     values() {
         using E = VadaPauIngredientsController::enIngredientName;
-        return {{"PotatoPlate", E::PotatoPlate},
-                {"RedMirchi", E::RedMirchi},
-                {"GreenMirchi", E::GreenMirchi},
-                {"Oil1", E::Oil1},
-                {"Salt1", E::Salt1},
-                {"Vegitables1", E::Vegitables1},
-                {"Egg", E::Egg},
-                {"SpoonTiki", E::SpoonTiki},
-                {"SpoonTikiCollection", E::SpoonTikiCollection},
-                {"TikiWithEgg", E::TikiWithEgg},
-                {"Souce", E::Souce},
-                {"TikiwithOutEgg", E::TikiwithOutEgg},
-                {"FriedTikes", E::FriedTikes}};
+        return {KK_NAMES(E, PotatoPlate, RedMirchi, GreenMirchi, Oil1, Salt1, Vegitables1, Egg,
+                         SpoonTiki, SpoonTikiCollection, TikiWithEgg, Souce, TikiwithOutEgg,
+                         FriedTikes)};
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/frame_animation.h"
-#include "platform/scene_data/fields.h"
+#include "recipes/kit/manager_type.h"
 #include "recipes/vadapau/vada_pau_flow.h"
 #include "shell/sound_manager.h"
 
@@ -10,105 +10,42 @@ namespace kk {
 
 const StepTable<VadaPauManager>& VadaPauManager::steps() {
     using M = VadaPauManager;
+    static const ToolSteps<M> tools{cuttingBoardSteps<M>(&M::cuttingBoard),
+                                    potatoKnifeSteps<M>(&M::knifePotatoCutting)};
     static const StepTable<M> t{
-        {"PlayBunCuttingAnimation", &M::PlayBunCuttingAnimation},
-        {"ShowBunCuttedPlate", &M::ShowBunCuttedPlate},
-        {"ShowVegitablesScene", &M::ShowVegitablesScene},
-        {"EnableHandForVegitables", &M::EnableHandForVegitables},
-        {"MoveTomato", &M::MoveTomato},
-        {"EnableKnife", &M::EnableKnife},
-        {"UseKnifeFOrTomatoCutting", &M::UseKnifeFOrTomatoCutting},
-        {"DisableKnifeAnimation", &M::DisableKnifeAnimation},
-        {"MoveCuttedTomatos", &M::MoveCuttedTomatos},
-        {"EnableOnionCutting", &M::EnableOnionCutting},
-        {"EnableStoveTurningOn", &M::EnableStoveTurningOn},
-        {"TurnOnStove", &M::TurnOnStove},
-        {"OilFlaskClicked1", &M::OilFlaskClicked1},
-        {"EnableOilFlaskAgain1", &M::EnableOilFlaskAgain1},
-        {"EnableHandForPotato", &M::EnableHandForPotato},
-        {"KnifePotatoCuttingClicked", &M::KnifePotatoCuttingClicked},
-        {"EnablePotatoAddition", &M::EnablePotatoAddition},
-        {"RemoveKnifeParent", &M::RemoveKnifeParent},
-        {"DoughMakingWithMixerVadaPauCompleted", &M::DoughMakingWithMixerVadaPauCompleted},
-        {"ShowDemo4Working", &M::ShowDemo4Working},
-        {"DisableFirePs", &M::DisableFirePs},
-        {"MakeSelectedTiki", &M::MakeSelectedTiki},
-        {"TikiDippingCompleted", &M::TikiDippingCompleted},
-        {"ShowDemo5", &M::ShowDemo5},
-        {"showHandforStove2", &M::showHandforStove2},
-        {"TurnOnStove2", &M::TurnOnStove2},
-        {"EnableTikiAddition", &M::EnableTikiAddition},
-        {"TikiesCookingCompleted", &M::TikiesCookingCompleted},
-        {"ShowDemo6", &M::ShowDemo6},
-        {"DisableFirePsOfStove2", &M::DisableFirePsOfStove2},
-        {"VadaPauSouceSpreadingCompleted", &M::VadaPauSouceSpreadingCompleted},
-        {"PlaceTikiInVadaPau", &M::PlaceTikiInVadaPau},
-        {"PlaceBunLayer", &M::PlaceBunLayer},
-    };
+        &tools,
+        {KK_NAMED(M, PlayBunCuttingAnimation, ShowBunCuttedPlate, ShowVegitablesScene,
+                  EnableHandForVegitables, EnableOnionCutting, EnableStoveTurningOn, TurnOnStove,
+                  OilFlaskClicked1, EnableOilFlaskAgain1, EnableHandForPotato,
+                  DoughMakingWithMixerVadaPauCompleted, ShowDemo4Working, DisableFirePs,
+                  MakeSelectedTiki, TikiDippingCompleted, ShowDemo5, showHandforStove2,
+                  TurnOnStove2, EnableTikiAddition, TikiesCookingCompleted, ShowDemo6,
+                  DisableFirePsOfStove2, VadaPauSouceSpreadingCompleted, PlaceTikiInVadaPau,
+                  PlaceBunLayer)}};
     return t;
 }
 
 const ComponentType& VadaPauManager::type() {
     using M = VadaPauManager;
-    static const ComponentType t = [] {
-        TypeBuilder<M> b("VadaPauManager");
-        describeRecipeManagerFields(b);
-        describeCuttingChainFields(b);
-        describePotatoKnifeFields(b);
-        b.field("knifeBunCutting", &M::knifeBunCutting)
-            .field("knifeBunCuttingButton", &M::knifeBunCuttingButton)
-            .field("redMirchi", &M::redMirchi)
-            .field("greenMirchi", &M::greenMirchi)
-            .field("doughMixer", &M::doughMixer)
-            .field("finalMixture", &M::finalMixture)
-            .field("oilLayerInPot", &M::oilLayerInPot)
-            .field("salt1", &M::salt1)
-            .field("oilSecondLayerOnStove", &M::oilSecondLayerOnStove)
-            .field("vegitablesPlate", &M::vegitablesPlate)
-            .field("oilFlaskOrignalPos1", &M::oilFlaskOrignalPos1)
-            .field("oilFlaskNewPos1", &M::oilFlaskNewPos1)
-            .field("oilFlaskShadow1", &M::oilFlaskShadow1)
-            .field("eggAnimation", &M::eggAnimation)
-            .field("egg", &M::egg)
-            .field("tikiSpoonCollider", &VadaPauManagerFields::tikiSpoonCollider)
-            .field("spoonTikiCollection", &M::spoonTikiCollection)
-            .field("spoonTikiAddition", &M::spoonTikiAddition)
-            .field("tikiCollectionCollider", &M::tikiCollectionCollider)
-            .field("stoveButton2", &M::stoveButton2)
-            .field("tikiesPlate", &M::tikiesPlate)
-            .field("souceLayerOnBun", &M::souceLayerOnBun)
-            .field("souceSpoon", &M::souceSpoon)
-            .field("bunPlacingButton", &M::bunPlacingButton)
-            .field("bunTopLayer", &M::bunTopLayer)
-            .field("bunTopLayerPos", &M::bunTopLayerPos)
-            .field("bitesParent", &M::bitesParent)
-            .field("tikiAdditionButton", &M::tikiAdditionButton)
-            .field("finalTiki", &M::finalTiki)
-            .field("finalTikiPos", &M::finalTikiPos)
-            .field("bunPlate1", &M::bunPlate1)
-            .field("bunPlate2", &M::bunPlate2)
-            .field("tapToEatText", &M::tapToEatText)
-            .field("oilFaskShadow2", &M::oilFaskShadow2)
-            .field("handMisalaMixer", &M::handMisalaMixer)
-            .field("handSouceSpreading", &M::handSouceSpreading)
-            .field("redMirchiPs", &M::redMirchiPs)
-            .field("saltPs1", &M::saltPs1)
-            .field("oilPs", &M::oilPs)
-            .field("tikiesforFry", &M::tikiesforFry)
-            .field("tikiMixtureInPlate", &M::tikiMixtureInPlate)
-            .field("tikiesMadeFromMixture", &M::tikiesMadeFromMixture)
-            .field("friedTikies", &M::friedTikies)
-            .field("demo1", &M::demo1)
-            .field("demo2", &M::demo2)
-            .field("demo3", &M::demo3)
-            .field("demo4", &M::demo4)
-            .field("demo5", &M::demo5)
-            .field("demo6", &M::demo6)
+    static const ComponentType t =
+        ManagerType<M>("VadaPauManager")
+            .tool("cuttingBoard", &M::cuttingBoard)
+            .tool("knifePotatoCutting", &M::knifePotatoCutting)
+            .tool("oilBottle", &M::oilBottle)
+            .nodes(
+                {KK_NAMED(M, knifeBunCutting, knifeBunCuttingButton, redMirchi, greenMirchi,
+                          doughMixer, finalMixture, oilLayerInPot, salt1, oilSecondLayerOnStove,
+                          vegitablesPlate, eggAnimation, egg, spoonTikiCollection,
+                          spoonTikiAddition, tikiCollectionCollider, stoveButton2, tikiesPlate,
+                          souceLayerOnBun, souceSpoon, bunPlacingButton, bunTopLayer,
+                          bunTopLayerPos, bitesParent, tikiAdditionButton, finalTiki, finalTikiPos,
+                          bunPlate1, bunPlate2, tapToEatText, handMisalaMixer, handSouceSpreading)})
+            .lists({KK_NAMED(M, tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture,
+                             friedTikies, demo1, demo2, demo3, demo4, demo5, demo6)})
+            .effects({KK_NAMED(M, redMirchiPs, saltPs1, oilPs)})
             .field("backedTickiLayer", &M::backedTickiLayer)
-            .steps(steps())
-            .validate([](const M& m, const Scene& s) { return m.flowTable().validate(m, s); });
-        return b.build();
-    }();
+            .field("tikiSpoonCollider", &M::tikiSpoonCollider)
+            .build(steps());
     return t;
 }
 
@@ -155,17 +92,12 @@ void VadaPauManager::ShowBunCuttedPlate() {
 
 void VadaPauManager::ShowVegitablesScene() { nextStage(demo2, demo1, "EnableHandForVegitables"); }
 
-void VadaPauManager::EnableHandForVegitables() { pointHandAt(tomato.get()); }
+void VadaPauManager::EnableHandForVegitables() { pointHandAt(cuttingBoard->tomato.get()); }
 
 // --- cutting chain ---
 
-void VadaPauManager::MoveTomato() { cuttingMoveTomato(*this, *this); }
-void VadaPauManager::EnableKnife() { cuttingEnableKnife(*this, *this); }
-void VadaPauManager::UseKnifeFOrTomatoCutting() { cuttingUseKnife(*this, *this, false); }
-void VadaPauManager::DisableKnifeAnimation() { cuttingDisableKnifeAnimation(*this, *this); }
-void VadaPauManager::MoveCuttedTomatos() { cuttingMoveCutPieces(*this, *this); }
 void VadaPauManager::EnableOnionCutting() {
-    cuttingEnableOnion(*this, *this, [this] { nextStage(demo3, demo2, "EnableStoveTurningOn"); });
+    cuttingBoard->enableOnion(*this, [this] { nextStage(demo3, demo2, "EnableStoveTurningOn"); });
 }
 
 // --- first stove, oil and the potato filling ---
@@ -175,11 +107,7 @@ void VadaPauManager::EnableStoveTurningOn() { pointHandAt(stoveButton.get()); }
 void VadaPauManager::TurnOnStove() { lightStove(stoveButton.get()); }
 
 void VadaPauManager::OilFlaskClicked1() {
-    BottleToggle b{oilBottle.get(),       vadapau::kOilMarker.index, oilFlaskOrignalPos1.get(),
-                   oilFlaskNewPos1.get(), oilFlaskShadow1.get(),     oilFaskShadow2.get()};
-    b.returnPourShadowSeconds = 0.5f;
-    b.enableAgainStep = "EnableOilFlaskAgain1";
-    if (!bottleToggle(*this, b)) return;
+    if (!oilBottle->toggle(*this, vadapau::kOilMarker, "EnableOilFlaskAgain1")) return;
     if (!oilFunctionCalledOnce) {
         oilFunctionCalledOnce = true;
         flow("EnableHandForPotato");
@@ -188,17 +116,13 @@ void VadaPauManager::OilFlaskClicked1() {
     }
 }
 
-void VadaPauManager::EnableOilFlaskAgain1() { enableBottleAgain(*this, oilBottle.get(), true); }
+void VadaPauManager::EnableOilFlaskAgain1() { oilBottle->enableAgain(*this, true); }
 
 void VadaPauManager::EnableHandForPotato() {
     showHand();
-    arm(knifePotatoCutting.get(), true);
-    pointHandAt(knifePotatoCutting.get());
+    arm(knifePotatoCutting.node(), true);
+    pointHandAt(knifePotatoCutting.node());
 }
-
-void VadaPauManager::KnifePotatoCuttingClicked() { potatoKnifeClicked(*this, *this); }
-void VadaPauManager::EnablePotatoAddition() { potatoKnifeEnableAddition(*this); }
-void VadaPauManager::RemoveKnifeParent() { potatoKnifeRemoveParent(*this, *this, at(demo3, 0)); }
 
 void VadaPauManager::DoughMakingWithMixerVadaPauCompleted() {
     show(finalMixture.get());

@@ -14,16 +14,14 @@
 
 namespace kk {
 
-class VadaPauManager : public RecipeManager,
-                       public CuttingChainFields,
-                       public PotatoKnifeFields,
-                       public VadaPauManagerFields,
-                       public DoughMixerLink {
+class VadaPauManager : public RecipeManager, public VadaPauManagerFields, public DoughMixerLink {
   public:
+    // The kit's tools, with their steps.
+    ToolRef<CuttingBoard> cuttingBoard;
+    ToolRef<PotatoKnife> knifePotatoCutting;
     NodeRef knifeBunCutting, knifeBunCuttingButton;
     NodeRef redMirchi, greenMirchi, doughMixer, finalMixture;
     NodeRef oilLayerInPot, salt1, oilSecondLayerOnStove, vegitablesPlate;
-    NodeRef oilFlaskOrignalPos1, oilFlaskNewPos1, oilFlaskShadow1;
     NodeRef eggAnimation, egg;
     NodeRef spoonTikiCollection, spoonTikiAddition, tikiCollectionCollider;
     NodeRef stoveButton2;
@@ -34,13 +32,11 @@ class VadaPauManager : public RecipeManager,
     NodeRef tikiAdditionButton, finalTiki, finalTikiPos;
     NodeRef bunPlate1, bunPlate2;
     NodeRef tapToEatText;
-    NodeRef oilFaskShadow2;
     NodeRef handMisalaMixer, handSouceSpreading;
     Ref<ParticleEffect> redMirchiPs, saltPs1, oilPs;
     std::vector<NodeRef> tikiesforFry, tikiMixtureInPlate, tikiesMadeFromMixture, friedTikies;
     std::vector<NodeRef> demo1, demo2, demo3, demo4, demo5, demo6;
     SpriteRef backedTickiLayer;
-    bool oilFunctionCalledOnce = false;
     int32_t tikiMakingCounter = 0;
 
     void start() override;
@@ -51,21 +47,14 @@ class VadaPauManager : public RecipeManager,
     void ShowVegitablesScene();
     void EnableHandForVegitables();
     // Cutting chain.
-    void MoveTomato();
-    void EnableKnife();
-    void UseKnifeFOrTomatoCutting();
-    void DisableKnifeAnimation();
-    void MoveCuttedTomatos();
     void EnableOnionCutting();
     // First stove, oil and the potato filling.
     void EnableStoveTurningOn();
     void TurnOnStove();
     void OilFlaskClicked1();
+    bool oilFunctionCalledOnce = false;  // the first pan is oiled
     void EnableOilFlaskAgain1();
     void EnableHandForPotato();
-    void KnifePotatoCuttingClicked();
-    void EnablePotatoAddition();
-    void RemoveKnifeParent();
     void DoughMakingWithMixerVadaPauCompleted();
     // Egg and tikis.
     void ShowDemo4Working();
@@ -89,7 +78,9 @@ class VadaPauManager : public RecipeManager,
     SceneNode* tapToEatLabelNode() const override { return tapToEatText.get(); }
     SceneNode* doughMixerHand() const override { return handMisalaMixer.get(); }
     SceneNode* doughMixerAnimation() const override { return finalMixture.get(); }
-    SceneNode* doughMixerBobbingItem() const override { return potatoNew.get(); }
+    SceneNode* doughMixerBobbingItem() const override {
+        return knifePotatoCutting ? knifePotatoCutting->potatoNew.get() : nullptr;
+    }
     void doughMixerCompleted() override { DoughMakingWithMixerVadaPauCompleted(); }
     const DishFlow& flowTable() const override;
 
