@@ -8,9 +8,10 @@
 . "$(dirname "$0")/lib.sh"
 
 scene=$src/tests/fixtures/icon_feed_menu.json
-# Pictures and hits travel in real time while the virtual clock races (100,000 s in a fraction of
-# a second): record 2's icon is tapped every 4000 s of the run, so taps come once it is shown
-# and the first of them has most of the run left for its hit to land.
+# Pictures and hits travel in real time while the virtual clock races (300,000 s in about a
+# second; 100,000 s was too short on a loaded machine for the pictures to be asked for): record
+# 2's icon is tapped every 4000 s of the first 96,000, so taps come once it is shown and the
+# first of them has most of the run left for its hit to land.
 # Without the grown-up gate (--families off) each tap reaches the icon, not a gate over it.
 for t in $(seq 4000 4000 96000); do
   echo "$t tap icon_feed_menu:uiCanvas/menuIcons/slotRight"
@@ -24,7 +25,7 @@ play() {
   serve "$1"
   # A decoder that never ends held the game's exit: the run is bounded so a fault fails, not hangs.
   timeout 60 /usr/bin/time -f 'rss %M' -o "$tmp/time.txt" "$bin" --headless --scene "$scene" \
-    --icon-feed "$url" --families off --input "$tmp/tap.input" --seconds 100000 --log error >"$tmp/game.log" 2>&1
+    --icon-feed "$url" --families off --input "$tmp/tap.input" --seconds 300000 --log error >"$tmp/game.log" 2>&1
   local rc=$?
   stop
   [ "$rc" -eq 0 ] || fail "mode $1: the run exited $rc: $(head -c 2000 "$tmp/game.log")"
