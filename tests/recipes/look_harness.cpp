@@ -179,9 +179,8 @@ void checkTarget(Engine& e, const Autoplay::Action& a, LookSeen& s) {
     }
 }
 
-// Every hand that shows, a hint pointer, a tool's or the kitchen's own, is one size; a hint
-// pointer starts on its object, its fingertip on the object's middle.
-void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
+// The hands that show now: the hint pointers, the tools' hands and the kitchen's own.
+std::vector<SceneNode*> handsShown(Engine& e, const LookKitchen& k) {
     std::vector<SceneNode*> hands;
     for (IndicatorManager* im : e.findAll<IndicatorManager>())
         if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
@@ -189,6 +188,13 @@ void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
         if (shown(&h->node())) hands.push_back(&h->node());
     if (k.hands)
         for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    return hands;
+}
+
+// Every hand that shows, a hint pointer, a tool's or the kitchen's own, is one size; a hint
+// pointer starts on its object, its fingertip on the object's middle.
+void checkHands(Engine& e, const LookKitchen& k, LookSeen& s) {
+    const std::vector<SceneNode*> hands = handsShown(e, k);
     for (SceneNode* h : hands) {
         if (!h) {
             s.oddHands.push_back("a hand without a picture");
@@ -352,13 +358,7 @@ void checkHomeClear(Engine& e, const LookKitchen& k, LookSeen& s, bool fingers) 
             if (p == home) return true;
         return false;
     };
-    std::vector<SceneNode*> hands;
-    for (IndicatorManager* im : e.findAll<IndicatorManager>())
-        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
-    for (handIndicatorController* h : e.findAll<handIndicatorController>())
-        if (shown(&h->node())) hands.push_back(&h->node());
-    if (k.hands)
-        for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    const std::vector<SceneNode*> hands = handsShown(e, k);
     for (SceneNode* h : hands)
         if (h && boxesOverlap(rectCorners(*h), box)) report("the hand", *h);
     for (UiImage* img : e.findAll<UiImage>()) {
@@ -395,13 +395,7 @@ std::vector<std::pair<std::string, std::array<Vec3, 4>>> guestMustNotCover(Engin
             if (p->getComponent<Guest>()) return true;
         return false;
     };
-    std::vector<SceneNode*> hands;
-    for (IndicatorManager* im : e.findAll<IndicatorManager>())
-        if (SceneNode* p = im->pointer(); p && p->activeInHierarchy()) hands.push_back(p);
-    for (handIndicatorController* h : e.findAll<handIndicatorController>())
-        if (shown(&h->node())) hands.push_back(&h->node());
-    if (k.hands)
-        for (SceneNode* h : k.hands(e)) hands.push_back(h);
+    const std::vector<SceneNode*> hands = handsShown(e, k);
     for (SceneNode* h : hands)
         if (h) out.push_back({"the hand " + h->path(), rectCorners(*h)});
     if (SceneNode* home = homeButton(e); home && home->activeInHierarchy())
