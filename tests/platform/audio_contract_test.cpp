@@ -4,6 +4,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -186,6 +190,63 @@ TEST(SdlAudioSilent, FallsBackWithOneInfoLine) {
     for (auto& l : e.log().lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
 }
 
+// SDL's disk device writes the real mix to a file, with no delay as fast as it can mix. The
+// loudest moment of a kitchen, a drop (a praise voice, the guest's giggle and the drop's puff
+// starting together) over a pour, the stove, the sizzle and the music, every sound at full
+// volume, keeps every sample under full scale: the mixer would clamp it there.
+TEST(DiskDevice, TheLoudestMomentOfAKitchenStaysUnderFullScale) {
+    const std::string file = ::testing::TempDir() + "kk-loudest-mix.raw";
+    std::remove(file.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        Engine e;
+        auto a = std::make_unique<SdlAudio>(e.clock(), e.log());
+        SdlAudio* audio = a.get();
+        if (!audio->hasDevice()) {
+            unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "SDL could not open its disk device";
+        }
+        e.audio().setBackend(std::move(a));
+        AssetPaths paths;
+        paths.assetsDir = std::string(KK_SOURCE_DIR) + "/assets";
+        installClipLoader(e.assets(), paths, *audio);
+        // Paused, so that every sound starts in one buffer when the mix resumes.
+        audio->setPaused(true);
+        for (const char* loop : {"sound/music.ogg", "sound/stove_flame.ogg", "sound/sizzle.ogg",
+                                 "sound/powder_pour.ogg"})
+            audio->play(audio->openChannel(), e.assets().clip(loop), true, 1.0f);
+        const int voice = audio->openChannel();
+        for (const char* shot : {"sound/guest_giggle.ogg", "sound/drop_puff.ogg"})
+            audio->playOneShot(audio->openChannel(), e.assets().clip(shot), 1.0f);
+        audio->play(voice, e.assets().clip("sound/amazing.ogg"), false, 1.0f);
+        audio->setPaused(false);
+        // The mix runs on SDL's own thread: wait (at most ten seconds) for the voice to end.
+        for (int i = 0; i < 10000 && audio->isPlaying(voice); ++i) SDL_Delay(1);
+        EXPECT_FALSE(audio->isPlaying(voice));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<int16_t> buf(1 << 16);
+    long samples = 0, full = 0;
+    int peak = 0;
+    for (size_t n; (n = std::fread(buf.data(), sizeof(int16_t), buf.size(), f)) > 0;)
+        for (size_t i = 0; i < n; ++i) {
+            const int v = buf[i];
+            ++samples;
+            peak = std::max(peak, std::abs(v));
+            full += v >= 32767 || v <= -32768;
+        }
+    std::fclose(f);
+    std::remove(file.c_str());
+    EXPECT_GT(samples, 2 * 44100) << "the mix holds the whole voice";
+    EXPECT_EQ(full, 0) << "samples at full scale; peak " << peak;
+}
+
 // SDL_mixer on its dummy device: real decoding and real mixer channels, no sound card.
 class DummyDevice : public ::testing::Test {
   protected:
@@ -227,7 +288,8 @@ TEST_F(DummyDevice, OneShotsTakeMixerChannelsOfTheirGroupAndOneStopEndsThemAll) 
     EXPECT_EQ(audio->mixerChannelsOf(0), 4) << "its own channel and three overlapping one-shots";
     EXPECT_TRUE(ch->isPlaying());
     ch->setVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(0, -1), std::lround(MIX_MAX_VOLUME / 2 * SdlAudio::kMixHeadroom))
+        << "half its volume, under the mix's headroom";
     ch->stop();
     EXPECT_FALSE(ch->isPlaying()) << "halted at once, loop and one-shots";
     EXPECT_EQ(audio->currentClip(0), "");

@@ -3,7 +3,9 @@
 // vegetables that land as pieces the eye can count, emptied bowls and pots that look empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +54,10 @@ struct BaryaniSeen {
     int framesLitUnderNothing = 0, framesLit = 0;
     Vec3 burner{};
     bool burnerKnown = false;
+    // When each chicken piece starts to slide off its plate (its place on the plate changes),
+    // in game seconds.
+    std::map<const SceneNode*, double> chickenSlideStarts;
+    std::map<const SceneNode*, Vec3> chickenOnPlate;
 };
 
 // The burner is where the pot stands when the stove is first lit; a flame that plays there
@@ -104,8 +110,23 @@ void noteLeft(Engine& e, const Autoplay::Action& a, BaryaniSeen& s) {
             if (p) s.left.push_back({p, fullShare(e, p)});
 }
 
+// The chicken pieces while they lie on their plate: the first frame each leaves its place on it.
+void watchChicken(Engine& e, BaryaniSeen& s) {
+    BaryaniManager* m = e.findFirst<BaryaniManager>();
+    SceneNode* plate = m ? m->chickenPlate.get() : nullptr;
+    if (!plate) return;
+    for (int k = baryani::kFirstPiece.index; k < plate->childCount(); ++k) {
+        SceneNode* piece = plate->child(k);
+        const Vec3 at = piece->localPosition();
+        auto [it, first] = s.chickenOnPlate.emplace(piece, at);
+        if (!first && dist(it->second, at) > 1e-4f && !s.chickenSlideStarts.count(piece))
+            s.chickenSlideStarts[piece] = e.clock().time();
+    }
+}
+
 void afterFrame(Engine& e, BaryaniSeen& s) {
     countPieces(e, s);
+    watchChicken(e, s);
     watchBurner(e, s);
 }
 
@@ -119,6 +140,18 @@ TEST(BaryaniLook, TheVegetablesLandAsFiveOrMoreClearPieces) {
 TEST(BaryaniLook, NoFlameBurnsWithItsPotOffTheBurner) {
     ASSERT_GT(seen().framesLit, 60);  // the stove was lit for a second at least
     EXPECT_EQ(seen().framesLitUnderNothing, 0);
+}
+
+// The chicken slides off its plate piece by piece, not as one rigid group: each of the six
+// pieces starts on a frame of its own, a little after the one before, all within the pour.
+TEST(BaryaniLook, TheChickenSlidesOffItsPlateOnePieceAfterAnother) {
+    std::vector<double> starts;
+    for (const auto& [piece, t] : seen().chickenSlideStarts) starts.push_back(t);
+    ASSERT_EQ(starts.size(), 6u) << "pieces seen leaving the plate";
+    std::sort(starts.begin(), starts.end());
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], 3 / 60.0) << "piece " << i + 1 << " of 6";
+    EXPECT_LE(starts.back() - starts.front(), 0.8);
 }
 
 TEST(BaryaniLook, WhatHasBeenPouredOutLooksEmpty) {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <ostream>
 
 #include "interaction/guest.h"
+#include "platform/render/render_components.h"
+#include "platform/ui/ui_components.h"
 #include "recipes/look_harness.h"
 #include "shell/shell_fixture.h"
 
@@ -68,6 +71,11 @@ TEST_P(KitchenLook, TheHomeButtonTakesAFingerAndNoTargetHandOrCarriedThingEverCo
 
 TEST_P(KitchenLook, TheGuestWatchesFromThePlayAreaAndCoversNothingTheChildNeeds) {
     EXPECT_TRUE(seen().guestFaults.empty()) << joined(seen().guestFaults);
+}
+
+TEST_P(KitchenLook, NoFlameBurnsUnderNothing) {
+    ASSERT_GT(seen().framesLit, 60);  // the stove was lit for a second at least
+    EXPECT_TRUE(seen().flamesUnderNothing.empty()) << joined(seen().flamesUnderNothing);
 }
 
 TEST_P(KitchenLook, EachBiteTakesAFairShareOfTheFoodAndThePlateEndsEmpty) {
@@ -192,6 +200,61 @@ TEST_P(KitchenLook, TheGuestStaysInThePlayAreaAndClearOfTheBannerAtEveryShape) {
                     << where << ": the banner";
             }
         }
+    }
+    std::filesystem::remove_all(prefs);
+}
+
+// The menu's stove picture draws its pot over its left burner and leaves its right one empty.
+// Along five seconds of the menu its flame shows, every flame picture stands under the pot and
+// no spark flies on the empty burner's side.
+TEST(MenuLook, TheStovesFlameBurnsUnderItsPotAndTheEmptyBurnerIsOff) {
+    auto prefs = freshFolder("menu");
+    {
+        GameRun run(prefs);
+        run.toMenu();
+        Engine& e = run.engine;
+        SceneNode* stove = e.findNode("stove");
+        ASSERT_NE(stove, nullptr);
+        // The burners' middles in the stove's own units (its picture is 4.4 wide).
+        constexpr float kPotBurner = -1.03f, kEmptyBurner = 0.98f;
+        constexpr float kMidline = (kPotBurner + kEmptyBurner) / 2;
+        std::vector<std::string> faults;
+        int lit = 0;
+        for (int i = 0; i < 300; ++i) {
+            e.frame(Engine::kHeadlessFrame);
+            const Affine toStove = stove->worldMatrix().inverse();
+            auto note = [&](const std::string& line) {
+                for (const auto& f : faults)
+                    if (f.rfind(line, 0) == 0) return;
+                char when[32];
+                std::snprintf(when, sizeof when, " at %.2f s", e.clock().time());
+                faults.push_back(line + when);
+            };
+            bool litNow = false;
+            for (auto& c : stove->children()) {
+                if (!shown(c.get())) continue;
+                auto* img = c->getComponent<UiImage>();
+                auto* fx = c->getComponent<ParticleEffect>();
+                if (c->name == "flame" && img && img->sprite && img->color.a > 0.05f) {
+                    litNow = true;
+                    const float x = toStove.apply(pictureMiddle(*c)).x;
+                    if (std::fabs(x - kPotBurner) > 0.3f)
+                        note(c->path() + " shows " + std::to_string(x - kPotBurner) +
+                             " off the pot's burner");
+                }
+                if (c->name == "fire" && fx && fx->isPlaying()) {
+                    litNow = true;
+                    if (std::fabs(toStove.apply(c->worldPosition()).x - kPotBurner) > 0.3f)
+                        note(c->path() + " plays off the pot's burner");
+                    for (const auto& p : fx->particles())
+                        if (toStove.apply(p.pos).x > kMidline)
+                            note(c->path() + " throws sparks on the empty burner");
+                }
+            }
+            if (litNow) ++lit;
+        }
+        EXPECT_EQ(lit, 300) << "the pot's burner is not lit all the while";
+        EXPECT_TRUE(faults.empty()) << joined(faults);
     }
     std::filesystem::remove_all(prefs);
 }

@@ -37,6 +37,12 @@ constexpr Vec2 kHandTip{0.26f, 0.82f};
 constexpr int kFallingFrames = 30;
 // How far a hint's aim may lie from the middle of what it asks for (about 22 px).
 constexpr float kHintAimSlack = 0.3f;
+// Frames a flame may burn with its pot just lifted off it or not yet set down (a tenth of a
+// second).
+constexpr int kFlameGrace = 6;
+// A pot or pan over a burner: a picture at least this wide (no hand, piece or bowl, not the whole
+// kitchen) covering the point this far above the fire, where a pot's body stands.
+constexpr float kPotWidth = 2.5f, kPotMaxWidth = 8.0f, kPotAbove = 0.8f;
 // Where the bottom of what casts a shadow may be, below and above the shadow's middle.
 constexpr float kShadowBelow = 0.45f, kShadowAbove = 0.6f;
 
@@ -589,6 +595,37 @@ void checkPiecesInPots(Engine& e, const LookKitchen& k, LookSeen& s,
     }
 }
 
+// No open flame burns under nothing: a burner whose flame shows longer than the grace with no
+// pot or pan over it is noted with the kitchen, the burner and when it began.
+struct FlameWatch {
+    std::map<const SceneNode*, int> uncovered;  // frames each burner has burned under nothing
+    std::map<const SceneNode*, size_t> line;    // its open line in the faults
+};
+void checkFlames(Engine& e, const LookKitchen& k, LookSeen& s, FlameWatch& w) {
+    bool anyLit = false;
+    for (const Burner& b : burners(e)) {
+        anyLit = anyLit || b.lit;
+        int& n = w.uncovered[b.fire];
+        if (!b.lit || b.covered) {
+            n = 0;
+            w.line.erase(b.fire);
+            continue;
+        }
+        if (++n <= kFlameGrace) continue;
+        if (auto it = w.line.find(b.fire); it != w.line.end()) {
+            std::string& l = s.flamesUnderNothing[it->second];
+            l = l.substr(0, l.rfind(" for ")) + " for " + std::to_string(n) + " frames";
+            continue;
+        }
+        char when[48];
+        std::snprintf(when, sizeof when, " at %.2f s", e.clock().time() - n / 60.0);
+        w.line[b.fire] = s.flamesUnderNothing.size();
+        s.flamesUnderNothing.push_back(k.scene + ": " + b.fire->path() + " burns under nothing" +
+                                       when + " for " + std::to_string(n) + " frames");
+    }
+    if (anyLit) ++s.framesLit;
+}
+
 // The food of the finale as drawn (the alpha of its picture with the bites taken out), by food.
 struct Meal {
     struct Food {
@@ -684,6 +721,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
     s.steamWatched = static_cast<bool>(steam);
     int steamNoFood = 0, foodNoSteam = 0;
     std::map<const SceneNode*, int> outside;  // frames each piece has been outside its pot
+    FlameWatch flames;
     Meal meal;
     for (int i = 0; i < 60 * 300 && !p.finished(); ++i) {
         p.beforeFrame(Engine::kHeadlessFrame);
@@ -698,6 +736,7 @@ LookSeen play(Engine& e, const LookKitchen& k, const LookWatch& watch) {
         }
         checkHomeClear(e, k, s, false);
         checkPiecesInPots(e, k, s, outside);
+        checkFlames(e, k, s, flames);
         checkGuestClear(e, k, s);
         checkBites(e, meal, s);
         if (watch.afterFrame) watch.afterFrame(e);
@@ -719,6 +758,45 @@ std::array<Vec3, 4> rectCorners(const SceneNode& n) {
     const float x0 = -r.pivot.x * r.size.x, y0 = -r.pivot.y * r.size.y;
     return {m.apply({x0, y0, 0}), m.apply({x0 + r.size.x, y0, 0}),
             m.apply({x0 + r.size.x, y0 + r.size.y, 0}), m.apply({x0, y0 + r.size.y, 0})};
+}
+
+bool flameShown(SceneNode& fire) {
+    if (!shown(&fire)) return false;
+    auto* fx = fire.getComponent<ParticleEffect>();
+    bool flame = fx && fx->isPlaying();
+    for (auto& f : fire.children()) {
+        auto* img = f->getComponent<UiImage>();
+        flame = flame || (shown(f.get()) && img && img->sprite && img->color.a > 0.05f);
+    }
+    return flame;
+}
+
+std::vector<Burner> burners(Engine& e) {
+    std::vector<Burner> out;
+    std::vector<UiImage*> images;
+    for (ParticleEffect* fx : e.findAll<ParticleEffect>(true)) {
+        SceneNode& fire = fx->node();
+        if (fire.name != "firePs") continue;
+        Burner b{&fire, flameShown(fire), false};
+        if (b.lit) {
+            if (images.empty()) images = e.findAll<UiImage>();
+            const Vec3 f = fire.worldPosition();
+            const Vec3 above{f.x, f.y + kPotAbove, 0};
+            for (UiImage* img : images) {
+                SceneNode& n = img->node();
+                if (within(n, &fire) || !shown(&n) || !img->sprite || img->color.a < 0.05f)
+                    continue;
+                const float w = std::fabs(n.rect().size.x * n.lossyScale().x);
+                if (w < kPotWidth || w > kPotMaxWidth) continue;
+                if (insideBox(above, rectCorners(n))) {
+                    b.covered = true;
+                    break;
+                }
+            }
+        }
+        out.push_back(b);
+    }
+    return out;
 }
 
 float dist(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }

@@ -103,11 +103,14 @@ struct LookSeen {
     int bitesMeasured = 0;
     int framesOfSteamWithoutFood = 0;
     int framesOfFoodOnFireWithoutSteam = 0;
-    std::vector<std::string> steamOverFood;
-    std::vector<std::string> piecesOutsidePots;  // a piece drawn outside its pot, once each  //
-                                                 // food a steam particle was drawn over, once each
-    bool steamWatched = false;                   // the kitchen's steam was told every frame
-    bool finished = false;                       // the dish was cooked to the end
+    std::vector<std::string> steamOverFood;      // food a steam particle was drawn over, once each
+    std::vector<std::string> piecesOutsidePots;  // a piece drawn outside its pot, once each
+    // A burner's flame shown with no pot or pan over it: the kitchen, the burner, when it began
+    // and for how many frames; and how many frames some burner's flame showed at all.
+    std::vector<std::string> flamesUnderNothing;
+    int framesLit = 0;
+    bool steamWatched = false;  // the kitchen's steam was told every frame
+    bool finished = false;      // the dish was cooked to the end
 };
 
 /// A kitchen's own observations along the run.
@@ -151,6 +154,17 @@ bool insideBox(Vec3 p, const std::array<Vec3, 4>& box);
 /// targets, carried things, colliders taking presses or drops, the home button.
 std::vector<std::pair<std::string, std::array<Vec3, 4>>> guestMustNotCover(Engine& e,
                                                                            const LookKitchen& k);
+/// A burner (a fire's particles, its flame pictures its children) as it shows now.
+struct Burner {
+    SceneNode* fire = nullptr;
+    bool lit = false;      // its particles play or a flame picture of it shows
+    bool covered = false;  // a pot or pan stands over it
+};
+/// Every kitchen burner in the scene (each node named "firePs" with particles).
+std::vector<Burner> burners(Engine& e);
+/// Whether the flame of `fire` shows: its particles play or one of its pictures shows.
+bool flameShown(SceneNode& fire);
+
 /// Whether two boxes in the screen's plane share any of it.
 bool boxesOverlap(const std::array<Vec3, 4>& a, const std::array<Vec3, 4>& b);
 

@@ -1,5 +1,9 @@
 #include "recipes/baryani/baryani_ingredients.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "recipes/baryani/baryani_flow.h"
 #include "shell/sound_manager.h"
@@ -190,9 +194,33 @@ PourRow drainedRice(C& c, const Ref<M>& mr) {
     return r;
 }
 
-// 28-31: the chicken, piled; then the stirring spoon and its hand.
+// The chicken's pieces slide off the tilted plate one after another, the one nearest the pot
+// first: each its own eased slide of half a second, started a tenth of a second after the one
+// before, so the last lands as the whole plate used to (1 s into the pour). Every piece goes to
+// one spot, just below the oil; each picture hangs off its node so that there they lie spread
+// in the pot.
+constexpr float kChickenStagger = 0.1f, kChickenSlide = 0.5f, kChickenDrop = -0.2f;
+void slideOffOneByOne(SceneNode& d, Vec3 spot, TweenEngine& tw) {
+    std::vector<SceneNode*> pieces;
+    for (int k = kFirstPiece.index; k < d.childCount(); ++k) pieces.push_back(d.child(k));
+    auto far = [spot](const SceneNode* p) {
+        const Vec3 w = p->worldPosition();
+        return std::hypot(w.x - spot.x, w.y - spot.y);
+    };
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [&](const SceneNode* a, const SceneNode* b) { return far(a) < far(b); });
+    const Vec3 to{spot.x, spot.y + kChickenDrop, 0};
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (Tween* t = tw.get(tw.moveTo(pieces[i], to, kChickenSlide)))
+            t->setEase(Ease::InOutQuad).setDelay(static_cast<float>(i) * kChickenStagger);
+}
+
+// 28-31: the chicken, slid in piece by piece; then the stirring spoon and its hand.
 PourRow chicken(C& c, const Ref<M>& mr) {
-    PourRow r = plate(c, mr, {0, 0, -0.2f}, 6);
+    PourRow r = plate(c, mr, {0, 0, kChickenDrop}, 6);
+    r.pour = withManager(mr, [](M& m, SceneNode& d) {
+        slideOffOneByOne(d, RM::pos(m.oilLayerInPot.get()), m.engine().tweens());
+    });
     r.handOver = withManager(mr, [&c](M& m, SceneNode&) {
         c.tool(m.spoonBaryaniMixing.get(), m.handBaryaniMixer.get());
     });

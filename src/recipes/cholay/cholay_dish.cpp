@@ -1,19 +1,57 @@
 #include "recipes/cholay/cholay_dish.h"
 
+#include <utility>
+
 #include "interaction/drag_rules.h"
+#include "interaction/gernal_drag_and_drop_manager.h"
 #include "interaction/tap_to_eat.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_components.h"
 #include "recipes/cholay/cholay_bhotray_manager.h"
+#include "recipes/cholay/cholay_flow.h"
 #include "recipes/cholay/cholay_pours.h"
 #include "recipes/cholay/drag1.h"
+#include "shell/sound_manager.h"
 
 namespace kk {
+
+namespace {
+// The cooked curry's pan leaves the stove when it is picked up to be poured into the serving
+// bowl: its burner goes out (the flame, the steam and the stove's roar), and it lights again if
+// the pan is put back on it, steaming while it still holds its curry. No flame burns under
+// nothing.
+void cookedPanOffTheStove(GernalDragAndDropManager& g, SceneNode& element) {
+    auto* c = element.getComponent<WaterAdditionController>();
+    if (!c || c->liquidType != enLiquids::CholayFinalLayer) return;
+    CholayBhotrayManager* m = g.engine().findFirst<CholayBhotrayManager>();
+    ParticleEffect* fire = m ? m->firePs.get() : nullptr;
+    if (!fire || !fire->node().activeInHierarchy()) return;  // the stove is not lit
+    SoundManager* s = SoundManager::instance(g.engine());
+    const bool lifted = c->StartWorking;
+    // The flame's pictures are the fire's children.
+    for (auto& flame : fire->node().children()) flame->setActive(!lifted);
+    if (lifted) {
+        fire->stop();
+        if (ParticleEffect* st = m->steamPs.get()) st->stop();
+        if (s) s->StopLoop2();
+    } else {  // let go: back on the burner
+        fire->play();
+        SceneNode* curry = cholay::kContents.in(&element);
+        if (ParticleEffect* st = m->steamPs.get(); st && curry && curry->lossyScale().x > 0.05f)
+            st->play();
+        if (s) s->PlayLoop2(s->gasStoveBurn);
+    }
+}
+}  // namespace
 
 void registerCholayBhotray(ComponentRegistry& r) {
     for (const ComponentType* t :
          {&CholayBhotrayManager::type(), &WaterAdditionController::type(), &SaltController::type(),
           &CholayController::type(), &Drag1::type()})
         r.add(*t);
-    registerDragRule(r, {"waterPot", WaterAdditionController::type().name});
+    DragRule pot{"waterPot", WaterAdditionController::type().name};
+    pot.onSwitch = cookedPanOffTheStove;
+    registerDragRule(r, std::move(pot));
     registerDragRule(r, {"salt", SaltController::type().name});
     registerDragRule(r, {"Pan", CholayController::type().name});
     tapToEat::registerDish(r,

@@ -116,7 +116,7 @@ SdlAudio::~SdlAudio() {
 }
 
 int SdlAudio::mixVolume(float v) const {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * kMixHeadroom * MIX_MAX_VOLUME));
 }
 
 ClipRef SdlAudio::loadClip(const std::string& file, const std::string& name,

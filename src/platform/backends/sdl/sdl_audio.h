@@ -35,6 +35,10 @@ std::vector<std::string> reachableAudioDrivers(const std::vector<std::string>& d
 
 class SdlAudio final : public AudioBackend {
   public:
+    /// Every sound plays at this share of its volume (-2.5 dB): the mixer clamps its sum
+    /// to full scale, and a praise voice, the guest's sound and a drop that start together over
+    /// a pour, the stove and the sizzle would otherwise reach it.
+    static constexpr float kMixHeadroom = 0.75f;
     static constexpr int kMaxMixerChannels = 96;
 
     /// Opens the default audio device (44.1 kHz stereo; clips are converted on load) through the
