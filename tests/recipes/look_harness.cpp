@@ -850,7 +850,7 @@ int clearPieces(SceneNode& layer, float apart, const std::function<bool(Vec3)>& 
     std::vector<Vec3> kept;
     for (int i = 0; i < layer.childCount(); ++i) {
         SceneNode* piece = layer.child(i);
-        if (!shown(piece) || piece->name == "powderSpeck") continue;  // a powder's, not a piece
+        if (!shown(piece) || piece->name == "powderGrain") continue;  // a powder's, not a piece
         const Vec3 c = pictureMiddle(*piece);
         if (!inside(c)) continue;
         bool alone = true;

@@ -1,7 +1,7 @@
 // Every powder leaves its mark: the follow-the-hints player cooks each kitchen with the real
 // pictures, and as each powder starts to pour the screen around where it falls is drawn (by
 // SDL's software renderer, without particles and hands, so only what stays counts), then again
-// half a second later: enough of those pixels must have changed (specks of salt on the milk,
+// half a second later: enough of those pixels must have changed (grains of salt on the milk,
 // sugar in the water, a tint of spice on the vegetables).
 #include <SDL.h>
 #include <gtest/gtest.h>

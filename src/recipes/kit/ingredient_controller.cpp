@@ -8,17 +8,17 @@
 #include "platform/core/engine.h"
 #include "platform/ui/camera.h"
 #include "recipes/kit/materials.h"
-#include "recipes/kit/powder_specks.h"
+#include "recipes/kit/powder_grains.h"
 #include "recipes/kit/recipe_manager.h"
 #include "shell/sound_manager.h"
 
 namespace kk {
 
 namespace {
-// A powder's specks: how many, and when the first shows after the pour starts (its grains'
-// fall), well within half a second.
-constexpr int kSpecks = 24;
-constexpr float kSpecksFrom = 0.3f;
+// The grains a powder leaves: how many, and when the first shows after the pour starts (the
+// falling grains' fall), well within half a second.
+constexpr int kGrains = 24;
+constexpr float kGrainsFrom = 0.3f;
 }  // namespace
 
 void IngredientController::update() {
@@ -75,7 +75,7 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
     if (!(d = dragged.get())) co_return;
     if (row.pour || row.pourSeconds > 0) {
         if (row.pour) {
-            // The effects the pour starts: a powder's leaves its specks where it lands.
+            // The effects the pour starts: a powder's leaves its grains where it lands.
             std::vector<ParticleEffect*> idle;
             if (poured == SoundManager::Material::powder)
                 for (ParticleEffect* p : engine().findAll<ParticleEffect>(true))
@@ -87,7 +87,7 @@ Routine IngredientController::pourRoutine(NodeRef dragged, NodeRef target, PourR
             for (ParticleEffect* p : idle)
                 if (p->isPlaying()) {
                     const Landing l = powderLanding(engine(), *p, d);
-                    scatterSpecks(engine(), l, p->settings.startColor, kSpecks, kSpecksFrom,
+                    scatterGrains(engine(), l, p->settings.startColor, kGrains, kGrainsFrom,
                                   static_cast<float>(row.pourSeconds) * 0.6f);
                     break;
                 }

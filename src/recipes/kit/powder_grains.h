@@ -1,5 +1,5 @@
 #pragma once
-// What a powder leaves where it lands: specks of it that stay on the food (salt on the milk,
+// What a powder leaves where it lands: grains of it that stay on the food (salt on the milk,
 // sugar in the water, spice on the vegetables), drawn on the picture the powder falls on and
 // carried with it.
 #include "platform/core/scene_node.h"
@@ -19,11 +19,11 @@ struct Landing {
 };
 Landing powderLanding(Engine& e, const ParticleEffect& pour, const SceneNode* except);
 
-/// Scatters `count` specks of `colour` on `l.on` around `l.at`, each where that picture shows
+/// Scatters `count` grains of `colour` on `l.on` around `l.at`, each where that picture shows
 /// and nothing is drawn over it, growing in one after another from `firstAfter` seconds over
 /// `overSeconds`. They are the picture's children: they stay, move with it and go with it.
 /// Returns how many were placed.
-int scatterSpecks(Engine& e, const Landing& l, Rgba colour, int count, float firstAfter,
+int scatterGrains(Engine& e, const Landing& l, Rgba colour, int count, float firstAfter,
                   float overSeconds);
 
 }  // namespace kk

@@ -1,4 +1,4 @@
-#include "recipes/kit/powder_specks.h"
+#include "recipes/kit/powder_grains.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,8 +17,8 @@ namespace kk {
 
 namespace {
 
-constexpr const char* kSpeckSprite = "art/fx/speck.png";
-constexpr const char* kSpeckName = "powderSpeck";
+constexpr const char* kGrainSprite = "art/fx/grain.png";
+constexpr const char* kGrainName = "powderGrain";
 
 // A drawn picture with its place in the drawing order (as the renderer sorts them).
 struct Drawn {
@@ -48,10 +48,10 @@ void collect(SceneNode& n, int canvasOrder, std::optional<int> group, int& next,
     if (auto* cv = n.getComponent<Canvas>()) canvasOrder = cv->sortingOrder;
     if (auto* g = n.getComponent<SortingGroup>(); g && g->enabled() && !group)
         group = g->sortingOrder;
-    // Hands, hints, the specks themselves, the walls of pots, pans and bowls (their "...Back"
+    // Hands, hints, the grains themselves, the walls of pots, pans and bowls (their "...Back"
     // and "...Front" pictures) and a stove's flame are not what powder lands on.
     const bool skip = &n == except || n.name == "hand" || n.name == "hint" ||
-                      n.name == kSpeckName || isWall(n.name);
+                      n.name == kGrainName || isWall(n.name);
     if (skip && &n == except) return;
     if (!skip)
         if (auto* img = n.getComponent<UiImage>();
@@ -121,16 +121,16 @@ Landing powderLanding(Engine& e, const ParticleEffect& pour, const SceneNode* ex
     return {};
 }
 
-int scatterSpecks(Engine& e, const Landing& l, Rgba colour, int count, float firstAfter,
+int scatterGrains(Engine& e, const Landing& l, Rgba colour, int count, float firstAfter,
                   float overSeconds) {
     if (!l.on || count <= 0) return 0;
-    SpriteRef sprite = e.assets().sprite(kSpeckSprite);
+    SpriteRef sprite = e.assets().sprite(kGrainSprite);
     const std::vector<Drawn> all = drawnPictures(e, nullptr);
     const Drawn* on = nullptr;
     for (const Drawn& d : all)
         if (&d.image->node() == l.on) on = &d;
     if (!on) return 0;
-    // The same specks for the same landing, whatever else the run has drawn: their own numbers.
+    // The same grains for the same landing, whatever else the run has drawn: their own numbers.
     Random rnd(static_cast<uint64_t>(std::fabs(l.at.x * 1000 + l.at.y * 7919)) + 17);
     const Affine toLocal = l.on->worldMatrix().inverse();
     const Vec3 one = toLocal.applyLinear({1, 0, 0});
@@ -139,7 +139,7 @@ int scatterSpecks(Engine& e, const Landing& l, Rgba colour, int count, float fir
     for (int tries = 0; tries < count * 8 && placed < count; ++tries) {
         const Vec3 p{l.at.x + rnd.range(-0.45f, 0.45f), l.at.y - rnd.range(0.02f, 0.3f), 0};
         if (alphaAt(*on, p) < 0.8f || topAt(all, p) != on) continue;  // off it, or hidden
-        SceneNode& s = e.createNode(kSpeckName, l.on);
+        SceneNode& s = e.createNode(kGrainName, l.on);
         s.setWorldPosition(p);
         s.setLocalEuler({0, 0, rnd.range(0.0f, 360.0f)});
         const float size = rnd.range(0.1f, 0.17f) * perUnit;
