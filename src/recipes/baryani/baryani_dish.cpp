@@ -19,22 +19,8 @@ namespace {
 void baryaniPotOffTheStove(GernalDragAndDropManager& g, SceneNode& element) {
     auto* c = element.getComponent<BaryaniIngredientsController>();
     if (!c || c->ingredientType != baryani::enIngredientName::FinalBaryani) return;
-    BaryaniManager* m = g.engine().findFirst<BaryaniManager>();
-    ParticleEffect* fire = m ? m->firePs.get() : nullptr;
-    if (!fire || !fire->node().activeInHierarchy()) return;  // the stove is not lit
-    SoundManager* s = SoundManager::instance(g.engine());
-    const bool lifted = c->StartWorking;
-    // The flame's pictures are the fire's children.
-    for (auto& flame : fire->node().children()) flame->setActive(!lifted);
-    if (lifted) {
-        fire->stop();
-        if (ParticleEffect* st = m->steamPs.get()) st->stop();
-        if (s) s->StopLoop1();
-    } else {  // let go: back on the burner
-        fire->play();
-        if (ParticleEffect* st = m->steamPs.get()) st->play();
-        if (s) s->PlayLoop1(s->gasStoveBurn);
-    }
+    if (BaryaniManager* m = g.engine().findFirst<BaryaniManager>())
+        burnerFollowsPot(*m, c->StartWorking, false, true);
 }
 }  // namespace
 

@@ -24,23 +24,9 @@ void cookedPanOffTheStove(GernalDragAndDropManager& g, SceneNode& element) {
     auto* c = element.getComponent<WaterAdditionController>();
     if (!c || c->liquidType != enLiquids::CholayFinalLayer) return;
     CholayBhotrayManager* m = g.engine().findFirst<CholayBhotrayManager>();
-    ParticleEffect* fire = m ? m->firePs.get() : nullptr;
-    if (!fire || !fire->node().activeInHierarchy()) return;  // the stove is not lit
-    SoundManager* s = SoundManager::instance(g.engine());
-    const bool lifted = c->StartWorking;
-    // The flame's pictures are the fire's children.
-    for (auto& flame : fire->node().children()) flame->setActive(!lifted);
-    if (lifted) {
-        fire->stop();
-        if (ParticleEffect* st = m->steamPs.get()) st->stop();
-        if (s) s->StopLoop2();
-    } else {  // let go: back on the burner
-        fire->play();
-        SceneNode* curry = cholay::kContents.in(&element);
-        if (ParticleEffect* st = m->steamPs.get(); st && curry && curry->lossyScale().x > 0.05f)
-            st->play();
-        if (s) s->PlayLoop2(s->gasStoveBurn);
-    }
+    if (!m) return;
+    const SceneNode* curry = cholay::kContents.in(&element);
+    burnerFollowsPot(*m, c->StartWorking, true, curry && curry->lossyScale().x > 0.05f);
 }
 }  // namespace
 

@@ -110,6 +110,24 @@ void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2) {
     RecipeManager::show(kit::kOilMarker.in(m.oilBottle.node()));
 }
 
+void burnerFollowsPot(RecipeManager& m, bool lifted, bool onLoop2, bool steamBack) {
+    ParticleEffect* fire = m.firePs.get();
+    if (!fire || !fire->node().activeInHierarchy()) return;  // the stove is not lit
+    SoundManager* s = SoundManager::instance(m.engine());
+    // The flame's pictures are the fire's children.
+    for (auto& flame : fire->node().children()) flame->setActive(!lifted);
+    ParticleEffect* steam = m.steamPs.get();
+    if (lifted) {
+        fire->stop();
+        if (steam) steam->stop();
+        if (s) onLoop2 ? s->StopLoop2() : s->StopLoop1();
+    } else {
+        fire->play();
+        if (steam && steamBack) steam->play();
+        if (s) onLoop2 ? s->PlayLoop2(s->gasStoveBurn) : s->PlayLoop1(s->gasStoveBurn);
+    }
+}
+
 // --- cutting board ---
 
 void CuttingBoard::moveVegetable(RecipeManager& m) {

@@ -44,6 +44,10 @@ class Bottle : public Component {
 /// Click and the burner on loop 2 (Cholay), or the burner on loop 1 without click (others);
 /// the knob slides left, flame and steam light, and the hand goes to the oil bottle's marker.
 void turnOnStove(RecipeManager& m, SceneNode* knob, bool clickAndLoop2);
+/// A cooked pot lifted off its lit burner puts it out (the flame's pictures, the fire, the steam
+/// and the stove's roar on loop 2 or loop 1, as `turnOnStove` lit it); put back, it lights again,
+/// the steam only when `steamBack`. No flame burns under nothing.
+void burnerFollowsPot(RecipeManager& m, bool lifted, bool onLoop2, bool steamBack);
 
 // --- knives ---
 /// Starts (`on`) or stops a knife's cutting motion, its frame animation: on enables it and plays it
