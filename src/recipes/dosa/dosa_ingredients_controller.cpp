@@ -143,12 +143,7 @@ PourRow milk(C& c, const Ref<M>& mr) {
         loop2(mr, &SoundManager::oilPouring, &M::milkPs, 5, kContents, [](M& m, SceneNode&) {
             rise(m, m.milkLayerInPot.get(), m.milkLayerFinalPos.get(), 5, false);
         });
-    r.returnEuler = [mr](SceneNode&) {
-        const M* m = mr.get();
-        return m && m->milkBottle && m->milkBottle->pourPlace
-                   ? m->milkBottle->pourPlace->localEuler()
-                   : Vec3{};
-    };
+    r.returnEuler = managerTurn(mr, &M::milkBottle, &Bottle::pourPlace);
     r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
     return r;
 }

@@ -116,6 +116,18 @@ std::function<Vec3(SceneNode&)> managerPlace(const Ref<M>& manager, Tool Owner::
     };
 }
 
+/// A row's return turn: that of the place `place` of the manager's tool in `tool`.
+template <class M, class Owner, class Tool, class T>
+std::function<Vec3(SceneNode&)> managerTurn(const Ref<M>& manager, Tool Owner::*tool,
+                                            NodeRef T::*place) {
+    return [manager, tool, place](SceneNode&) {
+        const M* m = manager.get();
+        const T* t = m ? (m->*tool).get() : nullptr;
+        const SceneNode* n = t ? (t->*place).get() : nullptr;
+        return n ? n->localEuler() : Vec3{};
+    };
+}
+
 /// The name of the enumeration value `v` (empty for a value without one).
 template <class E>
 std::string_view enumName(E v) {

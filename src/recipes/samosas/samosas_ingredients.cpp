@@ -62,12 +62,7 @@ PourRow milk(C& c, const Ref<M>& mr) {
         if (S(d)) S(d)->StopLoop2();
     };
     r.sortOnReturn = 20;
-    r.returnEuler = [mr](SceneNode&) {
-        const M* m = mr.get();
-        return m && m->milkBottle && m->milkBottle->pourPlace
-                   ? m->milkBottle->pourPlace->localEuler()
-                   : Vec3{};
-    };
+    r.returnEuler = managerTurn(mr, &M::milkBottle, &Bottle::pourPlace);
     r.handOver = [&c](SceneNode& d) { c.markD(d, kMilkMarker.index); };
     return r;
 }
